@@ -1,0 +1,49 @@
+// The window's size and the reference canvas it is scaled from.
+#pragma once
+
+#include <cmath>
+
+#include "platform/core/Math.h"
+
+namespace tavlo {
+
+struct Screen {
+  static constexpr float referenceWidth = 1080;
+  static constexpr float referenceHeight = 1920;
+  static inline int width = 1080;   // pixels
+  static inline int height = 1920;  // pixels
+  static inline float dpi = 160;
+  // 0 matches the width, 1 the height, between blends them (logarithmically, as canvas scalers do).
+  static inline float matchWidthOrHeight = 0;
+
+  // Pixels per canvas unit.
+  static float scaleFactor() {
+    float w = width > 0 ? static_cast<float>(width) : referenceWidth;
+    float h = height > 0 ? static_cast<float>(height) : referenceHeight;
+    float logW = std::log2(w / referenceWidth);
+    float logH = std::log2(h / referenceHeight);
+    return std::exp2(logW + (logH - logW) * matchWidthOrHeight);
+  }
+  // The canvas in reference units: 1080 wide on a 9:16 window, taller on a narrower one.
+  static Vector2 canvasSize() {
+    float s = scaleFactor();
+    return {static_cast<float>(width) / s, static_cast<float>(height) / s};
+  }
+  // Pixel (origin top-left, y down) to canvas point (origin bottom-left, y up).
+  static Vector2 PixelToCanvas(Vector2 pixel) {
+    float s = scaleFactor();
+    return {pixel.x / s, (static_cast<float>(height) - pixel.y) / s};
+  }
+  static Vector2 CanvasToPixel(Vector2 canvas) {
+    float s = scaleFactor();
+    return {canvas.x * s, static_cast<float>(height) - canvas.y * s};
+  }
+  static void Reset() {
+    width = 1080;
+    height = 1920;
+    dpi = 160;
+    matchWidthOrHeight = 0;
+  }
+};
+
+}  // namespace tavlo
