@@ -1,0 +1,283 @@
+// Resources: path checks, extension lookup on disk, and the name registries the front end fills.
+#include "platform/resources/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace tavlo {
+namespace fs = std::filesystem;
+namespace {
+
+#ifdef TAVLO_ASSETS_DIR
+const char* const kDefaultRoot = TAVLO_ASSETS_DIR;
+#else
+const char* const kDefaultRoot = "assets";
+#endif
+
+// Tried in order before any other extension.
+const char* const kPreferredExtensions[] = {".json", ".txt", ".bytes"};
+
+struct State {
+  std::mutex mutex;
+  fs::path root = kDefaultRoot;
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
+  std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> placeholderSprites;
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> placeholderClips;
+  std::map<std::string, TemplateBuilder, std::less<>> templates;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+// Paths come from content files, so they are quoted in logs without control characters.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text.substr(0, 200)) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+  if (text.size() > 200) out += "...";
+  return out;
+}
+
+// Why a resource path is refused, or nullptr when it is fine.
+const char* PathProblem(std::string_view path) {
+  if (path.empty()) return "empty path";
+  if (path.front() == '/') return "absolute path";
+  if (path.find('\\') != std::string_view::npos) return "backslash in path";
+  for (unsigned char c : path) {
+    if (c < 0x20 || c == 0x7f) return "control character in path";
+  }
+  size_t start = 0;
+  while (true) {
+    const size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (part.empty()) return "empty path component";
+    if (part == "..") return "'..' in path";
+    if (part == ".") return "'.' in path";
+    if (slash == std::string_view::npos) return nullptr;
+    start = slash + 1;
+  }
+}
+
+bool CheckPath(std::string_view path, const char* what) {
+  if (const char* problem = PathProblem(path)) {
+    Debug::LogError(std::string("Resources: refused ") + what + " '" + Printable(path) + "': " + problem);
+    return false;
+  }
+  return true;
+}
+
+bool IsFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+enum class Lookup { Found, Missing, Ambiguous };
+
+Lookup Find(std::string_view path, fs::path* found, std::string* detail) {
+  const fs::path root = Resources::Root();
+  const size_t slash = path.rfind('/');
+  const fs::path folder = slash == std::string_view::npos ? root : root / std::string(path.substr(0, slash));
+  const std::string stem(slash == std::string_view::npos ? path : path.substr(slash + 1));
+
+  if (IsFile(folder / stem)) {
+    *found = folder / stem;
+    return Lookup::Found;
+  }
+  for (const char* extension : kPreferredExtensions) {
+    if (IsFile(folder / (stem + extension))) {
+      *found = folder / (stem + extension);
+      return Lookup::Found;
+    }
+  }
+
+  std::vector<fs::path> matches;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& candidate = it->path();
+    if (candidate.stem().string() == stem && candidate.has_extension() && IsFile(candidate)) {
+      matches.push_back(candidate);
+    }
+  }
+  if (matches.size() == 1) {
+    *found = matches.front();
+    return Lookup::Found;
+  }
+  if (matches.empty()) return Lookup::Missing;
+  std::sort(matches.begin(), matches.end());
+  for (const fs::path& match : matches) *detail += (detail->empty() ? "" : ", ") + match.filename().string();
+  return Lookup::Ambiguous;
+}
+
+// Shared by the loaders: checks, looks up and reports in one place.
+std::optional<fs::path> Resolve(std::string_view path, bool warnIfMissing) {
+  if (!CheckPath(path, "resource path")) return std::nullopt;
+  fs::path found;
+  std::string detail;
+  switch (Find(path, &found, &detail)) {
+    case Lookup::Found:
+      return found;
+    case Lookup::Ambiguous:
+      Debug::LogWarning("Resources: '" + Printable(path) + "' is ambiguous (" + detail +
+                        "); name the file exactly");
+      return std::nullopt;
+    case Lookup::Missing:
+      if (warnIfMissing) {
+        Debug::LogWarning("Resources: '" + Printable(path) + "' not found under " +
+                          Resources::Root().string());
+      }
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+template <typename Container>
+std::optional<Container> ReadFile(std::string_view resource, const fs::path& file) {
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(file, ec);
+  if (ec) {
+    Debug::LogError("Resources: cannot read '" + file.string() + "' for '" + Printable(resource) +
+                    "': " + ec.message());
+    return std::nullopt;
+  }
+  if (size > Resources::kMaxFileBytes) {
+    Debug::LogError("Resources: '" + file.string() + "' is too large (" + std::to_string(size) + " bytes)");
+    return std::nullopt;
+  }
+  std::ifstream stream(file, std::ios::binary);
+  Container data(static_cast<size_t>(size), 0);
+  if (!stream || !stream.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
+    Debug::LogError("Resources: cannot read '" + file.string() + "' for '" + Printable(resource) + "'");
+    return std::nullopt;
+  }
+  return data;
+}
+
+// Sprites and clips share one rule: placeholders while the registry is empty, nullptr afterwards.
+template <typename T>
+std::shared_ptr<const T> LoadNamed(std::map<std::string, std::shared_ptr<const T>, std::less<>>& registered,
+                                   std::map<std::string, std::shared_ptr<const T>, std::less<>>& placeholders,
+                                   std::string_view name, const char* kind) {
+  std::unique_lock<std::mutex> lock(GetState().mutex);
+  if (const auto it = registered.find(name); it != registered.end()) return it->second;
+  if (registered.empty() && !name.empty()) {
+    auto& placeholder = placeholders[std::string(name)];
+    if (!placeholder) {
+      auto made = std::make_shared<T>();
+      made->name = std::string(name);
+      placeholder = std::move(made);
+    }
+    return placeholder;
+  }
+  lock.unlock();
+  Debug::LogWarning(std::string("Resources: no ") + kind + " named '" + Printable(name) + "'");
+  return nullptr;
+}
+
+}  // namespace
+
+void Resources::SetRoot(fs::path root) {
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().root = std::move(root);
+}
+
+fs::path Resources::Root() {
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().root;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  const auto file = Resolve(path, true);
+  if (!file) return std::nullopt;
+  return ReadFile<std::string>(path, *file);
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) {
+  const auto file = Resolve(path, true);
+  if (!file) return std::nullopt;
+  return ReadFile<std::vector<uint8_t>>(path, *file);
+}
+
+bool Resources::Exists(std::string_view path) { return Resolve(path, false).has_value(); }
+
+std::optional<fs::path> Resources::ResolvePath(std::string_view path) { return Resolve(path, true); }
+
+bool Resources::IsValidPath(std::string_view path) { return PathProblem(path) == nullptr; }
+
+void Resources::RegisterSprite(std::string name, Sprite sprite) {
+  if (name.empty()) {
+    Debug::LogError("Resources: refused a sprite without a name");
+    return;
+  }
+  if (sprite.name.empty()) sprite.name = name;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().sprites.insert_or_assign(std::move(name), std::make_shared<const Sprite>(std::move(sprite)));
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view name) {
+  State& state = GetState();
+  return LoadNamed(state.sprites, state.placeholderSprites, name, "sprite");
+}
+
+void Resources::RegisterAudioClip(std::string name, AudioClip clip) {
+  if (name.empty()) {
+    Debug::LogError("Resources: refused an audio clip without a name");
+    return;
+  }
+  if (clip.name.empty()) clip.name = name;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().clips.insert_or_assign(std::move(name), std::make_shared<const AudioClip>(std::move(clip)));
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view name) {
+  State& state = GetState();
+  return LoadNamed(state.clips, state.placeholderClips, name, "audio clip");
+}
+
+void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
+  if (!CheckPath(path, "template path")) return;
+  if (!builder) {
+    Debug::LogError("Resources: refused template '" + path + "' without a builder");
+    return;
+  }
+  bool replaced = false;
+  {
+    std::lock_guard<std::mutex> lock(GetState().mutex);
+    replaced = !GetState().templates.insert_or_assign(path, std::move(builder)).second;
+  }
+  if (replaced) Debug::LogWarning("Resources: template '" + path + "' registered twice; the later one wins");
+}
+
+bool Resources::HasTemplate(std::string_view path) {
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  return GetState().templates.find(path) != GetState().templates.end();
+}
+
+TemplateBuilder Resources::GetTemplate(std::string_view path) {
+  {
+    std::lock_guard<std::mutex> lock(GetState().mutex);
+    const auto& templates = GetState().templates;
+    if (const auto it = templates.find(path); it != templates.end()) return it->second;
+  }
+  Debug::LogWarning("Resources: no template registered under '" + Printable(path) + "'");
+  return nullptr;
+}
+
+void Resources::Reset() {
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  State& state = GetState();
+  state.root = kDefaultRoot;
+  state.sprites.clear();
+  state.placeholderSprites.clear();
+  state.clips.clear();
+  state.placeholderClips.clear();
+  state.templates.clear();
+}
+
+}  // namespace tavlo

@@ -1,0 +1,259 @@
+// WebRequest against a real local HTTP server (python3 http.server) that the fixture starts and stops.
+#include "platform/net/WebRequest.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace tavlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Serves the temp folder, plus a few paths that show behaviours a plain file server cannot.
+constexpr const char* kServerScript = R"PY(
+import functools, http.server, os, sys, threading, time
+
+# stdin is a pipe from the test process: when it closes (the test ended or crashed), stop.
+def exit_with_parent():
+    sys.stdin.buffer.read()
+    os._exit(0)
+
+threading.Thread(target=exit_with_parent, daemon=True).start()
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def reply(self, code, body, headers=()):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        if self.path == "/echo-header":
+            value = self.headers.get("X-Tavlo-Probe", "<missing>")
+            self.reply(200, value.encode(), [("Content-Type", "text/plain"), ("X-Reply", "one"), ("x-reply", "two")])
+        elif self.path == "/slow":
+            time.sleep(30)
+            self.reply(200, b"finished")
+        elif self.path == "/redirect":
+            self.reply(302, b"", [("Location", "/hello.txt")])
+        elif self.path == "/loop":
+            self.reply(302, b"", [("Location", "/loop")])
+        elif self.path == "/to-file":
+            self.reply(302, b"", [("Location", "file:///etc/passwd")])
+        else:
+            super().do_GET()
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
+server.daemon_threads = True
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)PY";
+
+// Long enough for any healthy request on loopback; only stops a broken request from hanging the run.
+constexpr float kHangGuardSeconds = 20.0f;
+
+class WebRequestServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavlo-webrequest-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    std::ofstream(root_ / "hello.txt") << "hello from tavlo";
+    std::ofstream(root_ / "server.py") << kServerScript;
+
+    // out: the server's stdout, where it prints its port. in: the server's stdin, held open by
+    // this process only, so the server exits even if the test crashes before TearDown.
+    int out[2];
+    int in[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    const std::string script = (root_ / "server.py").string();
+    const std::string served = root_.string();
+    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
+                    const_cast<char*>(served.c_str()), nullptr};
+    const int spawned = posix_spawnp(&server_, "python3", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(in[0]);
+    serverStdin_ = in[1];
+    ASSERT_EQ(spawned, 0) << "python3 is needed for these tests (scripts/setup installs it)";
+
+    // The port is printed after the socket listens, so a printed port means the server is ready.
+    std::string line;
+    pollfd readable{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
+      char buffer[64];
+      const ssize_t got = read(out[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      line.append(buffer, static_cast<size_t>(got));
+    }
+    close(out[0]);
+    port_ = std::atoi(line.c_str());
+    ASSERT_GT(port_, 0) << "the test server did not report its port";
+  }
+
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGKILL);
+      waitpid(server_, nullptr, 0);
+    }
+    if (serverStdin_ >= 0) close(serverStdin_);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+  fs::path root_;
+  pid_t server_ = 0;
+  int serverStdin_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(WebRequestServer, DownloadsFileWithStatusAndHeaders) {
+  auto request = WebRequest::Get(Url("/hello.txt"));
+  ASSERT_TRUE(request->Wait(kHangGuardSeconds));
+  EXPECT_EQ(request->error(), "");
+  EXPECT_EQ(request->responseCode(), 200);
+  EXPECT_EQ(request->text(), "hello from tavlo");
+  EXPECT_EQ(request->bytes().size(), 16u);
+  EXPECT_EQ(request->responseHeader("CONTENT-LENGTH"), "16");
+}
+
+TEST_F(WebRequestServer, SendsRequestHeadersAndJoinsRepeatedResponseHeaders) {
+  auto request = WebRequest::Get(Url("/echo-header"), {{"X-Tavlo-Probe", "probe-value 42"}});
+  ASSERT_TRUE(request->Wait(kHangGuardSeconds));
+  EXPECT_EQ(request->error(), "");
+  EXPECT_EQ(request->text(), "probe-value 42");
+  EXPECT_EQ(request->responseHeader("content-type"), "text/plain");
+  EXPECT_EQ(request->responseHeader("X-REPLY"), "one, two");
+  EXPECT_EQ(request->responseHeader("X-Absent"), "");
+}
+
+TEST_F(WebRequestServer, RefusesHeaderThatWouldInjectAnotherHeader) {
+  auto request = WebRequest::Get(Url("/echo-header"), {{"X-Tavlo-Probe", "a\r\nX-Injected: 1"}});
+  EXPECT_TRUE(request->isDone());
+  EXPECT_NE(request->error(), "");
+  EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST_F(WebRequestServer, HttpErrorStatusIsAnErrorWithItsStatusLine) {
+  auto request = WebRequest::Get(Url("/missing.txt"));
+  ASSERT_TRUE(request->Wait(kHangGuardSeconds));
+  EXPECT_EQ(request->responseCode(), 404);
+  EXPECT_NE(request->error().find("HTTP/1."), std::string::npos) << request->error();
+  EXPECT_NE(request->error().find("404"), std::string::npos) << request->error();
+}
+
+TEST_F(WebRequestServer, FollowsRedirectsButNotEndlessly) {
+  auto redirected = WebRequest::Get(Url("/redirect"));
+  auto looping = WebRequest::Get(Url("/loop"));
+  ASSERT_TRUE(redirected->Wait(kHangGuardSeconds));
+  ASSERT_TRUE(looping->Wait(kHangGuardSeconds));
+
+  EXPECT_EQ(redirected->error(), "");
+  EXPECT_EQ(redirected->responseCode(), 200);
+  EXPECT_EQ(redirected->text(), "hello from tavlo");
+  EXPECT_NE(looping->error(), "");
+}
+
+TEST_F(WebRequestServer, RedirectToNonHttpSchemeIsRefused) {
+  auto request = WebRequest::Get(Url("/to-file"));
+  ASSERT_TRUE(request->Wait(kHangGuardSeconds));
+  EXPECT_NE(request->error(), "");
+  EXPECT_EQ(request->text().find("root:"), std::string::npos);
+}
+
+TEST_F(WebRequestServer, TimeLimitEndsRequestWithTimedOutError) {
+  auto request = WebRequest::Get(Url("/slow"), {}, 0.5f);
+  // The handler answers after 30 s, so a request done within the guard was cut off by the limit.
+  ASSERT_TRUE(request->Wait(kHangGuardSeconds));
+  EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
+  EXPECT_EQ(request->text(), "");
+}
+
+TEST_F(WebRequestServer, AbortFinishesAtOnceAndDroppingARunningRequestIsSafe) {
+  auto aborted = WebRequest::Get(Url("/slow"));
+  aborted->Abort();
+  EXPECT_TRUE(aborted->isDone());
+  EXPECT_NE(aborted->error().find("aborted"), std::string::npos) << aborted->error();
+
+  // Destroying a request mid-transfer must abort and join its worker, not leave it writing into
+  // freed memory (ASan builds catch that).
+  for (int i = 0; i < 4; ++i) {
+    auto dropped = WebRequest::Get(Url("/slow"), {{"X-Tavlo-Probe", "x"}});
+    dropped.reset();
+  }
+  aborted.reset();
+}
+
+TEST(WebRequest, ConnectionRefusedIsAnError) {
+  // A bound socket that never listens: connecting to it is refused, and no other process can
+  // take the port while the test runs.
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+  auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  ASSERT_TRUE(request->Wait(kHangGuardSeconds));
+  close(fd);
+  EXPECT_NE(request->error(), "");
+  EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST(WebRequest, NonHttpUrlsCompleteAtOnceWithAnError) {
+  const char* const urls[] = {
+      "file:///etc/passwd",
+      "ftp://127.0.0.1/file",
+      "gopher://127.0.0.1/",
+      "dict://127.0.0.1/",
+      "127.0.0.1/hello.txt",  // curl alone would guess http for this
+      "",
+      "httpx://127.0.0.1/",
+  };
+  for (const char* url : urls) {
+    SCOPED_TRACE(url);
+    LogCapture log;
+    auto request = WebRequest::Get(url);
+    EXPECT_TRUE(request->isDone());
+    EXPECT_NE(request->error().find("only http and https"), std::string::npos) << request->error();
+    EXPECT_TRUE(request->bytes().empty());
+    EXPECT_TRUE(log.Contains("only http and https", LogLevel::Error));
+  }
+}
+
+}  // namespace
+}  // namespace tavlo

@@ -1,0 +1,226 @@
+// Resources: extension lookup in a temporary assets root, path checks, and the name registries.
+#include "platform/resources/Resources.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace tavlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary folder holding `assets/` (the root) and, beside it, a file that only a path
+// escaping the root could reach.
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavlo-resources-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    base_ = pattern;
+    root_ = base_ / "assets";
+    Write("Data/exact", "exact-no-extension");
+    Write("Data/exact.json", "exact-json");
+    Write("Data/config.json", "config-json");
+    Write("Data/config.txt", "config-txt");
+    Write("Data/config.bytes", "config-bytes");
+    Write("Data/notes.txt", "notes-txt");
+    Write("Data/notes.bytes", "notes-bytes");
+    Write("Data/blob.bytes", std::string("a\0b\xff", 4));
+    Write("Data/theme.ogg", "theme-ogg");
+    Write("Data/twice.png", "png");
+    Write("Data/twice.jpg", "jpg");
+    Write("Data/level.1.json", "dotted-name");
+    Write("Data/Deep/Nested/leaf.txt", "leaf");
+    Write("top.txt", "top-level");
+    fs::create_directories(root_ / "Data/folder.json");  // a folder is never a resource
+    std::ofstream(base_ / "outside.txt") << "outside-the-root";
+    Resources::Reset();
+    Resources::SetRoot(root_);
+  }
+
+  void TearDown() override {
+    Resources::Reset();
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+
+  void Write(const std::string& relative, const std::string& content) {
+    fs::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative, std::ios::binary) << content;
+  }
+
+  fs::path base_;
+  fs::path root_;
+};
+
+TEST_F(ResourcesTest, FindsFileByStemInExtensionOrder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Data/exact", "exact-no-extension"},  // the exact name beats every extension
+      {"Data/exact.json", "exact-json"},     // a full file name also works
+      {"Data/config", "config-json"},        // .json before .txt and .bytes
+      {"Data/notes", "notes-txt"},           // .txt before .bytes
+      {"Data/theme", "theme-ogg"},           // any other extension when it is the only one
+      {"Data/level.1", "dotted-name"},       // only the last extension is dropped
+      {"Data/Deep/Nested/leaf", "leaf"},    {"top", "top-level"},
+  };
+  for (const auto& [path, expected] : cases) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    const auto text = Resources::LoadText(path);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, expected);
+    EXPECT_TRUE(Resources::Exists(path));
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
+  }
+  EXPECT_EQ(Resources::ResolvePath("Data/theme"), root_ / "Data/theme.ogg");
+}
+
+TEST_F(ResourcesTest, BytesAreReadExactly) {
+  const auto bytes = Resources::LoadBytes("Data/blob");
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(*bytes, (std::vector<uint8_t>{'a', 0, 'b', 0xff}));
+}
+
+TEST_F(ResourcesTest, MissingOrAmbiguousResourcesWarnAndYieldNothing) {
+  struct Case {
+    const char* path;
+    const char* warning;
+    bool packagingFault;  // Exists stays quiet about a plain miss, not about a packaging fault
+  };
+  const Case cases[] = {
+      {"Data/absent", "not found", false},
+      {"Nowhere/absent", "not found", false},
+      {"Data/folder", "not found", false},
+      {"Data/twice", "ambiguous", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    EXPECT_FALSE(Resources::LoadText(c.path).has_value());
+    EXPECT_FALSE(Resources::LoadBytes(c.path).has_value());
+    EXPECT_FALSE(Resources::ResolvePath(c.path).has_value());
+    EXPECT_TRUE(log.Contains(c.warning, LogLevel::Warning));
+    log.Clear();
+    EXPECT_FALSE(Resources::Exists(c.path));
+    EXPECT_EQ(log.Count(LogLevel::Warning), c.packagingFault ? 1u : 0u);
+  }
+}
+
+TEST_F(ResourcesTest, RefusesPathsThatLeaveTheRootOrAreMalformed) {
+  const std::string outside = (base_ / "outside").string();
+  const std::string cases[] = {
+      "../outside",
+      "Data/../../outside",
+      outside,
+      "/etc/passwd",
+      "Data\\config",
+      "..\\outside",
+      "Data//config",
+      "Data/",
+      "/Data/config",
+      "",
+      "./Data/config",
+      "Data/./config",
+      std::string("Data/config\0x", 13),
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_FALSE(Resources::LoadText(path).has_value());
+    EXPECT_FALSE(Resources::Exists(path));
+    EXPECT_FALSE(Resources::ResolvePath(path).has_value());
+    EXPECT_FALSE(Resources::IsValidPath(path));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+    EXPECT_TRUE(log.Contains("refused resource path", LogLevel::Error));
+  }
+}
+
+TEST_F(ResourcesTest, SpritesArePlaceholdersUntilTheFrontEndRegistersAny) {
+  const auto placeholder = Resources::LoadSprite("UI/coin");
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->name, "UI/coin");
+  EXPECT_EQ(placeholder->native, nullptr);
+  EXPECT_EQ(Resources::LoadSprite("UI/coin"), placeholder);
+
+  auto texture = std::make_shared<int>(7);
+  Sprite sprite;
+  sprite.width = 64;
+  sprite.height = 32;
+  sprite.native = texture;
+  Resources::RegisterSprite("UI/coin", sprite);
+  const auto coin = Resources::LoadSprite("UI/coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->name, "UI/coin");
+  EXPECT_EQ(coin->width, 64);
+  EXPECT_EQ(coin->height, 32);
+  EXPECT_EQ(coin->native, texture);
+
+  LogCapture log;
+  EXPECT_EQ(Resources::LoadSprite("UI/unknown"), nullptr);
+  EXPECT_TRUE(log.Contains("UI/unknown", LogLevel::Warning));
+  // Clips have their own registry: registering a sprite does not end clip placeholders.
+  EXPECT_NE(Resources::LoadAudioClip("Sounds/pop"), nullptr);
+}
+
+TEST_F(ResourcesTest, AudioClipsArePlaceholdersUntilTheFrontEndRegistersAny) {
+  const auto placeholder = Resources::LoadAudioClip("Sounds/pop");
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->name, "Sounds/pop");
+  EXPECT_EQ(placeholder->native, nullptr);
+
+  auto sample = std::make_shared<int>(3);
+  AudioClip clip;
+  clip.length = 0.25f;
+  clip.native = sample;
+  Resources::RegisterAudioClip("Sounds/pop", clip);
+  const auto pop = Resources::LoadAudioClip("Sounds/pop");
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->name, "Sounds/pop");
+  EXPECT_FLOAT_EQ(pop->length, 0.25f);
+  EXPECT_EQ(pop->native, sample);
+
+  LogCapture log;
+  EXPECT_EQ(Resources::LoadAudioClip("Sounds/unknown"), nullptr);
+  EXPECT_TRUE(log.Contains("Sounds/unknown", LogLevel::Warning));
+
+  // A reference handed out earlier stays valid after the registries are cleared.
+  Resources::Reset();
+  EXPECT_FLOAT_EQ(pop->length, 0.25f);
+}
+
+TEST_F(ResourcesTest, TemplatesAreBuildersRegisteredByPath) {
+  // SceneObject is only declared here; the builder just passes a marker address through.
+  int marker = 0;
+  SceneObject* parent = reinterpret_cast<SceneObject*>(&marker);
+  int built = 0;
+  Resources::RegisterTemplate("GuideView/Prefabs/UseHintGuide", [&](SceneObject* p) {
+    ++built;
+    return p;
+  });
+
+  EXPECT_TRUE(Resources::HasTemplate("GuideView/Prefabs/UseHintGuide"));
+  const TemplateBuilder builder = Resources::GetTemplate("GuideView/Prefabs/UseHintGuide");
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(builder(parent), parent);
+  EXPECT_EQ(built, 1);
+
+  LogCapture log;
+  EXPECT_FALSE(Resources::HasTemplate("GuideView/Prefabs/Other"));
+  EXPECT_EQ(Resources::GetTemplate("GuideView/Prefabs/Other"), nullptr);
+  EXPECT_TRUE(log.Contains("GuideView/Prefabs/Other", LogLevel::Warning));
+
+  Resources::RegisterTemplate("../Escape", [](SceneObject* p) { return p; });
+  Resources::RegisterTemplate("GuideView/Empty", nullptr);
+  EXPECT_FALSE(Resources::HasTemplate("../Escape"));
+  EXPECT_FALSE(Resources::HasTemplate("GuideView/Empty"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+}  // namespace
+}  // namespace tavlo
