@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -33,6 +34,7 @@ Engine::Engine() {
   Scheduler::Get().Clear();
   TweenManager::Get().Clear();
   Input::Reset();
+  SceneManager::Reset();
   Time::Reset();
   detail::ResetSingletons();
 }
@@ -64,6 +66,7 @@ void Engine::Step(double realSeconds) {
   world.LateUpdateBehaviours();
   Scheduler::Get().TickEndOfFrame();
   world.ProcessDestroyQueue();
+  SceneManager::ProcessPending();
   Input::EndFrame();
 }
 

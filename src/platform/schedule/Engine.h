@@ -10,7 +10,8 @@ namespace tavlo {
 //
 // Order of one frame (Step):
 //   time advances → input is read and dispatched → pending Starts → Update → timers (Invoke)
-//   → routines → tweens → LateUpdate → end-of-frame routines → removals scheduled by Destroy.
+//   → routines → tweens → LateUpdate → end-of-frame routines → removals scheduled by Destroy
+//   → a requested scene load.
 class Engine {
  public:
   Engine();

@@ -1,6 +1,9 @@
 // World rectangles from anchors, pivot, size, scale and rotation.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/schedule/Engine.h"
@@ -51,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"horizontal stretch along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80},
                       {100, 620, 1000, 80}},
         PlacementCase{"pivot offset moves the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50},
-                      {600, 400, 100, 50}}));
+                      {600, 400, 100, 50}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 class RectTransformTest : public ::testing::Test {
  protected:

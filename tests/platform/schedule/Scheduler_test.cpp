@@ -67,7 +67,10 @@ TEST_P(WaitTiming, HalfSecondInvokeFiresOnTheFirstFrameAtOrAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, WaitTiming,
                          ::testing::Values(WaitCase{0.1, 5}, WaitCase{0.2, 3}, WaitCase{0.3, 2},
-                                           WaitCase{1.0 / 60.0, 30}, WaitCase{0.5, 1}, WaitCase{0.7, 1}));
+                                           WaitCase{1.0 / 60.0, 30}, WaitCase{0.5, 1}, WaitCase{0.7, 1}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) {
+                           return "step" + std::to_string(static_cast<int>(std::lround(info.param.step * 1000))) + "ms";
+                         });
 
 TEST_F(ScheduleTest, InvokeRepeatingKeepsItsRateWithoutDrift) {
   Host* host = MakeHost();

@@ -1,0 +1,25 @@
+// Command-line flags of the game executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+struct Options {
+  std::string dataDir;                   // --data-dir: where the player's data lives
+  std::string assetsDir;                 // --assets: packaged content (default: the built-in path)
+  std::vector<std::string> settings;     // --set key=value, in order
+  bool headless = false;                 // --headless
+  double seconds = 5;                    // --seconds: how long a headless run lasts
+  std::optional<uint64_t> seed;          // --seed: fixes the random generator
+  bool help = false;
+};
+
+// Parses argv; on a bad flag returns nullopt and writes the reason to `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace tavlo

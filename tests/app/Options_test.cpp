@@ -1,0 +1,44 @@
+// Flags of the game executable: accepted forms and clear refusals.
+#include <gtest/gtest.h>
+
+#include "Options.h"
+
+namespace tavlo {
+namespace {
+
+TEST(Options, ReadsEveryFlag) {
+  std::string error;
+  auto o = ParseOptions({"--data-dir", "/tmp/d", "--set", "serverUrl=http://127.0.0.1:1", "--set", "a=b=c",
+                         "--headless", "--seconds", "0.5", "--seed", "42", "--assets", "/x"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->assetsDir, "/x");
+  EXPECT_EQ(o->settings, (std::vector<std::string>{"serverUrl=http://127.0.0.1:1", "a=b=c"}));
+  EXPECT_TRUE(o->headless);
+  EXPECT_DOUBLE_EQ(o->seconds, 0.5);
+  EXPECT_EQ(o->seed, 42u);
+}
+
+TEST(Options, RefusesBadInputWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--data-dir"}, "needs a value"},
+      {{"--set", "novalue"}, "KEY=VALUE"},
+      {{"--set", "=x"}, "KEY=VALUE"},
+      {{"--seconds", "soon"}, "number of seconds"},
+      {{"--seconds", "-1"}, "number of seconds"},
+      {{"--seed", "12x"}, "whole number"},
+      {{"--fullscreen"}, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace tavlo
