@@ -60,8 +60,12 @@ class Event {
   Event() : state_(std::make_shared<State>()) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  Event(Event&&) noexcept = default;
-  Event& operator=(Event&&) noexcept = default;
+  // A moved-from event is empty but still usable.
+  Event(Event&& other) noexcept : state_(std::exchange(other.state_, std::make_shared<State>())) {}
+  Event& operator=(Event&& other) noexcept {
+    if (this != &other) state_ = std::exchange(other.state_, std::make_shared<State>());
+    return *this;
+  }
 
   [[nodiscard]] Subscription Subscribe(Handler handler) {
     uint64_t id = ++state_->nextId;
@@ -122,6 +126,16 @@ class Event {
     }
   };
   std::shared_ptr<State> state_;
+};
+
+// An Event member of a copyable component: Instantiate copies the component's settings, but the
+// copy must not call the original's listeners, so a copy starts with none.
+template <class... Args>
+class ComponentEvent : public Event<Args...> {
+ public:
+  ComponentEvent() = default;
+  ComponentEvent(const ComponentEvent&) : Event<Args...>() {}
+  ComponentEvent& operator=(const ComponentEvent&) { return *this; }
 };
 
 }  // namespace tavlo

@@ -1,4 +1,4 @@
-// Small types shared by the UI components: the nine-way anchor and an event that copies start empty.
+// Small types shared by the UI components: the nine-way anchor and its fractions.
 #pragma once
 
 #include "platform/core/Event.h"
@@ -16,15 +16,5 @@ enum class TextAnchor {
 inline float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 // 0 = top, 0.5 = middle, 1 = bottom (layout measures downwards from the top edge).
 inline float VerticalFractionFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
-
-// An Event member of a copyable component: Instantiate copies the component's settings, but the
-// copy must not call the original's listeners, so a copy starts with none.
-template <class... Args>
-class ComponentEvent : public Event<Args...> {
- public:
-  ComponentEvent() = default;
-  ComponentEvent(const ComponentEvent&) : Event<Args...>() {}
-  ComponentEvent& operator=(const ComponentEvent&) { return *this; }
-};
 
 }  // namespace tavlo
