@@ -138,23 +138,18 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::UpdateBehaviours() {
+void World::ForEachUpdating(void (Behaviour::*callback)()) {
   ++iterating_;
+  // Index, not iterators: callbacks may add behaviours.
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledNotified_ && !b->pendingDestroy_) b->Update();
+    if (b && b->started_ && b->enabledNotified_ && !b->pendingDestroy_) (b->*callback)();
   }
   --iterating_;
 }
 
-void World::LateUpdateBehaviours() {
-  ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledNotified_ && !b->pendingDestroy_) b->LateUpdate();
-  }
-  --iterating_;
-}
+void World::UpdateBehaviours() { ForEachUpdating(&Behaviour::Update); }
+void World::LateUpdateBehaviours() { ForEachUpdating(&Behaviour::LateUpdate); }
 
 void World::QueueDestroy(SceneObject* object, double due) { destroyObjects_.push_back({object, due}); }
 void World::QueueDestroy(Component* component) { destroyComponents_.push_back(component); }

@@ -60,6 +60,8 @@ class World {
   void DestroyComponentNow(Component* component);
   void NotifyDestroySubtree(SceneObject* object);
   void EndBuild();
+  void ForEachUpdating(void (Behaviour::*callback)());
+
  public:
   // Attaches a copied component (used by Instantiate).
   static void AttachClone(SceneObject* object, std::unique_ptr<Component> component);

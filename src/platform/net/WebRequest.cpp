@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 
 namespace tavlo {
 namespace {
@@ -24,23 +25,10 @@ bool InitCurlOnce() {
   return ok;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 // Checked here as well as by curl's protocol list: curl would guess "http" for a URL without a
 // scheme, and a refused URL should fail without starting a thread.
 bool HasAllowedScheme(const std::string& url) {
-  const std::string lower = Lower(url.substr(0, 8));
+  const std::string lower = AsciiLower(url.substr(0, 8));
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
@@ -290,10 +278,10 @@ const std::string& WebRequest::error() const {
 long WebRequest::responseCode() const { return isDone() ? result_.code : 0; }
 
 std::string WebRequest::responseHeader(const std::string& name) const {
-  const std::string wanted = Lower(name);
+  const std::string wanted = AsciiLower(name);
   std::string joined;
   for (const auto& [key, value] : responseHeaders()) {
-    if (Lower(key) != wanted) continue;
+    if (AsciiLower(key) != wanted) continue;
     if (!joined.empty()) joined += ", ";
     joined += value;
   }

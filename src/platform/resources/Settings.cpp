@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 
 extern char** environ;
 
@@ -34,18 +35,7 @@ State& GetState() {
   return state;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // Names end up in environment variable names and log lines, so they stay plain.
 bool IsValidKey(std::string_view key) {
@@ -88,7 +78,7 @@ std::optional<double> ParseDouble(std::string_view text) {
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
-  const std::string lower = Lower(Trim(text));
+  const std::string lower = AsciiLower(Trim(text));
   if (lower == "true" || lower == "yes" || lower == "on" || lower == "1") return true;
   if (lower == "false" || lower == "no" || lower == "off" || lower == "0") return false;
   return std::nullopt;
@@ -278,7 +268,7 @@ void WarnType(std::string_view key, const char* expected) {
 }  // namespace
 
 bool Settings::IsSecretKey(std::string_view key) {
-  const std::string lower = Lower(key);
+  const std::string lower = AsciiLower(key);
   return lower.find("password") != std::string::npos || lower.find("secret") != std::string::npos ||
          lower.find("key") != std::string::npos;
 }
