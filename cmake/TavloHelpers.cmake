@@ -14,7 +14,9 @@ function(tavlo_add_test_suite NAME)
   target_compile_definitions(${NAME} PRIVATE
     TAVLO_TEST_FIXTURES="${TAVLO_SOURCE_DIR}/tests/fixtures"
     TAVLO_SOURCE_ROOT="${TAVLO_SOURCE_DIR}")
-  gtest_discover_tests(${NAME} WORKING_DIRECTORY ${TAVLO_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  # Parameter values stay out of test names: a struct parameter prints its padding bytes, which change
+  # from build to build, so -R patterns and CTest's timing history would stop matching.
+  gtest_discover_tests(${NAME} WORKING_DIRECTORY ${TAVLO_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # tavlo_add_fuzzer(NAME SOURCE src LIBS lib...)
