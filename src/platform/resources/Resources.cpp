@@ -160,13 +160,14 @@ std::optional<Container> ReadFile(std::string_view resource, const fs::path& fil
 }
 
 // Sprites and clips share one rule: placeholders while the registry is empty, nullptr afterwards.
+// A name the front end draws itself (`alwaysPlaceholder`) gets its placeholder in any case.
 template <typename T>
 std::shared_ptr<const T> LoadNamed(std::map<std::string, std::shared_ptr<const T>, std::less<>>& registered,
                                    std::map<std::string, std::shared_ptr<const T>, std::less<>>& placeholders,
-                                   std::string_view name, const char* kind) {
+                                   std::string_view name, const char* kind, bool alwaysPlaceholder = false) {
   std::unique_lock<std::mutex> lock(GetState().mutex);
   if (const auto it = registered.find(name); it != registered.end()) return it->second;
-  if (registered.empty() && !name.empty()) {
+  if ((registered.empty() || alwaysPlaceholder) && !name.empty()) {
     auto& placeholder = placeholders[std::string(name)];
     if (!placeholder) {
       auto made = std::make_shared<T>();
@@ -222,7 +223,8 @@ void Resources::RegisterSprite(std::string name, Sprite sprite) {
 
 std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view name) {
   State& state = GetState();
-  return LoadNamed(state.sprites, state.placeholderSprites, name, "sprite");
+  // "art:" sprites are drawn from the art kit at whatever size they appear, never loaded.
+  return LoadNamed(state.sprites, state.placeholderSprites, name, "sprite", name.starts_with("art:"));
 }
 
 void Resources::RegisterAudioClip(std::string name, AudioClip clip) {

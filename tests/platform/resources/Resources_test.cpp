@@ -164,6 +164,11 @@ TEST_F(ResourcesTest, SpritesArePlaceholdersUntilTheFrontEndRegistersAny) {
   LogCapture log;
   EXPECT_EQ(Resources::LoadSprite("UI/unknown"), nullptr);
   EXPECT_TRUE(log.Contains("UI/unknown", LogLevel::Warning));
+  // Procedural art is drawn by the front end at any size, so it never needs registering.
+  const auto art = Resources::LoadSprite("art:coin");
+  ASSERT_NE(art, nullptr);
+  EXPECT_EQ(art->name, "art:coin");
+  EXPECT_FALSE(log.Contains("art:coin"));
   // Clips have their own registry: registering a sprite does not end clip placeholders.
   EXPECT_NE(Resources::LoadAudioClip("Sounds/pop"), nullptr);
 }
