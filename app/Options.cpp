@@ -11,6 +11,15 @@ bool ParseDouble(const std::string& text, double& out) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+bool ParseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto a = std::from_chars(text.data(), text.data() + x, w);
+  auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  return a.ec == std::errc() && a.ptr == text.data() + x && b.ec == std::errc() &&
+         b.ptr == text.data() + text.size() && w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
+}
+
 bool ParseU64(const std::string& text, uint64_t& out) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
@@ -24,6 +33,9 @@ std::string UsageText() {
          "  --assets DIR       read packaged content from DIR\n"
          "  --set KEY=VALUE    override a deployment setting (repeatable)\n"
          "  --headless         run without a window\n"
+         "  --size WxH         window size in pixels (default 540x960; the window can be resized)\n"
+         "  --screenshot FILE  write a PNG of the frame after --after seconds of game time, then quit\n"
+         "  --after SECONDS    when to take the --screenshot (default 0: the first frame)\n"
          "  --seconds N        length of a headless run in seconds (default 5)\n"
          "  --seed N           fix the random generator\n"
          "  --help             show this text\n";
@@ -63,6 +75,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--seconds wants a number of seconds, got '" + v + "'";
         return std::nullopt;
       }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseSize(v, o.width, o.height)) {
+        error = "--size wants WIDTHxHEIGHT in pixels (90x160 up to 8192x8192), got '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+      if (o.screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+    } else if (a == "--after") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.after) || !(o.after >= 0) || o.after > 3600) {
+        error = "--after wants a number of seconds (0 to 3600), got '" + v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       uint64_t seed = 0;
@@ -75,6 +105,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.after > 0 && o.screenshot.empty()) {
+    error = "--after only goes with --screenshot";
+    return std::nullopt;
   }
   return o;
 }

@@ -13,6 +13,10 @@ struct Options {
   std::string assetsDir;                 // --assets: packaged content (default: the built-in path)
   std::vector<std::string> settings;     // --set key=value, in order
   bool headless = false;                 // --headless
+  int width = 540;                       // --size WxH: the window's size in pixels
+  int height = 960;
+  std::string screenshot;                // --screenshot FILE: write the frame after --after seconds, then quit
+  double after = 0;                      // --after SECONDS of game time
   double seconds = 5;                    // --seconds: how long a headless run lasts
   std::optional<uint64_t> seed;          // --seed: fixes the random generator
   bool help = false;

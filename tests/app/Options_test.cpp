@@ -18,6 +18,13 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_TRUE(o->headless);
   EXPECT_DOUBLE_EQ(o->seconds, 0.5);
   EXPECT_EQ(o->seed, 42u);
+  auto w = ParseOptions({"--size", "720x1280", "--screenshot", "shot.png", "--after", "2.5"}, error);
+  ASSERT_TRUE(w) << error;
+  EXPECT_EQ(w->width, 720);
+  EXPECT_EQ(w->height, 1280);
+  EXPECT_EQ(w->screenshot, "shot.png");
+  EXPECT_DOUBLE_EQ(w->after, 2.5);
+  EXPECT_FALSE(w->headless);  // the window is the default
 }
 
 TEST(Options, RefusesBadInputWithAReason) {
@@ -32,6 +39,13 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--seconds", "-1"}, "number of seconds"},
       {{"--seed", "12x"}, "whole number"},
       {{"--fullscreen"}, "unknown option"},
+      {{"--size", "540"}, "WIDTHxHEIGHT"},
+      {{"--size", "540x"}, "WIDTHxHEIGHT"},
+      {{"--size", "0x960"}, "WIDTHxHEIGHT"},
+      {{"--size", "99999x960"}, "WIDTHxHEIGHT"},
+      {{"--screenshot", ""}, "needs a file name"},
+      {{"--screenshot", "a.png", "--after", "-1"}, "number of seconds"},
+      {{"--after", "2"}, "only goes with --screenshot"},
   };
   for (const auto& c : cases) {
     std::string error;

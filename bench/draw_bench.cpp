@@ -1,0 +1,81 @@
+// Drawing cost: building the draw list of a busy screen and drawing it with the software device.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/DrawListBuilder.h"
+#include "platform/schedule/Engine.h"
+#include "platform/sdl/Devices.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+namespace tavlo {
+namespace {
+
+// A board-sized screen: a grid of 120 art images (blocks, coins, plates) and 30 texts.
+void BuildBusyScene() {
+  SceneObject* root = SceneObject::Create("Busy");
+  root->AddComponent<Canvas>();
+  root->rectTransform()->Stretch();
+  const char* art[] = {"art:block?color=#F5B041", "art:coin", "art:plate?color=#FFFFFF", "art:circle?color=#5DADE2"};
+  for (int i = 0; i < 120; ++i) {
+    SceneObject* o = SceneObject::Create("Image", root);
+    RectTransform* rt = o->rectTransform();
+    rt->anchoredPosition = {-450.f + (i % 10) * 100.f, -700.f + (i / 10) * 110.f};
+    rt->sizeDelta = {90, 90};
+    rt->localEulerAngles = {0, 0, (i % 7 == 0) ? 15.f : 0.f};
+    o->AddComponent<Image>()->SetSprite(art[i % 4]);
+  }
+  for (int i = 0; i < 30; ++i) {
+    SceneObject* o = SceneObject::Create("Text", root);
+    RectTransform* rt = o->rectTransform();
+    rt->anchoredPosition = {-270.f + (i % 3) * 270.f, -650.f + (i / 3) * 140.f};
+    rt->sizeDelta = {260, 60};
+    Text* t = o->AddComponent<Text>();
+    t->text = i % 3 == 0 ? "Впечатляющий!" : i % 3 == 1 ? "印象的! 良い!" : "<size=30>Level</size> " + std::to_string(i + 1);
+    t->fontSize = 40;
+    t->alignment = TextAnchor::MiddleCenter;
+  }
+}
+
+void BM_DrawBusyFrame(benchmark::State& state) {
+  Debug::SetQuiet(true);
+  Engine engine;
+  Screen::width = 540;
+  Screen::height = 960;
+  BuildBusyScene();
+  engine.Step(1.0 / 60);
+  SoftwareRenderDevice device(540, 960);
+  RenderFrame(device);  // the first frame makes the textures; the loop measures steady frames
+  for (auto _ : state) {
+    RenderFrame(device);
+    benchmark::DoNotOptimize(device.framesPresented);
+  }
+  state.counters["texts_rasterised"] = device.painter().textRasterizations();
+  Screen::Reset();
+}
+BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame when every text changes each frame (a counting score, say): no cache hits for text.
+void BM_DrawBusyFrameChangingTexts(benchmark::State& state) {
+  Debug::SetQuiet(true);
+  Engine engine;
+  Screen::width = 540;
+  Screen::height = 960;
+  BuildBusyScene();
+  engine.Step(1.0 / 60);
+  SoftwareRenderDevice device(540, 960);
+  int n = 0;
+  for (auto _ : state) {
+    for (Text* t : SceneObject::FindObjectsOfType<Text>()) t->text = std::to_string(n++);
+    RenderFrame(device);
+  }
+  Screen::Reset();
+}
+BENCHMARK(BM_DrawBusyFrameChangingTexts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavlo

@@ -1,0 +1,64 @@
+// Sound through SDL_mixer: clips under "AudioClip/" loaded and registered, AudioSource commands played.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/resources/Resources.h"
+#include "platform/ui/AudioSource.h"
+
+namespace tavlo {
+
+// One per front end. Without an audio device the game runs silent: Open fails (logged once), no clip
+// is registered (so Resources hands out silent placeholders) and commands are ignored.
+class SdlAudio {
+ public:
+  SdlAudio() = default;
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Opens the device and installs the AudioSource output hook.
+  bool Open();
+  void Close();
+  bool available() const { return open_; }
+
+  // Decodes a WAV or OGG file; nullopt (logged) when it cannot.
+  std::optional<AudioClip> LoadClip(const std::filesystem::path& file, const std::string& name);
+  // Loads every .wav and .ogg under <assetsRoot>/AudioClip/ (subfolders too) and registers each as
+  // "AudioClip/<relative path without extension>". Returns how many were registered.
+  int RegisterClips(const std::filesystem::path& assetsRoot);
+
+  void Handle(const AudioCommand& command);
+  // Once per frame after the engine's step: follows volume and mute of looping and still-running
+  // sounds, and forgets channels that finished.
+  void Update();
+
+  // Channels sounding now (tests).
+  int playingChannels() const;
+  // The channel playing `source`'s main sound, or -1.
+  int ChannelOf(const AudioSource* source) const;
+  // Mixer volume 0..128 of a channel (tests).
+  int ChannelVolume(int channel) const;
+
+  static constexpr int kChannels = 32;
+
+ private:
+  struct Voice {
+    AudioSource* source;  // identity only, except while the engine still counts the sound as playing
+    int channel;
+    bool oneShot;
+    bool loop;
+    bool paused = false;
+    double startTime;
+    float length;
+  };
+  void StopVoices(const AudioSource* source, bool oneShotsToo);
+  bool open_ = false;
+  bool ownsSubsystem_ = false;
+  std::vector<Voice> voices_;
+};
+
+}  // namespace tavlo

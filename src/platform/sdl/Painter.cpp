@@ -1,0 +1,490 @@
+// Draws a draw list with an SDL renderer: images, fills, texts, particles and lines, with texture caches.
+#include "platform/sdl/Painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/TextLayout.h"
+
+namespace tavlo {
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// A point of the unit square (u right, v up) on a parallelogram given by its corners (bl, tl, tr, br).
+Vector2 OnQuad(const Quad& q, Vector2 uv) {
+  Vector2 eu = q[3] - q[0];
+  Vector2 ev = q[1] - q[0];
+  return q[0] + eu * uv.x + ev * uv.y;
+}
+
+// Where a ray from `c` (inside or on the unit square) in direction `deg` leaves the square.
+Vector2 ExitPoint(Vector2 c, float deg) {
+  float a = deg * Mathf::Deg2Rad;
+  Vector2 d{std::cos(a), std::sin(a)};
+  float t = 1e9f;
+  if (d.x > 1e-6f) t = std::min(t, (1 - c.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (1 - c.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
+  if (t > 1e8f) t = 0;
+  return {c.x + d.x * t, c.y + d.y * t};
+}
+
+// The filled part of a radial fill as a fan: centre first, then the boundary from `start` sweeping
+// `sweep` degrees (negative = clockwise, as y points up), through every square corner it passes.
+std::vector<Vector2> RadialFan(Vector2 centre, float start, float sweep) {
+  std::vector<Vector2> pts{centre};
+  const Vector2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  std::vector<float> breaks;
+  for (Vector2 k : corners) {
+    Vector2 d = k - centre;
+    if (Length(d) < 1e-6f) continue;
+    float a = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+    // Express the corner's angle as an offset along the sweep direction, in [0, 360).
+    float off = sweep < 0 ? start - a : a - start;
+    off = std::fmod(std::fmod(off, 360.f) + 360.f, 360.f);
+    if (off > 0 && off < std::fabs(sweep)) breaks.push_back(off);
+  }
+  std::sort(breaks.begin(), breaks.end());
+  float dir = sweep < 0 ? -1.f : 1.f;
+  pts.push_back(ExitPoint(centre, start));
+  for (float off : breaks) pts.push_back(ExitPoint(centre, start + dir * off));
+  pts.push_back(ExitPoint(centre, start + sweep));
+  return pts;
+}
+
+// The filled region of an image in unit-square coordinates, as a fan (first point shared) or a quad.
+std::vector<Vector2> FillPolygon(const tavlo::DrawImage& im) {
+  float f = im.fillAmount;
+  int o = im.fillOrigin;
+  bool cw = im.fillClockwise;
+  using M = Image::FillMethod;
+  switch (im.fillMethod) {
+    case M::Horizontal: {
+      float a = o == 1 ? 1 - f : 0, b = o == 1 ? 1 : f;
+      return {{a, 0}, {a, 1}, {b, 1}, {b, 0}};
+    }
+    case M::Vertical: {
+      float a = o == 1 ? 1 - f : 0, b = o == 1 ? 1 : f;
+      return {{0, a}, {0, b}, {1, b}, {1, a}};
+    }
+    case M::Radial90: {
+      // Origins: bottom-left, top-left, top-right, bottom-right.
+      const Vector2 centres[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+      const float towards[4] = {45, -45, 225, 135};
+      int i = std::clamp(o, 0, 3);
+      float start = cw ? towards[i] + 45 : towards[i] - 45;
+      return RadialFan(centres[i], start, cw ? -90 * f : 90 * f);
+    }
+    case M::Radial180: {
+      // Origins: bottom, left, top, right: the half disc opens away from that edge.
+      const Vector2 centres[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+      const float towards[4] = {90, 0, 270, 180};
+      int i = std::clamp(o, 0, 3);
+      float start = cw ? towards[i] + 90 : towards[i] - 90;
+      return RadialFan(centres[i], start, cw ? -180 * f : 180 * f);
+    }
+    case M::Radial360:
+    default: {
+      // Origins: bottom, right, top, left.
+      const float starts[4] = {270, 0, 90, 180};
+      return RadialFan({0.5f, 0.5f}, starts[std::clamp(o, 0, 3)], cw ? -360 * f : 360 * f);
+    }
+  }
+}
+
+bool AxisAligned(const std::array<Vector2, 4>& px) {
+  return std::fabs(px[0].x - px[1].x) < 0.01f && std::fabs(px[1].y - px[2].y) < 0.01f && px[2].x > px[1].x &&
+         px[0].y > px[1].y;
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlPainter::~SdlPainter() {
+  for (auto& [k, t] : textures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : texts_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+void SdlPainter::Begin(Vector2 canvasSize, int pixelWidth, int pixelHeight) {
+  ++frame_;
+  canvas_ = canvasSize;
+  pixelWidth_ = pixelWidth;
+  pixelHeight_ = pixelHeight;
+  sx_ = canvas_.x > 0 ? static_cast<float>(pixelWidth) / canvas_.x : 1;
+  sy_ = canvas_.y > 0 ? static_cast<float>(pixelHeight) / canvas_.y : 1;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color c = ToSdl(clearColor);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlPainter::End() {
+  std::erase_if(textures_, [&](auto& kv) {
+    if (frame_ - kv.second.lastFrame <= kKeepFrames) return false;
+    SDL_DestroyTexture(kv.second.texture);
+    return true;
+  });
+  std::erase_if(texts_, [&](auto& kv) {
+    if (frame_ - kv.second.lastFrame <= kKeepFrames) return false;
+    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+    return true;
+  });
+}
+
+Vector2 SdlPainter::ToPixel(Vector2 c) const {
+  return {c.x * sx_, static_cast<float>(pixelHeight_) - c.y * sy_};
+}
+
+void SdlPainter::SetClip(const ClipRect& clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  Vector2 a = ToPixel({clip->xMin(), clip->yMax()});
+  Vector2 b = ToPixel({clip->xMax(), clip->yMin()});
+  SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
+  r.w = std::max(0, static_cast<int>(std::ceil(b.x)) - r.x);
+  r.h = std::max(0, static_cast<int>(std::ceil(b.y)) - r.y);
+  // An empty rectangle means "no clipping" to SDL; clip to a pixel outside the target instead.
+  if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlPainter::Draw(const DrawList& list) {
+  for (const DrawCommand& command : list.commands) {
+    std::visit(
+        [&](const auto& c) {
+          using T = std::decay_t<decltype(c)>;
+          SetClip(c.clip);
+          if constexpr (std::is_same_v<T, tavlo::DrawImage>) DrawImage(c);
+          else if constexpr (std::is_same_v<T, tavlo::DrawText>) DrawText(c);
+          else if constexpr (std::is_same_v<T, tavlo::DrawParticles>) DrawParticles(c);
+          else DrawLine(c);
+        },
+        command);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+SDL_Texture* SdlPainter::Upload(const Pixmap& pm) {
+  if (pm.width <= 0 || pm.height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pm.width, pm.height);
+  if (!t) {
+    Debug::LogWarning(std::string("[Render] cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, pm.rgba.data(), pm.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SDL_Texture* SdlPainter::TextureFor(const SpriteSource& source, Vector2 facePixels,
+                                    std::shared_ptr<const Pixmap>* art) {
+  if (source.isArt()) {
+    auto pm = ArtKit::Get(source.artKey, ArtKit::BucketSize(facePixels.x), ArtKit::BucketSize(facePixels.y));
+    if (!pm) return nullptr;
+    if (art) *art = pm;
+    CachedTexture& e = textures_[pm.get()];
+    if (!e.texture) {
+      e.texture = Upload(*pm);
+      e.keep = pm;
+      e.width = pm->width;
+      e.height = pm->height;
+    }
+    e.lastFrame = frame_;
+    return e.texture;
+  }
+  if (!source.sprite || !source.sprite->native) return nullptr;
+  CachedTexture& e = textures_[source.sprite.get()];
+  if (!e.texture) {
+    // Our sprites carry an SDL surface (see SdlSprites); anything else is not ours to draw.
+    auto* surface = static_cast<SDL_Surface*>(source.sprite->native.get());
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (e.texture) {
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    e.keep = source.sprite;
+    e.width = surface->w;
+    e.height = surface->h;
+  }
+  e.lastFrame = frame_;
+  return e.texture;
+}
+
+void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
+  Quad q = im.corners;
+  Vector2 facePx{Length(q[3] - q[0]) * sx_, Length(q[1] - q[0]) * sy_};
+  if (facePx.x < 0.01f || facePx.y < 0.01f) return;
+  std::shared_ptr<const Pixmap> art;
+  SDL_Texture* tex = TextureFor(im.sprite, facePx, &art);
+  if (im.preserveAspect && im.sprite.sprite && im.sprite.sprite->width > 0 && im.sprite.sprite->height > 0) {
+    float want = static_cast<float>(im.sprite.sprite->width) / static_cast<float>(im.sprite.sprite->height);
+    float have = facePx.x / facePx.y;
+    Vector2 c = (q[0] + q[2]) * 0.5f;
+    float ku = have > want ? want / have : 1, kv = have > want ? 1 : have / want;
+    for (Vector2& p : q) {
+      Vector2 d = p - c;
+      Vector2 eu = (q[3] - q[0]), ev = (q[1] - q[0]);
+      float lu = eu.x * eu.x + eu.y * eu.y, lv = ev.x * ev.x + ev.y * ev.y;
+      float du = (d.x * eu.x + d.y * eu.y) / lu, dv = (d.x * ev.x + d.y * ev.y) / lv;
+      p = c + eu * (du * ku) + ev * (dv * kv);
+    }
+  }
+  SDL_Color col = ToSdl(im.color);
+  if (col.a == 0) return;
+  // Texture coordinates of the face inside the texture (art may carry pads outside it).
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v measured from the texture's top
+  Quad drawQuad = q;
+  bool filled = im.type == Image::Type::Filled && im.fillAmount < 1;
+  if (art && (art->padLeft || art->padTop || art->padRight || art->padBottom)) {
+    if (filled) {
+      u0 = static_cast<float>(art->padLeft) / art->width;
+      u1 = 1 - static_cast<float>(art->padRight) / art->width;
+      v0 = static_cast<float>(art->padTop) / art->height;
+      v1 = 1 - static_cast<float>(art->padBottom) / art->height;
+    } else {
+      drawQuad = ArtKit::ExpandQuad(q, *art);
+    }
+  }
+  std::array<Vector2, 4> px;
+  for (int i = 0; i < 4; ++i) px[i] = ToPixel(drawQuad[i]);
+
+  if (!filled && AxisAligned(px)) {
+    SDL_FRect dst{px[1].x, px[1].y, px[2].x - px[1].x, px[0].y - px[1].y};
+    if (tex) {
+      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(tex, col.a);
+      SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    } else {
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+    }
+    return;
+  }
+  std::vector<Vector2> poly;
+  if (filled) {
+    if (im.fillAmount <= 0) return;
+    poly = FillPolygon(im);
+  } else {
+    poly = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  }
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(poly.size());
+  for (Vector2 uv : poly) {
+    Vector2 p = ToPixel(OnQuad(drawQuad, uv));
+    SDL_Vertex v;
+    v.position = {p.x, p.y};
+    v.color = col;
+    v.tex_coord = {u0 + (u1 - u0) * uv.x, v0 + (v1 - v0) * (1 - uv.y)};
+    verts.push_back(v);
+  }
+  // Both the quad and the fans are convex around their first point, so a fan from it covers them.
+  std::vector<int> idx;
+  for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+  if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255), SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlPainter::DrawText(const tavlo::DrawText& t) {
+  if (t.runs.empty() || t.groupAlpha <= 0) return;
+  const Quad& q = t.corners;
+  float boxW = Length(q[3] - q[0]), boxH = Length(q[1] - q[0]);
+  float ppu = sy_;
+  TextBlock block;
+  block.runs = t.runs;
+  block.fontSize = t.fontSize;
+  block.bold = t.fontStyle == Text::FontStyle::Bold || t.fontStyle == Text::FontStyle::BoldAndItalic;
+  block.italic = t.fontStyle == Text::FontStyle::Italic || t.fontStyle == Text::FontStyle::BoldAndItalic;
+  block.alignment = t.alignment;
+  block.lineSpacing = t.lineSpacing;
+  block.horizontalOverflow = t.horizontalOverflow;
+  block.verticalOverflow = t.verticalOverflow;
+  block.resizeTextForBestFit = t.resizeTextForBestFit;
+  block.resizeTextMinSize = t.resizeTextMinSize;
+  block.resizeTextMaxSize = t.resizeTextMaxSize;
+  block.boxWidth = boxW;
+  block.boxHeight = boxH;
+  block.pixelsPerUnit = ppu;
+
+  // The key holds everything that changes the pixels. Colours only count when runs differ in colour:
+  // one-colour text is drawn white and tinted.
+  bool uniform = std::all_of(t.runs.begin(), t.runs.end(), [&](const TextRun& r) { return r.color == t.runs[0].color; });
+  std::string key;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%d|%d|%d|%.3f|%d|%d|%d|%d|%d|%d|%d|%.3f|", t.fontSize, static_cast<int>(t.fontStyle),
+                static_cast<int>(t.alignment), t.lineSpacing, static_cast<int>(t.horizontalOverflow),
+                static_cast<int>(t.verticalOverflow), t.resizeTextForBestFit, t.resizeTextMinSize,
+                t.resizeTextMaxSize, static_cast<int>(std::lround(boxW * ppu)),
+                static_cast<int>(std::lround(boxH * ppu)), ppu);
+  key += buf;
+  for (const TextRun& r : t.runs) {
+    std::snprintf(buf, sizeof buf, "\x1f%.2f|%d%d|", r.fontSize, r.bold, r.italic);
+    key += buf;
+    if (!uniform) {
+      SDL_Color c = ToSdl(r.color);
+      std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x|", c.r, c.g, c.b, c.a);
+      key += buf;
+    }
+    key += r.text;
+  }
+  CachedText& e = texts_[key];
+  if (e.lastFrame == 0) {
+    TextRaster raster = RasterizeText(LayoutText(block));
+    ++textRasterizations_;
+    e.texture = Upload(raster.pixels);
+    e.origin = raster.origin;
+    e.width = raster.pixels.width;
+    e.height = raster.pixels.height;
+    e.tint = raster.tint;
+  }
+  e.lastFrame = frame_;
+  if (!e.texture) return;
+
+  Color tint = uniform ? t.runs[0].color : Color::white();
+  tint.a *= t.groupAlpha;
+  SDL_Color col = ToSdl(tint);
+  if (col.a == 0) return;
+  // Box pixels (x right, y down from the top-left corner) onto the quad, which may be rotated.
+  float bw = boxW * ppu, bh = boxH * ppu;
+  auto place = [&](float x, float y) {
+    Vector2 tl = q[1];
+    Vector2 world = tl + (q[2] - q[1]) * (bw > 0 ? x / bw : 0) + (q[0] - q[1]) * (bh > 0 ? y / bh : 0);
+    if (bw <= 0) world.x = tl.x + x / sx_;
+    if (bh <= 0) world.y = tl.y - y / sy_;
+    return ToPixel(world);
+  };
+  float x0 = e.origin.x, y0 = e.origin.y, x1 = x0 + e.width, y1 = y0 + e.height;
+  std::array<Vector2, 4> px{place(x0, y1), place(x0, y0), place(x1, y0), place(x1, y1)};
+  SDL_SetTextureColorMod(e.texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(e.texture, col.a);
+  if (AxisAligned(px)) {
+    // Snap to whole pixels so glyphs stay as sharp as they were rasterised.
+    SDL_FRect dst{std::round(px[1].x), std::round(px[1].y), static_cast<float>(e.width), static_cast<float>(e.height)};
+    SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+    return;
+  }
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Vertex v[4] = {{{px[0].x, px[0].y}, white, {0, 1}},
+                     {{px[1].x, px[1].y}, white, {0, 0}},
+                     {{px[2].x, px[2].y}, white, {1, 0}},
+                     {{px[3].x, px[3].y}, white, {1, 1}}};
+  for (SDL_Vertex& vx : v) vx.color = col;
+  SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(e.texture, 255);
+  int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, e.texture, v, 4, idx, 6);
+}
+
+void SdlPainter::DrawParticles(const tavlo::DrawParticles& ps) {
+  if (ps.particles.empty()) return;
+  float maxSize = 0;
+  for (const DrawParticle& p : ps.particles) maxSize = std::max(maxSize, p.size);
+  std::shared_ptr<const Pixmap> art;
+  SDL_Texture* tex = TextureFor(ps.sprite, {maxSize * sx_, maxSize * sy_}, &art);
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  verts.reserve(ps.particles.size() * 4);
+  idx.reserve(ps.particles.size() * 6);
+  for (const DrawParticle& p : ps.particles) {
+    SDL_Color col = ToSdl(p.color);
+    if (col.a == 0 || p.size <= 0) continue;
+    float a = p.rotation * Mathf::Deg2Rad;
+    float h = p.size * 0.5f;
+    Vector2 ex{std::cos(a) * h, std::sin(a) * h}, ey{-std::sin(a) * h, std::cos(a) * h};
+    Vector2 corners[4] = {p.position - ex - ey, p.position - ex + ey, p.position + ex + ey, p.position + ex - ey};
+    const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    int base = static_cast<int>(verts.size());
+    for (int i = 0; i < 4; ++i) {
+      Vector2 px = ToPixel(corners[i]);
+      verts.push_back({{px.x, px.y}, col, uv[i]});
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  if (verts.empty()) return;
+  if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255), SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlPainter::DrawLine(const tavlo::DrawLine& line) {
+  size_t n = line.points.size();
+  if (n < 2) return;
+  auto widthAt = [&](size_t i) { return i < line.widths.size() ? line.widths[i] : (line.widths.empty() ? 1.f : line.widths.back()); };
+  auto colorAt = [&](size_t i) { return i < line.colors.size() ? line.colors[i] : (line.colors.empty() ? Color::white() : line.colors.back()); };
+  // Each segment is its own quad, and each inner point gets a disc-like joint of two triangles, so
+  // sharp turns stay closed without miter spikes.
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> idx;
+  size_t segments = line.loop ? n : n - 1;
+  for (size_t s = 0; s < segments; ++s) {
+    size_t i = s, j = (s + 1) % n;
+    Vector2 a = line.points[i], b = line.points[j];
+    Vector2 d = b - a;
+    float len = Length(d);
+    if (len < 1e-5f) continue;
+    Vector2 nrm{-d.y / len, d.x / len};
+    float wa = widthAt(i) * 0.5f, wb = widthAt(j) * 0.5f;
+    SDL_Color ca = ToSdl(colorAt(i)), cb = ToSdl(colorAt(j));
+    Vector2 p[4] = {a + nrm * wa, a - nrm * wa, b - nrm * wb, b + nrm * wb};
+    SDL_Color c[4] = {ca, ca, cb, cb};
+    int base = static_cast<int>(verts.size());
+    for (int k = 0; k < 4; ++k) {
+      Vector2 px = ToPixel(p[k]);
+      verts.push_back({{px.x, px.y}, c[k], {0, 0}});
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  // Joints: a small octagon at every point where two segments meet.
+  size_t firstJoint = line.loop ? 0 : 1, lastJoint = line.loop ? n : n - 1;
+  for (size_t i = firstJoint; i < lastJoint; ++i) {
+    Vector2 c = line.points[i];
+    float r = widthAt(i) * 0.5f;
+    SDL_Color col = ToSdl(colorAt(i));
+    int base = static_cast<int>(verts.size());
+    Vector2 cp = ToPixel(c);
+    verts.push_back({{cp.x, cp.y}, col, {0, 0}});
+    for (int k = 0; k < 8; ++k) {
+      float a = static_cast<float>(k) * Mathf::PI / 4;
+      Vector2 px = ToPixel(c + Vector2{std::cos(a) * r, std::sin(a) * r});
+      verts.push_back({{px.x, px.y}, col, {0, 0}});
+    }
+    for (int k = 0; k < 8; ++k) idx.insert(idx.end(), {base, base + 1 + k, base + 1 + (k + 1) % 8});
+  }
+  if (verts.empty()) return;
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+Pixmap SdlPainter::ReadPixels() const {
+  Pixmap pm;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return pm;
+  pm.width = w;
+  pm.height = h;
+  pm.rgba.resize(static_cast<size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pm.rgba.data(), w * 4) != 0) {
+    Debug::LogWarning(std::string("[Render] cannot read the frame back: ") + SDL_GetError());
+    return {};
+  }
+  // The frame is opaque; the renderer may leave the alpha byte undefined.
+  for (size_t i = 3; i < pm.rgba.size(); i += 4) pm.rgba[i] = 255;
+  return pm;
+}
+
+}  // namespace tavlo

@@ -1,0 +1,81 @@
+// Draws a draw list with an SDL renderer: images, fills, texts, particles and lines, with texture caches.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/ArtKit.h"
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace tavlo {
+
+// The shared drawing code of the window device and the software (PNG) device. Textures are made on
+// first use and kept while they are drawn: art and sprites by their buffer, texts by everything
+// that changes their pixels (so a colour or alpha tween on a text reuses its texture).
+class SdlPainter {
+ public:
+  explicit SdlPainter(SDL_Renderer* renderer);
+  ~SdlPainter();
+  SdlPainter(const SdlPainter&) = delete;
+  SdlPainter& operator=(const SdlPainter&) = delete;
+
+  // Starts a frame of `pixelWidth` × `pixelHeight` showing a canvas of `canvasSize` units.
+  void Begin(Vector2 canvasSize, int pixelWidth, int pixelHeight);
+  void Draw(const DrawList& list);
+  // Drops textures not drawn for a while.
+  void End();
+
+  // The frame's pixels (straight RGBA, rows top to bottom); empty when the renderer cannot read back.
+  Pixmap ReadPixels() const;
+
+  Color clearColor = Color::black();
+
+  // Counters for tests and benchmarks.
+  int textRasterizations() const { return textRasterizations_; }
+  size_t textCacheSize() const { return texts_.size(); }
+  size_t textureCacheSize() const { return textures_.size(); }
+
+  static constexpr int kKeepFrames = 120;
+
+ private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    std::shared_ptr<const void> keep;  // the buffer the texture was made from
+    int width = 0, height = 0;
+    int lastFrame = 0;
+  };
+  struct CachedText {
+    SDL_Texture* texture = nullptr;
+    Vector2 origin;
+    int width = 0, height = 0;
+    Color tint;
+    int lastFrame = 0;
+  };
+
+  Vector2 ToPixel(Vector2 canvas) const;
+  void SetClip(const ClipRect& clip);
+  void DrawImage(const tavlo::DrawImage& image);
+  void DrawText(const tavlo::DrawText& text);
+  void DrawParticles(const tavlo::DrawParticles& particles);
+  void DrawLine(const tavlo::DrawLine& line);
+  // Texture for a source at a face of about `facePixels`; null for plain quads. `art` receives the
+  // pixmap when the source is procedural (its pads matter to the caller).
+  SDL_Texture* TextureFor(const SpriteSource& source, Vector2 facePixels, std::shared_ptr<const Pixmap>* art);
+  SDL_Texture* Upload(const Pixmap& pixmap);
+
+  SDL_Renderer* renderer_;
+  Vector2 canvas_;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  float sx_ = 1, sy_ = 1;
+  int frame_ = 0;
+  int textRasterizations_ = 0;
+  std::map<const void*, CachedTexture> textures_;
+  std::map<std::string, CachedText> texts_;
+};
+
+}  // namespace tavlo

@@ -1,0 +1,142 @@
+// The window front end under SDL's dummy drivers: frames drawn, screenshots written, clean shutdown.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/schedule/Engine.h"
+#include "platform/sdl/Devices.h"
+#include "platform/sdl/FrontEnd.h"
+#include "platform/sdl/TestCard.h"
+#include "platform/store/Application.h"
+
+namespace tavlo {
+namespace {
+
+void UseDummyDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
+  UseDummyDrivers();
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavlo_frontend_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string shot = (dir / "frame.png").string();
+  {
+    Engine engine;
+    DesktopFrontEnd frontEnd;
+    WindowOptions options;
+    options.width = 270;
+    options.height = 480;
+    options.screenshotPath = shot;
+    options.screenshotAfter = 0.1;
+    ASSERT_TRUE(frontEnd.Open(options));
+    EXPECT_EQ(Screen::width, 270);
+    EXPECT_EQ(Screen::height, 480);
+    BuildTestCard();
+    EXPECT_EQ(frontEnd.Run(engine), 0);
+    EXPECT_GE(frontEnd.framesDrawn(), 6);
+    EXPECT_NEAR(Time::unscaledTime, 0.1 + 1.0 / 60, 1e-3);
+    frontEnd.Close();
+    EXPECT_EQ(frontEnd.framesDrawn(), 0);
+  }
+  Pixmap png = LoadPng(shot);
+  ASSERT_EQ(png.width, 270);
+  ASSERT_EQ(png.height, 480);
+  // The card's background colour fills the corner: the frame was drawn, not just cleared.
+  const uint8_t* corner = png.At(2, 470);
+  EXPECT_EQ(corner[0], 38);
+  EXPECT_EQ(corner[1], 70);
+  EXPECT_EQ(corner[2], 83);
+  Screen::Reset();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FrontEnd, CloseButtonIsTheBackKeyAndASecondCloseQuits) {
+  Engine engine;
+  InputMapper mapper;
+  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_FALSE(mapper.quitRequested());
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0 + InputMapper::kCloseTwiceSeconds + 1);
+  EXPECT_FALSE(mapper.quitRequested());
+  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0 + InputMapper::kCloseTwiceSeconds + 1.5);
+  EXPECT_TRUE(mapper.quitRequested());
+}
+
+TEST(FrontEnd, MouseAndFirstFingerDriveOnePointerInCanvasUnits) {
+  Engine engine;
+  FitScreen(540, 960);  // half the reference canvas: one pixel is two canvas units
+  InputMapper mapper;
+  using K = WindowInput::Kind;
+  WindowInput down{K::FingerDown, {100, 960}};
+  down.finger = 7;
+  mapper.Handle(down, 0);
+  WindowInput other{K::FingerDown, {500, 10}};  // a second finger is ignored
+  other.finger = 8;
+  mapper.Handle(other, 0);
+  WindowInput mouse{K::MouseDown, {300, 300}};  // as is the mouse while a finger is down
+  mapper.Handle(mouse, 0);
+  engine.Step(1.0 / 60);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 200);
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, 0);  // bottom pixel row is canvas y 0
+  WindowInput move{K::FingerMove, {270, 480}};
+  move.finger = 7;
+  mapper.Handle(move, 0);
+  WindowInput up{K::FingerUp, {270, 480}};
+  up.finger = 7;
+  mapper.Handle(up, 0);
+  engine.Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(Input::mousePosition().x, 540);
+  EXPECT_FLOAT_EQ(Input::mousePosition().y, 960);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  // A press that leaves the window ends when focus goes, so no drag stays stuck.
+  mapper.Handle({K::MouseDown, {10, 10}}, 0);
+  mapper.Handle({K::FocusLost, {}}, 0);
+  EXPECT_FALSE(mapper.pointerDown());
+  Screen::Reset();
+}
+
+TEST(FrontEnd, ScreenFitsTheReferenceCanvasByTheNarrowerSide) {
+  struct Case {
+    int w, h;
+    float match;
+    float canvasW, canvasH;
+  } cases[] = {
+      {540, 960, 0, 1080, 1920},    // 9:16 matches the width
+      {1080, 2340, 0, 1080, 2340},  // taller phones: width, and a taller canvas
+      {900, 1200, 1, 1440, 1920},   // 3:4 is wider: height
+  };
+  for (const Case& c : cases) {
+    FitScreen(c.w, c.h);
+    EXPECT_EQ(Screen::matchWidthOrHeight, c.match) << c.w << "x" << c.h;
+    EXPECT_NEAR(Screen::canvasSize().x, c.canvasW, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(Screen::canvasSize().y, c.canvasH, 0.5f) << c.w << "x" << c.h;
+  }
+  Screen::Reset();
+}
+
+TEST(FrontEnd, CapturesStayInsideTheDataFolder) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavlo_capture_test";
+  Application::SetPersistentDataPath(dir.string());
+  auto ok = CapturePathInDataFolder("ScreenShot.png");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(*ok, dir / "ScreenShot.png");
+  for (const char* bad : {"", "../ScreenShot.png", "/tmp/x.png", "sub/x.png", "..", "a\\b.png"})
+    EXPECT_FALSE(CapturePathInDataFolder(bad)) << bad;
+  Application::SetPersistentDataPath("");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tavlo
