@@ -1,0 +1,216 @@
+// Layout generation: grid sizes, the shape rules, weights, relaxations, bounded failure and invariants.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+#include "BoardFixtures.h"
+#include "board/LayoutCheck.h"
+#include "board/TavloLetterLayout.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace tavlo {
+namespace {
+
+using testing::Board;
+using testing::Level;
+
+// n letters split into words of at most five letters.
+std::vector<std::string> WordsWithLetters(int n) {
+  std::vector<std::string> words;
+  for (int i = 0; i < n; i += 5) words.push_back(std::string(static_cast<size_t>(std::min(5, n - i)), 'A' + i % 26));
+  return words;
+}
+
+TEST(LayoutGeneration, GridSizeFollowsTheLetterCount) {
+  struct Case {
+    int letters, rows, columns;
+  } cases[] = {{16, 5, 4}, {30, 6, 6}, {50, 8, 8}, {9, 4, 4}, {1, 4, 4}, {0, 4, 4}, {49, 8, 7}, {200, 13, 12}};
+  Board b;
+  for (const Case& c : cases) {
+    b.Load(Level(WordsWithLetters(c.letters)));
+    EXPECT_EQ(TavloLetterLayout::curHeight, c.rows) << c.letters << " letters";
+    EXPECT_EQ(TavloLetterLayout::curWidth, c.columns) << c.letters << " letters";
+    float expected = std::min(924.f / static_cast<float>(c.rows), static_cast<float>(924 / c.columns));
+    EXPECT_FLOAT_EQ(TavloLetterLayout::letterSize, expected) << c.letters << " letters";
+  }
+  // Letters are characters, not bytes: three umlauts are three blocks.
+  b.Load(Level({"ÄÖÜ", "ÄÖÜÄÖÜÄÖÜÄÖÜÄ"}));
+  EXPECT_EQ(b.board->AllWordLetters()[0], (std::vector<std::string>{"Ä", "Ö", "Ü"}));
+  EXPECT_EQ(TavloLetterLayout::curHeight, 5);
+  EXPECT_EQ(TavloLetterLayout::curWidth, 4);
+}
+
+TEST(LayoutGeneration, AcceptedGridsPassCornerIsolationAndAmbiguityRules) {
+  Board b;
+  b.step = 0;  // the clock stands still: no relaxation is ever reached
+  const std::vector<std::vector<std::string>> levels = {
+      {"SUN", "RAIN", "SNOW", "WIND"},
+      {"APPLE", "PEAR", "PLUM", "FIG", "LIME"},
+      {"DOG", "HORSE", "SHEEP", "GOAT", "COW", "DUCK"},
+      {"PIANO", "FLUTE", "DRUM", "HARP", "VIOLIN", "CELLO"},
+  };
+  for (const auto& words : levels) {
+    b.Load(Level(words, 30));
+    b.board->GenerateLayout();
+    ASSERT_FALSE(b.board->lastLayoutReport.usedFallback) << words[0];
+    EXPECT_EQ(b.board->lastLayoutReport.candidates, 5);
+    EXPECT_FALSE(b.board->SkipFullRatioCheckout || b.board->SkipCheckoutOtherWord);
+    const int h = TavloLetterLayout::curHeight, w = TavloLetterLayout::curWidth;
+    for (const auto& [weight, grid] : b.board->levelLayouts) {
+      EXPECT_TRUE(testing::CornersHold(*grid, h, w)) << words[0];
+      EXPECT_TRUE(testing::NoIsolatedWord(*grid, h, w, static_cast<int>(words.size()))) << words[0];
+      EXPECT_TRUE(testing::NoAmbiguousNeighbour(*grid, h, w)) << words[0];
+      EXPECT_EQ(CheckLayoutInvariants(*grid, h, w, b.board->AllWordLetters()), "");
+    }
+    EXPECT_EQ(LetterGraph::letterMap, b.board->levelLayouts.begin()->second) << "the smallest weight wins";
+  }
+}
+
+TEST(LayoutGeneration, EqualWeightsAreAllKeptAndTheFirstWins) {
+  // Two one-letter words on 4 × 4 that must touch both side columns always weigh the same.
+  Board b;
+  b.Load(Level({"A", "B"}, 3));
+  b.board->SkipFullRatioCheckout = true;
+  b.board->GenerateLayout();
+  ASSERT_EQ(b.board->levelLayouts.size(), 5u);
+  float first = b.board->levelLayouts.begin()->first;
+  int i = 0;
+  for (const auto& [weight, grid] : b.board->levelLayouts) EXPECT_FLOAT_EQ(weight, first + static_cast<float>(i++));
+  EXPECT_EQ(LetterGraph::letterMap, b.board->levelLayouts.begin()->second);
+}
+
+TEST(LayoutGeneration, RelaxationsFollowTheClockAndTheLevelNumber) {
+  struct Case {
+    int order;
+    double step;
+    bool fullRatio, otherWord;
+  } cases[] = {
+      {5, 200, true, true},    // early levels lose the corner rules too
+      {12, 200, false, true},  // later levels only ever lose the ambiguity rule
+  };
+  for (const Case& c : cases) {
+    Board b;
+    b.step = c.step;
+    b.Load(Level({"CAT", "ACT", "TAC"}, c.order));
+    b.board->GenerateLayout();
+    EXPECT_EQ(b.board->SkipFullRatioCheckout, c.fullRatio) << "level " << c.order << " step " << c.step;
+    EXPECT_EQ(b.board->SkipCheckoutOtherWord, c.otherWord) << "level " << c.order << " step " << c.step;
+    EXPECT_EQ(CheckLayoutInvariants(*LetterGraph::letterMap, TavloLetterLayout::curHeight,
+                                    TavloLetterLayout::curWidth, b.board->AllWordLetters()),
+              "");
+  }
+}
+
+TEST(LayoutGeneration, ALevelThatCannotBeLaidOutEndsInTheFallback) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    double step;
+    int dropped;
+  } cases[] = {
+      {"a word longer than the grid", {std::string(170, 'A'), "CAT"}, 0, 1},
+      {"more letters than 13 x 12", WordsWithLetters(200), 0, 9},
+      {"only empty words", {"", ""}, 0, 2},
+      // One five-letter word on 4 × 4 can never reach all four corners, and level 20 keeps that rule.
+      {"corner rule never met", {"ZEBRA"}, 50, 0},
+  };
+  for (const Case& c : cases) {
+    Board b;
+    b.step = c.step;
+    LogCapture log;
+    b.Load(Level(c.words, 20));
+    b.board->GenerateLayout();
+    const LayoutReport& r = b.board->lastLayoutReport;
+    EXPECT_TRUE(r.usedFallback) << c.name;
+    EXPECT_TRUE(log.Contains("fallback", LogLevel::Error)) << c.name;
+    EXPECT_FALSE(b.board->SkipFullRatioCheckout) << c.name;
+    EXPECT_EQ(r.droppedWords, c.dropped) << c.name;
+    EXPECT_EQ(CheckLayoutInvariants(*LetterGraph::letterMap, TavloLetterLayout::curHeight,
+                                    TavloLetterLayout::curWidth, b.board->AllWordLetters(), true),
+              "")
+        << c.name;
+    EXPECT_LE(TavloLetterLayout::curHeight, 13);
+    EXPECT_LE(TavloLetterLayout::curWidth, 12);
+  }
+}
+
+TEST(LayoutGeneration, EmptyWordsAndSingleWordsDoNotBlockALayout) {
+  Board b;
+  LogCapture log;
+  b.Load(Level({"CAT", "", "DOG", "BIRD"}));
+  b.board->GenerateLayout();
+  EXPECT_FALSE(b.board->lastLayoutReport.usedFallback);
+  EXPECT_EQ(b.board->lastLayoutReport.droppedWords, 1);
+  EXPECT_TRUE(log.Contains("word 1 is empty", LogLevel::Warning));
+  // A lone word touches nobody; the isolation rule must not reject every shape of it.
+  b.Load(Level({"HOUSEBOAT"}));
+  LetterMap grid = LetterGraph::GetLetterMap();
+  ASSERT_TRUE(b.board->CalLevelLayout2(grid));
+  EXPECT_TRUE(b.board->CheckoutSingle(grid));
+}
+
+TEST(LayoutGeneration, PathStepsStayOnFreeCellsInsideTheUsedArea) {
+  Board b;
+  b.Load(Level({"CAT"}));  // 4 × 4
+  LetterMap grid = LetterGraph::GetLetterMap();
+  LetterGrid& g = *grid;
+  // From the used area's bottom-right corner only left and up lead somewhere inside it. (A turn may
+  // drop an untried direction, so a dead end can be reported early; that only costs a retry.)
+  int found = 0;
+  for (int i = 0; i < 200; ++i) {
+    g[3][3].RevertDiretionList();
+    int d = b.board->GetNextVertex2(&g[3][3], Random::Range(0, 4));
+    EXPECT_TRUE(d == kLeft || d == kUp || d == -1) << d;
+    found += d != -1;
+  }
+  EXPECT_GT(found, 150);
+  // Enclosed by letters: no way out, and the tried directions start over.
+  g[2][3].Place("X", 0, 0);
+  g[3][2].Place("Y", 0, 1);
+  g[3][3].containDiretions = {1};
+  EXPECT_EQ(b.board->GetNextVertex2(&g[3][3], kRight), -1);
+  EXPECT_EQ(g[3][3].containDiretions, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(LayoutGeneration, RandomWordSetsAlwaysGiveValidLayouts) {
+  const uint64_t seed = std::random_device{}();
+  std::printf("LayoutGeneration property seed %llu\n", static_cast<unsigned long long>(seed));
+  Board b;
+  Random::InitState(seed);
+  Debug::SetQuiet(true);
+  std::mt19937_64 words(seed);
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> set;
+    int count = 1 + static_cast<int>(words() % 8);
+    for (int i = 0; i < count; ++i) {
+      std::string w;
+      int len = 1 + static_cast<int>(words() % 8);
+      for (int k = 0; k < len; ++k) w += static_cast<char>('A' + words() % 6);
+      set.push_back(w);
+    }
+    b.Load(Level(set, 1 + static_cast<int>(words() % 40)));
+    const int h = TavloLetterLayout::curHeight, w = TavloLetterLayout::curWidth;
+    LetterMap grid = LetterGraph::GetLetterMap();
+    ASSERT_TRUE(b.board->CalLevelLayout2(grid)) << "seed " << seed << " round " << round;
+    ASSERT_EQ(CheckLayoutInvariants(*grid, h, w, b.board->AllWordLetters()), "") << "seed " << seed;
+    if (round % 40 != 0) continue;
+    // The whole generation, on a clock that moves 1 ms per reading so relaxations happen too.
+    b.step = 1;
+    b.board->SkipFullRatioCheckout = b.board->SkipCheckoutOtherWord = false;
+    b.board->GenerateLayout();
+    const LetterGrid& chosen = *LetterGraph::letterMap;
+    ASSERT_EQ(CheckLayoutInvariants(chosen, TavloLetterLayout::curHeight, TavloLetterLayout::curWidth,
+                                    b.board->AllWordLetters(), b.board->lastLayoutReport.usedFallback),
+              "")
+        << "seed " << seed << " round " << round;
+    if (!b.board->lastLayoutReport.usedFallback && !b.board->SkipFullRatioCheckout) {
+      EXPECT_TRUE(testing::CornersHold(chosen, h, w)) << "seed " << seed << " round " << round;
+    }
+  }
+  Debug::SetQuiet(false);
+}
+
+}  // namespace
+}  // namespace tavlo

@@ -1,0 +1,195 @@
+// tavlo-levelcheck: lays out every packaged level and every level file given, and reports per language.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/LayoutCheck.h"
+#include "board/TavloLetterLayout.h"
+#include "content/ChapterData.h"
+#include "content/LanguageService.h"
+#include "content/LevelData.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/PlayerPrefs.h"
+
+using namespace tavlo;
+
+namespace {
+
+struct Slow {
+  double ms;
+  int order;
+};
+
+struct Summary {
+  std::string name;
+  int levels = 0, words = 0, letters = 0;
+  std::map<std::string, int> grids;
+  int relaxedFullRatio = 0, relaxedOtherWord = 0, fallbacks = 0, broken = 0, emptyWords = 0;
+  std::vector<Slow> slowest;
+  std::vector<std::string> problems;
+  bool ok() const { return fallbacks == 0 && broken == 0 && problems.empty(); }
+};
+
+void LayOut(TavloLetterLayout& board, const WordLevelList& levels, Summary& s) {
+  for (const auto& level : levels) {
+    board.currentLevel = level;
+    board.SkipFullRatioCheckout = board.SkipCheckoutOtherWord = false;
+    board.CalLetterSize();
+    board.GenerateLayout();
+    const LayoutReport& r = board.lastLayoutReport;
+    ++s.levels;
+    s.words += static_cast<int>(board.levelWords.size());
+    for (const auto& w : board.AllWordLetters()) {
+      s.letters += static_cast<int>(w.size());
+      s.emptyWords += w.empty() ? 1 : 0;
+    }
+    s.grids[std::to_string(TavloLetterLayout::curHeight) + "x" + std::to_string(TavloLetterLayout::curWidth)]++;
+    s.relaxedFullRatio += r.relaxedFullRatio ? 1 : 0;
+    s.relaxedOtherWord += r.relaxedOtherWord ? 1 : 0;
+    if (r.usedFallback) {
+      ++s.fallbacks;
+      s.problems.push_back("level " + std::to_string(level->order) + " needed the fallback layout");
+    }
+    std::string fault = CheckLayoutInvariants(*LetterGraph::letterMap, TavloLetterLayout::curHeight,
+                                              TavloLetterLayout::curWidth, board.AllWordLetters(), r.usedFallback);
+    if (!fault.empty()) {
+      ++s.broken;
+      s.problems.push_back("level " + std::to_string(level->order) + ": " + fault);
+    }
+    s.slowest.push_back({r.elapsedMs, level->order});
+    std::sort(s.slowest.begin(), s.slowest.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
+    if (s.slowest.size() > 3) s.slowest.pop_back();
+  }
+}
+
+void Print(const Summary& s) {
+  std::printf("%s: %d levels, %d words, %d letters", s.name.c_str(), s.levels, s.words, s.letters);
+  if (s.emptyWords) std::printf(", %d empty words", s.emptyWords);
+  std::printf("\n  grids:");
+  for (const auto& [size, count] : s.grids) std::printf(" %s=%d", size.c_str(), count);
+  std::printf("\n  relaxed corner/isolation rules: %d, relaxed ambiguity rule: %d, fallback: %d\n",
+              s.relaxedFullRatio, s.relaxedOtherWord, s.fallbacks);
+  std::printf("  slowest:");
+  for (const Slow& slow : s.slowest) std::printf(" level %d %.2f ms;", slow.order, slow.ms);
+  std::printf("\n");
+  for (const auto& p : s.problems) std::printf("  FAIL %s\n", p.c_str());
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tavlo-levelcheck [--no-packaged] [--seed N] [level files...]\n"
+               "Lays out every level of every packaged language and of each given file (the normal\n"
+               "level text, or trivia JSON when the name ends in .json) with the game's layout code.\n"
+               "Exits 1 when a level needs the fallback layout, a layout breaks a word, a catalogue\n"
+               "does not cover its level list, or a file cannot be read.\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool packaged = true;
+  std::vector<std::string> files;
+  uint64_t seed = 0;
+  bool seeded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--no-packaged") {
+      packaged = false;
+    } else if (a == "--seed" && i + 1 < argc) {
+      seed = std::strtoull(argv[++i], nullptr, 10);
+      seeded = true;
+    } else if (a == "-h" || a == "--help" || (a.size() > 1 && a[0] == '-')) {
+      return Usage();
+    } else {
+      files.push_back(a);
+    }
+  }
+
+  HeadlessEngine h;
+  Debug::SetPrintLevel(LogLevel::Error);
+  PlayerPrefs::UseInMemory();
+  if (seeded) Random::InitState(seed);
+  std::printf("random seed %llu\n", static_cast<unsigned long long>(Random::seed()));
+
+  SceneObject* boardObject = SceneObject::Create("Board");
+  TavloLetterLayout& board = *boardObject->AddComponent<TavloLetterLayout>();
+  bool ok = true;
+  int checked = 0;
+
+  if (packaged) {
+    SceneObject* content = SceneObject::Create("Content");
+    LevelData* levelData = content->AddComponent<LevelData>();
+    ChapterData* chapterData = content->AddComponent<ChapterData>();
+    for (int t = 0; t <= static_cast<int>(LanguageType::TH); ++t) {
+      auto type = static_cast<LanguageType>(t);
+      std::string name = LanguageService::GetLanguageName(type);
+      if (!Resources::Exists(LevelData::LevelResourcePath(name, false))) continue;
+      LanguageService::SetCurrentLanguage(type);
+      levelData->CreateWordLevelArray();
+      Summary s;
+      s.name = name;
+      const size_t count = levelData->allLevelsData.size();
+      try {
+        WordChapterList chapters;
+        std::string text = chapterData->getJsonString();
+        if (text.empty() || !ChapterData::BuildCatalogue(text, count, chapters))
+          s.problems.push_back("no readable catalogue");
+        int32_t covered = chapters.empty() ? 0 : chapters.back()->lastLevelAtChapter;
+        if (static_cast<size_t>(covered) != count)
+          s.problems.push_back("the catalogue covers levels 1-" + std::to_string(covered) + " of " +
+                               std::to_string(count));
+      } catch (const std::exception& e) {
+        s.problems.push_back(std::string("catalogue: ") + e.what());
+      }
+      if (count == 0) s.problems.push_back("no levels");
+      LayOut(board, levelData->allLevelsData, s);
+      Print(s);
+      ok = ok && s.ok();
+      ++checked;
+    }
+    LanguageService::Reset();
+  }
+
+  for (const std::string& path : files) {
+    Summary s;
+    s.name = std::filesystem::path(path).filename().string();
+    std::string text;
+    WordLevelList levels;
+    if (!ReadFile(path, text)) {
+      s.problems.push_back("cannot read " + path);
+    } else {
+      bool trivia = std::filesystem::path(path).extension() == ".json";
+      bool parsed = trivia ? LevelData::ParseTriviaLevels(text, levels) : LevelData::ParseNormalLevels(text, levels);
+      if (!parsed) s.problems.push_back("the file does not parse completely");
+      if (levels.empty()) s.problems.push_back("no levels");
+    }
+    LayOut(board, levels, s);
+    Print(s);
+    ok = ok && s.ok();
+    ++checked;
+  }
+
+  if (checked == 0) std::printf("nothing to check: no packaged levels and no files given\n");
+  std::printf("%s\n", ok ? "OK" : "FAILED");
+  return ok ? 0 : 1;
+}
