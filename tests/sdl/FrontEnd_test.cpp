@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
@@ -54,6 +55,32 @@ TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
   EXPECT_EQ(corner[0], 38);
   EXPECT_EQ(corner[1], 70);
   EXPECT_EQ(corner[2], 83);
+  Screen::Reset();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
+  UseDummyDrivers();
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavlo_frontend_capture";
+  std::filesystem::remove_all(dir);
+  Application::SetPersistentDataPath(dir.string());
+  {
+    Engine engine;
+    DesktopFrontEnd frontEnd;
+    WindowOptions options;
+    options.width = 180;
+    options.height = 320;
+    ASSERT_TRUE(frontEnd.Open(options));
+    BuildTestCard();
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot("ScreenShot.png"));
+    frontEnd.Frame(engine, 1.0 / 60);
+    frontEnd.Close();
+    EXPECT_FALSE(ScreenCapture::output) << "a closed window no longer captures";
+  }
+  Pixmap png = LoadPng((dir / "ScreenShot.png").string());
+  EXPECT_EQ(png.width, 180);
+  EXPECT_EQ(png.height, 320);
+  Application::SetPersistentDataPath("");
   Screen::Reset();
   std::filesystem::remove_all(dir);
 }
@@ -124,18 +151,6 @@ TEST(FrontEnd, ScreenFitsTheReferenceCanvasByTheNarrowerSide) {
     EXPECT_NEAR(Screen::canvasSize().y, c.canvasH, 0.5f) << c.w << "x" << c.h;
   }
   Screen::Reset();
-}
-
-TEST(FrontEnd, CapturesStayInsideTheDataFolder) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavlo_capture_test";
-  Application::SetPersistentDataPath(dir.string());
-  auto ok = CapturePathInDataFolder("ScreenShot.png");
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(*ok, dir / "ScreenShot.png");
-  for (const char* bad : {"", "../ScreenShot.png", "/tmp/x.png", "sub/x.png", "..", "a\\b.png"})
-    EXPECT_FALSE(CapturePathInDataFolder(bad)) << bad;
-  Application::SetPersistentDataPath("");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ void SdlAudio::Handle(const AudioCommand& c) {
       break;
     }
     case Kind::Stop:
+    case Kind::Release:
       StopVoices(c.source, true);
       break;
     case Kind::Pause:
@@ -154,8 +155,7 @@ void SdlAudio::Update() {
   double now = Time::unscaledTimeAsDouble;
   for (Voice& v : voices_) {
     if (v.oneShot || v.paused) continue;
-    // The source is alive while the engine counts its sound as playing: a loop until Stop (which a
-    // destroyed source sends), a single play until its length has passed (less a frame of margin).
+    // Every voice here has a live source: a source going away sends Release, which drops its voices.
     bool engineStillPlaying = v.loop || now - v.startTime < static_cast<double>(v.length) - 0.05;
     if (!engineStillPlaying) continue;
     const AudioSource* s = v.source;

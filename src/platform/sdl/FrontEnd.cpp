@@ -11,6 +11,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/DrawListBuilder.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/store/Application.h"
@@ -47,18 +48,6 @@ int RegisterSprites(const std::filesystem::path& root) {
   return count;
 }
 
-std::optional<std::filesystem::path> CapturePathInDataFolder(const std::string& fileName) {
-  std::filesystem::path name(fileName);
-  bool plain = !fileName.empty() && name.is_relative() && !name.has_parent_path() && fileName != "." &&
-               fileName != ".." && fileName.find('\\') == std::string::npos;
-  if (!plain) {
-    Debug::LogError("[ScreenCapture] refused file name '" + fileName + "': only a plain file name is allowed");
-    return std::nullopt;
-  }
-  if (!Application::EnsurePersistentDataPath()) return std::nullopt;
-  return std::filesystem::path(Application::persistentDataPath()) / name;
-}
-
 DesktopFrontEnd::~DesktopFrontEnd() { Close(); }
 
 bool DesktopFrontEnd::Open(const WindowOptions& options) {
@@ -93,10 +82,12 @@ bool DesktopFrontEnd::Open(const WindowOptions& options) {
   FontLibrary::Get().usable();
   RegisterSprites(Resources::Root());
   if (audio_.Open()) audio_.RegisterClips(Resources::Root());
+  ScreenCapture::output = [this](const std::filesystem::path& path) { CaptureNextFrame(path.string()); };
   return true;
 }
 
 void DesktopFrontEnd::Close() {
+  ScreenCapture::output = nullptr;
   audio_.Close();
   device_.reset();
   if (window_) SDL_DestroyWindow(window_);

@@ -61,6 +61,11 @@ void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
 }
 
+AudioSource::~AudioSource() {
+  // Sent even when nothing plays: the front end may still be finishing a sound it started for us.
+  Send(AudioCommand::Kind::Release, nullptr);
+}
+
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 

@@ -16,7 +16,8 @@ class AudioSource;
 
 // What the front end is asked to do. `source` is valid for the duration of the call only.
 struct AudioCommand {
-  enum class Kind { Play, PlayOneShot, Stop, Pause, UnPause };
+  // Release: the source is going away; the front end must drop every reference to it.
+  enum class Kind { Play, PlayOneShot, Stop, Pause, UnPause, Release };
   Kind kind;
   AudioSource* source;
   const AudioClip* clip;  // Play / PlayOneShot; may be null (a clip name with nothing loaded)
@@ -28,9 +29,13 @@ struct AudioCommand {
 // The engine keeps the play state itself (headless runs need it): time advances by real frame time
 // times pitch; a clip of known length ends after it (loops wrap); a clip of unknown length (0) ends at
 // the next frame unless it loops, and then plays until Stop. One-shots count towards isPlaying.
-// The front end reads volume/mute every frame for sounds it is playing.
+// The front end reads volume/mute every frame for sounds it is playing, until the source's Release.
 class AudioSource : public Cloneable<AudioSource> {
  public:
+  AudioSource() = default;
+  AudioSource(const AudioSource&) = default;
+  ~AudioSource() override;
+
   std::shared_ptr<const AudioClip> clip;
   float volume = 1;
   float pitch = 1;

@@ -142,6 +142,22 @@ TEST(AudioSource, TellsTheFrontEndWhatToPlay) {
   EXPECT_FALSE(src->isPlaying());
 }
 
+TEST(AudioSource, ReleasesItselfWhenGoneEvenIfSilent) {
+  Engine engine;
+  std::vector<AudioCommand> sent;
+  AudioSource::output = [&](const AudioCommand& c) { sent.push_back(c); };
+  auto* go = SceneObject::Create("Sound");
+  auto* src = go->AddComponent<AudioSource>();
+  const AudioSource* address = src;
+  Destroy(go);
+  engine.Step(0.1);
+  AudioSource::output = nullptr;
+  // The front end may still be finishing a sound it started for this source, so it must always hear.
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().kind, AudioCommand::Kind::Release);
+  EXPECT_EQ(sent.back().source, address);
+}
+
 TEST(LineRenderer, LocalPointsFollowTheObject) {
   Engine engine;
   auto* go = SceneObject::Create("Line");
