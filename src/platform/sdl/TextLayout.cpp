@@ -98,7 +98,7 @@ class Layouter {
           Cluster c{text, style, fr.face};
           c.newline = cp == '\n';
           c.space = cp == ' ' || cp == '\t' || cp == 0x3000;
-          if (cp == '\t') c.text = " ";
+          if (cp == '\t') c.text.assign(1, ' ');  // GCC 12 at -O2 wrongly warns of an overlap for = " "
           bool afterSpace = previous == ' ' || previous == '\t' || previous == 0x3000;
           c.breakBefore = !c.space && !c.newline && !IsClosing(cp) && (afterSpace || IsCjk(cp) || IsCjk(previous));
           clusters_.push_back(std::move(c));
