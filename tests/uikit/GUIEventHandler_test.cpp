@@ -30,12 +30,20 @@ TEST(GUIEventHandler, EachMethodRaisesItsEvent) {
       {hub->onBannerADAboutToShow, &GUIEventHandler::BannerADAboutToShow},
       {hub->testOnAdHeightChange, &GUIEventHandler::TestOnAdHeightChange},
   };
+  // Range loops, not cases[i]: GCC 12's bounds sanitizer miscompiles indexing an array whose elements
+  // hold a member-function pointer, and the asan preset would call the wrong method.
   std::vector<int> counts(std::size(cases), 0);
   std::vector<Subscription> subs;
-  for (size_t i = 0; i < std::size(cases); ++i) subs.push_back(cases[i].event.Subscribe([&counts, i] { ++counts[i]; }));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    (hub->*cases[i].raise)();
-    for (size_t j = 0; j < counts.size(); ++j) EXPECT_EQ(counts[j], j <= i ? 1 : 0) << "after raising " << i;
+  size_t n = 0;
+  for (Case& c : cases) {
+    size_t slot = n++;
+    subs.push_back(c.event.Subscribe([&counts, slot] { ++counts[slot]; }));
+  }
+  size_t raised = 0;
+  for (Case& c : cases) {
+    (hub->*c.raise)();
+    for (size_t j = 0; j < counts.size(); ++j) EXPECT_EQ(counts[j], j <= raised ? 1 : 0) << "after raising " << raised;
+    ++raised;
   }
 }
 
