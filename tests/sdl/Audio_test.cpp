@@ -63,6 +63,12 @@ TEST_F(AudioTest, RegistersClipsByNameWithTheirLength) {
   auto music = Resources::LoadAudioClip("AudioClip/ui/background_music");
   ASSERT_TRUE(music);
   EXPECT_NEAR(music->length, 2.0f, 0.01f);
+  // Closing frees the samples while the mixer can still take them; the clips stay known, silent.
+  audio_.Close();
+  auto after = Resources::LoadAudioClip("AudioClip/click");
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(after->native);
+  EXPECT_NEAR(after->length, 0.5f, 0.01f);
 }
 
 TEST_F(AudioTest, SourcesPlayLoopFollowVolumeAndStop) {

@@ -53,6 +53,9 @@ void SdlAudio::Close() {
   AudioSource::output = nullptr;
   Mix_HaltChannel(-1);
   voices_.clear();
+  // Samples must be freed while the mixer is open: the clips stay known to the game, now silent.
+  for (const auto& [name, length] : registered_) Resources::RegisterAudioClip(name, AudioClip{name, length, nullptr});
+  registered_.clear();
   Mix_CloseAudio();
   Mix_Quit();
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -62,7 +65,10 @@ void SdlAudio::Close() {
 
 std::optional<AudioClip> SdlAudio::LoadClip(const std::filesystem::path& file, const std::string& name) {
   if (!open_) return std::nullopt;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  // The mixer does not free the stream of a file it cannot read, so the stream stays ours to close.
+  SDL_RWops* stream = SDL_RWFromFile(file.string().c_str(), "rb");
+  Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+  if (stream) SDL_RWclose(stream);
   if (!chunk) {
     Debug::LogWarning("[Audio] cannot load " + file.string() + ": " + Mix_GetError());
     return std::nullopt;
@@ -96,6 +102,7 @@ int SdlAudio::RegisterClips(const std::filesystem::path& assetsRoot) {
     std::filesystem::path rel = std::filesystem::relative(it->path(), dir, ec);
     std::string name = "AudioClip/" + rel.replace_extension().generic_string();
     if (auto clip = LoadClip(it->path(), name)) {
+      registered_.emplace_back(name, clip->length);
       Resources::RegisterAudioClip(name, std::move(*clip));
       ++count;
     }

@@ -59,6 +59,7 @@ class SdlAudio {
   bool open_ = false;
   bool ownsSubsystem_ = false;
   std::vector<Voice> voices_;
+  std::vector<std::pair<std::string, float>> registered_;  // clips this mixer loaded: name, length
 };
 
 }  // namespace tavlo

@@ -59,6 +59,8 @@ class FontLibrary {
 
  private:
   FontLibrary() = default;
+  // The library lives until exit; opened sizes are closed then so nothing is left behind.
+  ~FontLibrary() { CloseFonts(); }
   void Load();
   _TTF_Font* Probe(FontFace face);
 
