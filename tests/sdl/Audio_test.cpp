@@ -1,5 +1,8 @@
 // Sound through SDL_mixer on the dummy audio driver: clips registered by name, sources played and stopped.
+#include "platform/sdl/Audio.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +13,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/schedule/Engine.h"
-#include "platform/sdl/Audio.h"
 #include "platform/ui/AudioSource.h"
 
 namespace tavlo {
@@ -26,8 +28,18 @@ void WriteWav(const std::filesystem::path& path, float seconds) {
   std::ofstream f(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  f.write("RIFF", 4); u32(36 + bytes); f.write("WAVEfmt ", 8); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2);
-  u16(2); u16(16); f.write("data", 4); u32(bytes);
+  f.write("RIFF", 4);
+  u32(36 + bytes);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  f.write("data", 4);
+  u32(bytes);
   f.write(reinterpret_cast<const char*>(data.data()), bytes);
 }
 
@@ -35,7 +47,8 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    root_ = std::filesystem::temp_directory_path() / "tavlo_audio_test";
+    root_ = std::filesystem::temp_directory_path() /
+            (std::string("tavlo_audio_test_") + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "AudioClip" / "ui");
     WriteWav(root_ / "AudioClip" / "click.wav", 0.5f);

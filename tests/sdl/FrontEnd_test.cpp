@@ -1,5 +1,8 @@
 // The window front end under SDL's dummy drivers: frames drawn, screenshots written, clean shutdown.
+#include "platform/sdl/FrontEnd.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +14,6 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
-#include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
 
@@ -25,7 +27,8 @@ void UseDummyDrivers() {
 
 TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
   UseDummyDrivers();
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavlo_frontend_test";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("tavlo_frontend_test_") + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::string shot = (dir / "frame.png").string();
@@ -61,7 +64,8 @@ TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
 
 TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
   UseDummyDrivers();
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavlo_frontend_capture";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("tavlo_frontend_capture_") + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   Application::SetPersistentDataPath(dir.string());
   {
