@@ -88,8 +88,9 @@ std::vector<MeshVertex> ImageTriangles(const DrawImage& image) {
     sweep = 360;
     start = kEdge[origin];
   } else if (image.fillMethod == Image::FillMethod::Radial180) {
-    static constexpr Vector2 kMid[4] = {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}};
-    static constexpr float kBase[4] = {0, 90, 180, 270};  // the half turn that lies inside the square
+    // Origins bottom, left, top, right, as the half-circle fill numbers them.
+    static constexpr Vector2 kMid[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+    static constexpr float kBase[4] = {0, 270, 180, 90};  // the half turn that lies inside the square
     centre = kMid[origin];
     sweep = 180;
     start = kBase[origin];

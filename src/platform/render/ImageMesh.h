@@ -19,7 +19,7 @@ struct MeshVertex {
 // images give the whole quad (two triangles); filled ones the visible part of the fill, so an amount of
 // 0 gives nothing. Fill origins: Horizontal 0 = left, 1 = right; Vertical 0 = bottom, 1 = top;
 // Radial360 grows from the bottom (0), right (1), top (2) or left (3) edge around the centre; Radial180
-// turns about the middle of the bottom (0), right (1), top (2) or left (3) edge; Radial90 about the
+// turns about the middle of the bottom (0), left (1), top (2) or right (3) edge; Radial90 about the
 // bottom-left (0), top-left (1), top-right (2) or bottom-right (3) corner. Clockwise is as seen on screen.
 std::vector<MeshVertex> ImageTriangles(const DrawImage& image);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/ImageMesh.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace tavlo {
@@ -20,89 +21,6 @@ SDL_Color ToSdl(Color c) {
 }
 
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-// A point of the unit square (u right, v up) on a parallelogram given by its corners (bl, tl, tr, br).
-Vector2 OnQuad(const Quad& q, Vector2 uv) {
-  Vector2 eu = q[3] - q[0];
-  Vector2 ev = q[1] - q[0];
-  return q[0] + eu * uv.x + ev * uv.y;
-}
-
-// Where a ray from `c` (inside or on the unit square) in direction `deg` leaves the square.
-Vector2 ExitPoint(Vector2 c, float deg) {
-  float a = deg * Mathf::Deg2Rad;
-  Vector2 d{std::cos(a), std::sin(a)};
-  float t = 1e9f;
-  if (d.x > 1e-6f) t = std::min(t, (1 - c.x) / d.x);
-  if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
-  if (d.y > 1e-6f) t = std::min(t, (1 - c.y) / d.y);
-  if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
-  if (t > 1e8f) t = 0;
-  return {c.x + d.x * t, c.y + d.y * t};
-}
-
-// The filled part of a radial fill as a fan: centre first, then the boundary from `start` sweeping
-// `sweep` degrees (negative = clockwise, as y points up), through every square corner it passes.
-std::vector<Vector2> RadialFan(Vector2 centre, float start, float sweep) {
-  std::vector<Vector2> pts{centre};
-  const Vector2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  std::vector<float> breaks;
-  for (Vector2 k : corners) {
-    Vector2 d = k - centre;
-    if (Length(d) < 1e-6f) continue;
-    float a = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
-    // Express the corner's angle as an offset along the sweep direction, in [0, 360).
-    float off = sweep < 0 ? start - a : a - start;
-    off = std::fmod(std::fmod(off, 360.f) + 360.f, 360.f);
-    if (off > 0 && off < std::fabs(sweep)) breaks.push_back(off);
-  }
-  std::sort(breaks.begin(), breaks.end());
-  float dir = sweep < 0 ? -1.f : 1.f;
-  pts.push_back(ExitPoint(centre, start));
-  for (float off : breaks) pts.push_back(ExitPoint(centre, start + dir * off));
-  pts.push_back(ExitPoint(centre, start + sweep));
-  return pts;
-}
-
-// The filled region of an image in unit-square coordinates, as a fan (first point shared) or a quad.
-std::vector<Vector2> FillPolygon(const tavlo::DrawImage& im) {
-  float f = im.fillAmount;
-  int o = im.fillOrigin;
-  bool cw = im.fillClockwise;
-  using M = Image::FillMethod;
-  switch (im.fillMethod) {
-    case M::Horizontal: {
-      float a = o == 1 ? 1 - f : 0, b = o == 1 ? 1 : f;
-      return {{a, 0}, {a, 1}, {b, 1}, {b, 0}};
-    }
-    case M::Vertical: {
-      float a = o == 1 ? 1 - f : 0, b = o == 1 ? 1 : f;
-      return {{0, a}, {0, b}, {1, b}, {1, a}};
-    }
-    case M::Radial90: {
-      // Origins: bottom-left, top-left, top-right, bottom-right.
-      const Vector2 centres[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-      const float towards[4] = {45, -45, 225, 135};
-      int i = std::clamp(o, 0, 3);
-      float start = cw ? towards[i] + 45 : towards[i] - 45;
-      return RadialFan(centres[i], start, cw ? -90 * f : 90 * f);
-    }
-    case M::Radial180: {
-      // Origins: bottom, left, top, right: the half disc opens away from that edge.
-      const Vector2 centres[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-      const float towards[4] = {90, 0, 270, 180};
-      int i = std::clamp(o, 0, 3);
-      float start = cw ? towards[i] + 90 : towards[i] - 90;
-      return RadialFan(centres[i], start, cw ? -180 * f : 180 * f);
-    }
-    case M::Radial360:
-    default: {
-      // Origins: bottom, right, top, left.
-      const float starts[4] = {270, 0, 90, 180};
-      return RadialFan({0.5f, 0.5f}, starts[std::clamp(o, 0, 3)], cw ? -360 * f : 360 * f);
-    }
-  }
-}
 
 bool AxisAligned(const std::array<Vector2, 4>& px) {
   return std::fabs(px[0].x - px[1].x) < 0.01f && std::fabs(px[1].y - px[2].y) < 0.01f && px[2].x > px[1].x &&
@@ -279,28 +197,24 @@ void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
     }
     return;
   }
-  std::vector<Vector2> poly;
-  if (filled) {
-    if (im.fillAmount <= 0) return;
-    poly = FillPolygon(im);
-  } else {
-    poly = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  }
+  // The visible triangles (the whole quad, or what the fill leaves), shared with every other device.
+  tavlo::DrawImage shape = im;
+  shape.corners = drawQuad;
+  if (!filled) shape.type = Image::Type::Simple;
+  std::vector<MeshVertex> mesh = ImageTriangles(shape);
+  if (mesh.empty()) return;
   std::vector<SDL_Vertex> verts;
-  verts.reserve(poly.size());
-  for (Vector2 uv : poly) {
-    Vector2 p = ToPixel(OnQuad(drawQuad, uv));
+  verts.reserve(mesh.size());
+  for (const MeshVertex& m : mesh) {
+    Vector2 p = ToPixel(m.position);
     SDL_Vertex v;
     v.position = {p.x, p.y};
     v.color = col;
-    v.tex_coord = {u0 + (u1 - u0) * uv.x, v0 + (v1 - v0) * (1 - uv.y)};
+    v.tex_coord = {u0 + (u1 - u0) * m.uv.x, v0 + (v1 - v0) * (1 - m.uv.y)};
     verts.push_back(v);
   }
-  // Both the quad and the fans are convex around their first point, so a fan from it covers them.
-  std::vector<int> idx;
-  for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
   if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255), SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
 void SdlPainter::DrawText(const tavlo::DrawText& t) {

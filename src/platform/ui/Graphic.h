@@ -24,8 +24,9 @@ class Image : public Cloneable<Image, Graphic> {
  public:
   enum class Type { Simple, Sliced, Tiled, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-  // For Horizontal: 0 = left, 1 = right. Vertical: 0 = bottom, 1 = top. Radial: 0 = bottom, 1 = right,
-  // 2 = top, 3 = left (the edge or corner the fill grows from).
+  // Where the fill grows from. Horizontal: 0 = left, 1 = right. Vertical: 0 = bottom, 1 = top.
+  // Radial360: 0 = bottom, 1 = right, 2 = top, 3 = left. Radial180: 0 = bottom, 1 = left, 2 = top,
+  // 3 = right. Radial90: 0 = bottom-left, 1 = top-left, 2 = top-right, 3 = bottom-right.
   using FillOrigin = int;
 
   // Sprites are looked up by name; `sprite` caches what Resources handed out (null in headless runs

@@ -56,6 +56,8 @@ TEST(ImageMesh, FillsCoverTheirShareInTheRightPlace) {
       {M::Radial360, 1, 1.0f, true, 1.0f, 0.5f, 0.5f},
       {M::Radial180, 0, 0.5f, false, 0.5f, 0.75f, 0.5f},
       {M::Radial180, 0, 0.5f, true, 0.5f, 0.25f, 0.5f},
+      {M::Radial180, 1, 0.5f, false, 0.5f, 0.5f, 0.25f},  // origin 1 is the left edge: lower half first
+      {M::Radial180, 1, 0.5f, true, 0.5f, 0.5f, 0.75f},
       {M::Radial90, 0, 0.5f, false, 0.5f, 2 / 3.f, 1 / 3.f},
       {M::Radial90, 2, 1.0f, true, 1.0f, 0.5f, 0.5f},
   };
