@@ -1,4 +1,4 @@
-// Layout generation over the fixture levels: per-level median and 99th percentile, and the relaxed share.
+// Layout generation over the packaged English levels (or the fixtures): per-level median and 99th percentile, and the relaxed share.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,17 +7,27 @@
 #include <sstream>
 
 #include "board/TavloLetterLayout.h"
+#include "content/DecryptLevelDataTool.h"
 #include "content/LevelData.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/Settings.h"
 
 namespace {
 
 using namespace tavlo;
 
+// The packaged English levels when they are there (the corpus the game plays), else the fixtures.
 WordLevelList LoadCorpus() {
   WordLevelList levels;
+  Settings::LoadFile((std::filesystem::path(TAVLO_ASSETS_DIR) / "settings.json").string());
+  std::string packaged;
+  if (Resources::Exists("Data/Level/en_level") && DecryptLevelDataTool::UnzipFile("Data/Level/en_level", packaged) &&
+      LevelData::ParseNormalLevels(packaged, levels) && !levels.empty())
+    return levels;
+  levels.clear();
   std::filesystem::path dir = std::filesystem::path(TAVLO_ASSETS_DIR) / ".." / "tests" / "fixtures" / "levels";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -37,7 +47,7 @@ void BM_LayoutGeneration(benchmark::State& state) {
   TavloLetterLayout* board = SceneObject::Create("Board")->AddComponent<TavloLetterLayout>();
   WordLevelList corpus = LoadCorpus();
   if (corpus.empty()) {
-    state.SkipWithError("no fixture levels found");
+    state.SkipWithError("no packaged or fixture levels found");
     return;
   }
   std::vector<double> times;
@@ -60,6 +70,6 @@ void BM_LayoutGeneration(benchmark::State& state) {
   state.counters["corpus_levels"] = static_cast<double>(corpus.size());
   Debug::SetQuiet(false);
 }
-BENCHMARK(BM_LayoutGeneration)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_LayoutGeneration)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 }  // namespace

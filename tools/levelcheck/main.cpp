@@ -19,6 +19,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/Settings.h"
 #include "platform/store/PlayerPrefs.h"
 
 using namespace tavlo;
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
   HeadlessEngine h;
   Debug::SetPrintLevel(LogLevel::Error);
   PlayerPrefs::UseInMemory();
+  // The packaged archives open with the password from the deployment settings, as in the game.
+  Settings::LoadFile((Resources::Root() / "settings.json").string());
   if (seeded) Random::InitState(seed);
   std::printf("random seed %llu\n", static_cast<unsigned long long>(Random::seed()));
 

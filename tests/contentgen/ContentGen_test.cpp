@@ -1,0 +1,192 @@
+// Tests of the content builder: the archive writer, the level curve, the clue check and a whole
+// build on a small input, which must give the same bytes twice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Builder.h"
+#include "Levels.h"
+#include "Writers.h"
+
+namespace tavlo::contentgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadEntry(const std::vector<uint8_t>& bytes, const char* password, bool& opened) {
+  opened = false;
+  zip_error_t error;
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (!archive) {
+    zip_source_free(source);
+    return {};
+  }
+  std::string text;
+  zip_file_t* file = zip_fopen_index_encrypted(archive, 0, 0, password);
+  if (file) {
+    char buffer[4096];
+    zip_int64_t n;
+    bool failed = false;
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    failed = n < 0;
+    zip_fclose(file);
+    opened = !failed;
+  }
+  zip_close(archive);
+  return opened ? text : std::string();
+}
+
+TEST(ContentGenArchive, OpensOnlyWithItsPasswordAndRepeatsByteForByte) {
+  const std::string text(5000, 'x');
+  auto a = WriteZip({{"one.txt", text + "A"}, {"two.txt", "B"}}, "1234567890ab", 7);
+  auto b = WriteZip({{"one.txt", text + "A"}, {"two.txt", "B"}}, "1234567890ab", 7);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, WriteZip({{"one.txt", text + "A"}, {"two.txt", "B"}}, "1234567890ab", 8));
+  bool opened = false;
+  EXPECT_EQ(ReadEntry(a, "1234567890ab", opened), text + "A");
+  EXPECT_TRUE(opened);
+  for (const char* wrong : {"1234567890ac", "0234567890ab", ""}) {
+    ReadEntry(a, wrong, opened);
+    EXPECT_FALSE(opened) << wrong;
+  }
+}
+
+TEST(ContentGenCurve, StartsSmallAndGrowsToTheLargestBoards) {
+  const LanguageRules& en = *FindLanguage("en");
+  EXPECT_EQ(ShapeOf(1, 2000, en, false).exactLengths, (std::vector<int>{4, 4, 3}));
+  EXPECT_EQ(ShapeOf(1, 2400, en, true).exactLengths, (std::vector<int>{3, 4, 3}));
+  int lastWords = 0;
+  for (int level : {2, 10, 60, 400, 1000, 1600, 2000}) {
+    LevelShape s = ShapeOf(level, 2000, en, false);
+    EXPECT_LE(s.maxLetters, 60) << level;
+    EXPECT_GE(s.maxLetters, s.words * 3) << level;
+    if (level <= 10) {
+      EXPECT_LE(s.maxLength, 4) << level;
+    }
+    if (level % 5 != 0) {
+      EXPECT_GE(s.words, lastWords) << level;
+    }
+    lastWords = s.words;
+  }
+  EXPECT_GE(ShapeOf(2000, 2000, en, false).words, 10);
+  EXPECT_GE(ShapeOf(105, 2000, en, false).words, 10);  // a challenge board for the daily draw
+}
+
+TEST(ContentGenClue, RejectsCluesThatHoldTheAnswerOrAForm) {
+  struct Case {
+    const char* clue;
+    const char* answer;
+    bool givesAway;
+  } cases[] = {
+      {"A small domesticated cat", "cat", true},
+      {"Small Cats of the house", "CAT", true},
+      {"One who bakes bread", "bake", true},
+      {"Baking in an oven", "bake", true},
+      {"A plant that climbs", "ant", true},  // the letters are there, so the card would show them
+      {"Sweet juicy gritty-textured fruit", "pear", false},
+      {"The organ of sight", "eye", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClueGivesAway(c.clue, c.answer), c.givesAway) << c.clue;
+  EXPECT_EQ(MakeClue("cat", "feline mammal usually having thick soft fur"), "Feline mammal usually having thick soft fur");
+  EXPECT_EQ(MakeClue("cat", "a cat; any domestic cat"), "");
+}
+
+// A small language built from hand-written themes and a small word list in a temporary folder.
+class SmallBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tavlo-contentgen-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "data" / "de");
+    fs::create_directories(root_ / "dict");
+    Write("data/families.txt", "food | F39C4B | 7A3E12 | FFE3C2 | F7A66B | FFF6E8 | 0\n"
+                               "animals | 8BBF5A | 3B5A1E | E4F2C9 | 9CCB6B | F6FBEA | 1\n");
+    Write("data/de/themes.txt",
+          "food | Obst | apfel,birne,pflaume,kiwi,feige,dattel,melone,kirsche,traube,zitrone,banane,mango,nuss\n"
+          "animals | Tiere | hund,katze,maus,pferd,kuh,schaf,ziege,esel,fuchs,hase,igel,wolf\n"
+          "food | Gemüse | lauch,kohl,bohne,erbse,gurke,rübe,möhre,mais,salat,zwiebel,kresse,spinat,kraut\n");
+    Write("data/de/chapters.txt", "Anfang\nMitte\n");
+    Write("data/de/series.txt", "food | Markt\nanimals | Hof\n");
+    Write("data/de/blocklist.txt", "mist\n");
+    Write("dict/ngerman",
+          "Apfel\nBirne\nPflaume\nKiwi\nFeige\nDattel\nMelone\nKirsche\nTraube\nZitrone\nHund\nKatze\nMaus\n"
+          "Pferd\nKuh\nSchaf\nZiege\nEsel\nFuchs\nHase\nIgel\nWolf\nLauch\nKohl\nBohne\nErbse\nGurke\nRübe\n"
+          "Möhre\nMais\nSalat\nZwiebel\nBanane\nMango\nNuss\nKresse\nSpinat\nKraut\nmist\nlaufen\nrot\nx1y\n");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Write(const std::string& path, const std::string& text) {
+    std::ofstream(root_ / path, std::ios::binary) << text;
+  }
+  BuildResult BuildInto(const std::string& out) {
+    BuildOptions options;
+    options.dataDir = (root_ / "data").string();
+    options.outDir = (root_ / out).string();
+    options.dictDir = (root_ / "dict").string();
+    options.password = "1234567890ab";
+    options.languages = {"de"};
+    options.levelCount = 30;
+    return Build(options);
+  }
+  std::vector<uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(root_ / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path root_;
+};
+
+TEST_F(SmallBuild, SameInputGivesByteIdenticalOutput) {
+  BuildResult first = BuildInto("a"), second = BuildInto("b");
+  ASSERT_TRUE(first.ok) << (first.errors.empty() ? "" : first.errors[0]);
+  ASSERT_TRUE(second.ok);
+  ASSERT_EQ(first.files.size(), second.files.size());
+  for (const BuildFile& f : first.files) {
+    auto a = Bytes("a/" + f.path), b = Bytes("b/" + f.path);
+    EXPECT_FALSE(a.empty()) << f.path;
+    EXPECT_EQ(a, b) << f.path;
+  }
+}
+
+TEST_F(SmallBuild, WritesThemedLevelsAndACoveringCatalogue) {
+  BuildResult result = BuildInto("a");
+  ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
+  bool opened = false;
+  std::string levels = ReadEntry(Bytes("a/Data/Level/de_level.bytes"), "1234567890ab", opened);
+  ASSERT_TRUE(opened);
+  std::istringstream in(levels);
+  std::string line;
+  int count = 0;
+  while (std::getline(in, line)) {
+    ++count;
+    ASSERT_NE(line.find('#'), std::string::npos) << line;
+    std::string title = line.substr(line.find('#') + 1);
+    EXPECT_TRUE(title == "Obst" || title == "Tiere" || title == "Gemüse") << title;
+    if (count == 1) {
+      // German level 1: five, five and four letters.
+      std::vector<size_t> lengths;
+      std::istringstream words(line.substr(0, line.find('#')));
+      std::string w;
+      while (std::getline(words, w, ';')) lengths.push_back(FromUtf8(w).size());
+      EXPECT_EQ(lengths, (std::vector<size_t>{5, 5, 4})) << line;
+    }
+  }
+  EXPECT_EQ(count, 30);
+  std::string catalogue = ReadEntry(Bytes("a/Data/chapters.bytes"), "1234567890ab", opened);
+  ASSERT_TRUE(opened);
+  // Series of 20 levels, the last one cut to what is left: exactly the 30 levels.
+  EXPECT_NE(catalogue.find("\"levels\": 20"), std::string::npos);
+  EXPECT_NE(catalogue.find("\"levels\": 10"), std::string::npos);
+  std::string dict = ReadEntry(Bytes("a/Data/Bonus/de_dict.bytes"), "1234567890ab", opened);
+  // Lower case outside English; the block list and non-letters stay out.
+  EXPECT_NE(dict.find("laufen\n"), std::string::npos);
+  EXPECT_EQ(dict.find("mist"), std::string::npos);
+  EXPECT_EQ(dict.find("x1y"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root_ / "a" / "bg" / "food.png"));
+}
+
+}  // namespace
+}  // namespace tavlo::contentgen

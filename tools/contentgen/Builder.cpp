@@ -1,0 +1,416 @@
+// The content build: every language's levels, catalogue, dictionaries and meanings into assets/.
+#include "Builder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "Levels.h"
+#include "Rules.h"
+#include "Sources.h"
+#include "Themes.h"
+#include "Writers.h"
+
+namespace tavlo::contentgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadText(const fs::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find('#'));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+    size_t a = line.find_first_not_of(" \t");
+    if (a != std::string::npos) out.push_back(line.substr(a));
+  }
+  return out;
+}
+
+std::pair<std::string, std::string> SplitBar(const std::string& line) {
+  size_t bar = line.find('|');
+  if (bar == std::string::npos) return {"", line};
+  auto trim = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    return s;
+  };
+  return {trim(line.substr(0, bar)), trim(line.substr(bar + 1))};
+}
+
+bool WriteFile(const fs::path& path, const void* data, size_t size) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+
+uint32_t ParseHex(const std::string& s) { return static_cast<uint32_t>(std::stoul(s, nullptr, 16)); }
+
+bool IsHex6(const std::string& s) { return std::regex_match(s, std::regex("[0-9A-Fa-f]{6}")); }
+
+// Per-language settings of data/<code>/language.txt: "key value" lines.
+std::map<std::string, std::string> ReadSettings(const fs::path& path) {
+  std::map<std::string, std::string> out;
+  std::string text;
+  if (!ReadText(path, text)) return out;
+  for (const auto& line : Lines(text)) {
+    size_t space = line.find(' ');
+    if (space != std::string::npos) out[line.substr(0, space)] = line.substr(line.find_first_not_of(' ', space));
+  }
+  return out;
+}
+
+std::string Describe(const std::vector<PlannedLevel>& levels) {
+  size_t words = 0;
+  int minLetters = INT32_MAX, maxLetters = 0, tenPlus = 0;
+  for (const auto& l : levels) {
+    words += l.words.size();
+    minLetters = std::min(minLetters, l.letters());
+    maxLetters = std::max(maxLetters, l.letters());
+    if (l.order > 100 && l.words.size() >= 10) ++tenPlus;
+  }
+  return std::to_string(levels.size()) + " levels, " + std::to_string(words) + " words, " +
+         std::to_string(levels.empty() ? 0 : minLetters) + "-" + std::to_string(maxLetters) + " letters, " +
+         std::to_string(tenPlus) + " beyond 100 with 10+ words";
+}
+
+}  // namespace
+
+std::string ReadArchivePassword(const std::string& settingsPath, std::string& error) {
+  std::string text;
+  if (!ReadText(settingsPath, text)) {
+    error = "cannot read " + settingsPath;
+    return {};
+  }
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("archivePassword") || !doc["archivePassword"].is_string()) {
+    error = settingsPath + " has no \"archivePassword\"";
+    return {};
+  }
+  std::string password = doc["archivePassword"].get<std::string>();
+  if (!std::regex_match(password, std::regex("[0-9]{10}[a-z]{2}"))) {
+    error = "the archive password in " + settingsPath + " is not ten digits and two lower-case letters";
+    return {};
+  }
+  return password;
+}
+
+BuildResult Build(const BuildOptions& options) {
+  BuildResult result;
+  auto say = [&](const std::string& text) {
+    if (options.progress) options.progress(text);
+  };
+  const fs::path data(options.dataDir), out(options.outDir);
+  std::string password = options.password;
+  if (password.empty()) {
+    std::string error;
+    password = ReadArchivePassword((out / "settings.json").string(), error);
+    if (password.empty()) {
+      result.errors.push_back(error);
+      return result;
+    }
+  }
+
+  // Theme families: colours and backgrounds.
+  std::string familyText;
+  if (!ReadText(data / "families.txt", familyText)) {
+    result.errors.push_back("cannot read " + (data / "families.txt").string());
+    return result;
+  }
+  std::vector<Family> families;
+  for (const auto& line : Lines(familyText)) {
+    std::vector<std::string> f;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '|')) {
+      field.erase(0, field.find_first_not_of(' '));
+      while (!field.empty() && field.back() == ' ') field.pop_back();
+      f.push_back(field);
+    }
+    if (f.size() != 7 || !IsHex6(f[1]) || !IsHex6(f[2]) || !IsHex6(f[3]) || !IsHex6(f[4]) || !IsHex6(f[5])) {
+      result.errors.push_back("families.txt: malformed line '" + line + "'");
+      return result;
+    }
+    families.push_back({f[0], f[1], f[2], ParseHex(f[3]), ParseHex(f[4]), ParseHex(f[5]), std::atoi(f[6].c_str())});
+  }
+  auto familyIndex = [&](const std::string& id) -> int {
+    for (size_t i = 0; i < families.size(); ++i)
+      if (families[i].id == id) return static_cast<int>(i);
+    return -1;
+  };
+
+  std::vector<const LanguageRules*> languages;
+  if (options.languages.empty()) {
+    for (const auto& rules : AllLanguages())
+      if (fs::exists(data / rules.code / "themes.txt")) languages.push_back(&rules);
+  } else {
+    for (const auto& code : options.languages) {
+      const LanguageRules* rules = FindLanguage(code);
+      if (!rules) {
+        result.errors.push_back("unknown language '" + code + "'");
+        return result;
+      }
+      languages.push_back(rules);
+    }
+  }
+  if (languages.empty()) {
+    result.errors.push_back("no language has themes under " + data.string());
+    return result;
+  }
+
+  WordNet wordnet;
+  bool needWordnet = std::any_of(languages.begin(), languages.end(), [](auto* r) { return r->wordnetThemes; });
+  if (needWordnet) {
+    say("reading WordNet from " + options.wordnetDir);
+    if (!wordnet.Load(options.wordnetDir)) {
+      result.errors.push_back("cannot read WordNet from " + options.wordnetDir + " (install wordnet-base)");
+      return result;
+    }
+  }
+
+  std::vector<ZipEntry> catalogues;
+  std::vector<MeaningRequest> meaningWords;
+  std::set<std::string> meaningSeen;
+  std::set<std::string> familiesUsed;
+  const uint64_t seed = options.seed;
+
+  for (const LanguageRules* rules : languages) {
+    const std::string& code = rules->code;
+    const fs::path langDir = data / code;
+    auto settings = ReadSettings(langDir / "language.txt");
+    say(code + ": reading word lists");
+    WordFilter filter;
+    filter.rules = rules;
+    std::string blockText;
+    ReadText(langDir / "blocklist.txt", blockText);
+    filter.blocked = ParseWordSet(blockText);
+    for (const auto& source : rules->answerLists) {
+      std::vector<std::string> words;
+      WordListSource s = source;
+      s.path = options.dictDir + "/" + source.path;
+      if (!ReadWordList(s, words)) {
+        result.errors.push_back("cannot read word list " + s.path + " (run scripts/setup)");
+        return result;
+      }
+      for (const auto& w : words)
+        filter.common.insert(rules->capitalsMarkNames ? w : ToUtf8(ToLower(FromUtf8(w))));
+    }
+    std::string themeText;
+    ReadText(langDir / "themes.txt", themeText);
+    std::vector<std::string> themeErrors;
+    auto specs = ParseThemeSpecs(themeText, themeErrors);
+    say(code + ": building " + std::to_string(specs.size()) + " themes");
+    auto themes = BuildThemes(specs, rules->wordnetThemes ? &wordnet : nullptr, filter, 8, themeErrors);
+    for (auto& e : themeErrors) result.warnings.push_back(code + ": " + e);
+    for (const auto& t : themes)
+      if (familyIndex(t.family) < 0) {
+        result.errors.push_back(code + ": theme '" + t.title + "' names unknown family '" + t.family + "'");
+        return result;
+      }
+    if (themes.empty()) {
+      result.errors.push_back(code + ": no usable theme");
+      return result;
+    }
+
+    const int seriesLevels = settings.count("series_levels") ? std::atoi(settings["series_levels"].c_str()) : 20;
+    const int seriesPerChapter =
+        settings.count("series_per_chapter") ? std::atoi(settings["series_per_chapter"].c_str()) : 5;
+    const int count = options.levelCount > 0 ? options.levelCount : rules->maxLevel;
+    const int triviaCount = options.triviaCount > 0 ? options.triviaCount : rules->triviaLevels;
+
+    // Series families: a rotation over the families that have themes, starting with level 1's.
+    std::vector<std::string> rotation;
+    for (const Family& f : families)
+      if (std::any_of(themes.begin(), themes.end(), [&](const Theme& t) { return t.family == f.id; }))
+        rotation.push_back(f.id);
+    auto seriesFor = [&](int levels, const std::string& firstFamily) {
+      std::vector<SeriesPlan> plan;
+      size_t start = std::find(rotation.begin(), rotation.end(), firstFamily) - rotation.begin();
+      if (start >= rotation.size()) start = 0;
+      for (int first = 1, s = 0; first <= levels; first += seriesLevels, ++s)
+        plan.push_back({std::min(seriesLevels, levels - first + 1), rotation[(start + s) % rotation.size()]});
+      return plan;
+    };
+    auto familyOfTitle = [&](const std::string& title) -> std::string {
+      for (const auto& t : themes)
+        if (t.title == title) return t.family;
+      return themes.front().family;
+    };
+
+    PlanRequest request;
+    request.rules = rules;
+    request.count = count;
+    request.seed = seed ^ std::hash<std::string>{}(code);
+    request.levelOneTheme = settings["level_one_theme"];
+    request.series = seriesFor(count, familyOfTitle(request.levelOneTheme));
+    std::vector<PlannedLevel> levels;
+    std::string error;
+    say(code + ": planning " + std::to_string(count) + " levels");
+    if (!PlanLevels(request, themes, levels, error)) {
+      result.errors.push_back(code + ": " + error);
+      return result;
+    }
+    {
+      const std::string name = code + "_level";
+      auto zip = WriteZip({{name + ".txt", NormalLevelText(levels)}}, password, seed + 1);
+      WriteFile(out / "Data/Level" / (name + ".bytes"), zip.data(), zip.size());
+      result.files.push_back({"Data/Level/" + name + ".bytes", zip.size(), Describe(levels)});
+    }
+    if (triviaCount > 0) {
+      PlanRequest trivia = request;
+      trivia.trivia = true;
+      trivia.count = triviaCount;
+      trivia.levelOneTheme = settings.count("trivia_level_one_theme") ? settings["trivia_level_one_theme"]
+                                                                       : request.levelOneTheme;
+      trivia.series = seriesFor(triviaCount, familyOfTitle(trivia.levelOneTheme));
+      trivia.seed = request.seed + 7;
+      std::vector<PlannedLevel> triviaLevels;
+      say(code + ": planning " + std::to_string(triviaCount) + " trivia levels");
+      if (!PlanLevels(trivia, themes, triviaLevels, error)) {
+        result.errors.push_back(code + " trivia: " + error);
+        return result;
+      }
+      const std::string name = code + "_level_Trivia";
+      auto zip = WriteZip({{name + ".json", TriviaLevelJson(triviaLevels)}}, password, seed + 2);
+      WriteFile(out / "Data/Level" / (name + ".bytes"), zip.data(), zip.size());
+      result.files.push_back({"Data/Level/" + name + ".bytes", zip.size(), Describe(triviaLevels)});
+    }
+
+    // The catalogue: chapters of several series, covering exactly the level list.
+    std::string chapterText, seriesText;
+    ReadText(langDir / "chapters.txt", chapterText);
+    ReadText(langDir / "series.txt", seriesText);
+    auto chapterNames = Lines(chapterText);
+    std::map<std::string, std::vector<std::string>> seriesNames;
+    for (const auto& line : Lines(seriesText)) {
+      auto [family, name] = SplitBar(line);
+      seriesNames[family].push_back(name);
+    }
+    std::map<std::string, size_t> seriesUsed;
+    nlohmann::ordered_json catalogue = nlohmann::ordered_json::array();
+    const auto& plan = request.series;
+    static const char* kRoman[] = {"", " II", " III", " IV", " V", " VI", " VII", " VIII", " IX", " X"};
+    for (size_t s = 0, chapter = 0; s < plan.size(); ++chapter) {
+      nlohmann::ordered_json c;
+      c["package_name"] = chapter < chapterNames.size() ? chapterNames[chapter] : "Chapter " + std::to_string(chapter + 1);
+      nlohmann::ordered_json list = nlohmann::ordered_json::array();
+      for (int k = 0; k < seriesPerChapter && s < plan.size(); ++k, ++s) {
+        const Family& f = families[familyIndex(plan[s].family)];
+        const auto& names = seriesNames[f.id];
+        size_t use = seriesUsed[f.id]++;
+        std::string name = names.empty() ? f.id : names[use % names.size()];
+        if (!names.empty() && use / names.size() > 0) name += kRoman[std::min<size_t>(9, use / names.size())];
+        nlohmann::ordered_json series;
+        series["digit_color"] = f.digit;
+        series["levels"] = plan[s].levels;
+        series["name"] = name;
+        series["bgimg"] = f.id + ".png";
+        series["fill_color"] = f.fill;
+        list.push_back(std::move(series));
+        familiesUsed.insert(f.id);
+      }
+      c["chapters"] = std::move(list);
+      catalogue.push_back(std::move(c));
+    }
+    catalogues.push_back({"chapters_" + code + ".json", catalogue.dump(1, '\t')});
+
+    // The bonus dictionary: every listed word the filter accepts, and every answer word.
+    say(code + ": building the bonus dictionary");
+    std::set<std::string> bonus;
+    WordFilter bonusFilter = filter;
+    bonusFilter.common.clear();
+    bonusFilter.maxLength = 12;
+    for (const auto& source : rules->bonusLists) {
+      std::vector<std::string> words;
+      WordListSource s = source;
+      s.path = options.dictDir + "/" + source.path;
+      ReadWordList(s, words);  // a missing larger list only makes the dictionary smaller
+      for (const auto& listed : words) {
+        const std::string w = rules->capitalsMarkNames ? listed : ToUtf8(ToLower(FromUtf8(listed)));
+        std::string upper;
+        if (bonusFilter.Accept(w, upper)) bonus.insert(rules->bonusUpperCase ? upper : w);
+      }
+    }
+    std::set<std::string> answers;
+    for (const auto& l : levels)
+      for (const auto& w : l.words) answers.insert(w.word);
+    for (const auto& w : answers) bonus.insert(rules->bonusUpperCase ? w : ToUtf8(ToLower(FromUtf8(w))));
+    std::string bonusText;
+    for (const auto& w : bonus) bonusText += w + "\n";
+    {
+      const std::string name = code + "_dict";
+      auto zip = WriteZip({{name + ".txt", bonusText}}, password, seed + 3);
+      WriteFile(out / "Data/Bonus" / (name + ".bytes"), zip.data(), zip.size());
+      result.files.push_back({"Data/Bonus/" + name + ".bytes", zip.size(), std::to_string(bonus.size()) + " words"});
+    }
+
+    // Meanings (WordNet languages): the answer words in their theme's sense first, then the bonus words.
+    if (rules->wordnetThemes) {
+      std::map<std::string, const ThemeWord*> themeSense;
+      for (const auto& t : themes)
+        for (const auto& w : t.words)
+          if (answers.count(w.word) && !themeSense.count(w.lemma)) themeSense[w.lemma] = &w;
+      for (const auto& [lemma, w] : themeSense)
+        if (meaningSeen.insert(lemma).second) meaningWords.push_back({lemma, w->pos, w->synset});
+      for (const auto& w : bonus) {
+        std::string lower = ToUtf8(ToLower(FromUtf8(w)));
+        if (meaningSeen.insert(lower).second) meaningWords.push_back({lower, 0, 0});
+      }
+    }
+  }
+
+  {
+    auto zip = WriteZip(catalogues, password, seed + 4);
+    WriteFile(out / "Data/chapters.bytes", zip.data(), zip.size());
+    result.files.push_back({"Data/chapters.bytes", zip.size(), std::to_string(catalogues.size()) + " catalogues"});
+  }
+  if (!meaningWords.empty()) {
+    say("writing meanings of " + std::to_string(meaningWords.size()) + " words");
+    // Answer words come first in meaningWords; they may keep more senses than bonus words.
+    std::sort(meaningWords.begin(), meaningWords.end(),
+              [](const MeaningRequest& a, const MeaningRequest& b) { return a.lemma < b.lemma; });
+    std::vector<MeaningRequest> answersOnly, bonusOnly;
+    for (const auto& m : meaningWords) (m.synset ? answersOnly : bonusOnly).push_back(m);
+    size_t writtenAnswers = 0, writtenBonus = 0;
+    auto a = nlohmann::ordered_json::parse(MeaningsJson(wordnet, answersOnly, options.answerMeaningSenses, writtenAnswers));
+    auto b = nlohmann::ordered_json::parse(MeaningsJson(wordnet, bonusOnly, options.bonusMeaningSenses, writtenBonus));
+    auto& items = a["meaningItems"];
+    for (auto& item : b["meaningItems"]) items.push_back(std::move(item));
+    std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) {
+      return x["Word"].template get<std::string>() < y["Word"].template get<std::string>();
+    });
+    auto zip = WriteZip({{"word_meanings.json", a.dump()}}, password, seed + 5);
+    WriteFile(out / "Data/word_meanings.bytes", zip.data(), zip.size());
+    result.files.push_back({"Data/word_meanings.bytes", zip.size(),
+                            std::to_string(writtenAnswers + writtenBonus) + " words (" +
+                                std::to_string(writtenAnswers) + " answer words)"});
+  }
+  for (const auto& id : familiesUsed) {
+    say("drawing background " + id);
+    auto png = BackgroundPng(families[familyIndex(id)]);
+    WriteFile(out / "bg" / (id + ".png"), png.data(), png.size());
+    result.files.push_back({"bg/" + id + ".png", png.size(), "1080x1920 background"});
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace tavlo::contentgen

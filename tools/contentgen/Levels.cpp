@@ -1,0 +1,319 @@
+// The level planner: the difficulty curve and the choice of a theme and its words for every level.
+#include "Levels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace tavlo::contentgen {
+
+uint64_t DetRandom::Next() {
+  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+uint32_t DetRandom::Below(uint32_t bound) {
+  return bound == 0 ? 0 : static_cast<uint32_t>(Next() % bound);
+}
+
+int PlannedLevel::letters() const {
+  int n = 0;
+  for (const auto& w : words) n += static_cast<int>(FromUtf8(w.word).size());
+  return n;
+}
+
+LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia) {
+  LevelShape s;
+  if (level == 1) {
+    s.exactLengths = trivia && !rules.triviaLevelOneLengths.empty() ? rules.triviaLevelOneLengths
+                                                                    : rules.levelOneLengths;
+    s.words = static_cast<int>(s.exactLengths.size());
+    return s;
+  }
+  const double p = count > 1 ? static_cast<double>(level - 1) / (count - 1) : 1.0;
+  const int inSeries = (level - 1) % 20;  // a small rise towards the end of every series
+  if (trivia) {
+    s.words = 3 + static_cast<int>(std::floor(4.99 * std::pow(p, 0.8)));
+    if (level <= 30) s.words = 3 + (level % 3 == 0 ? 1 : 0);
+    if (inSeries >= 17 && level > 30) s.words = std::min(8, s.words + 1);
+    s.maxLength = level <= 15 ? 4 : level <= 60 ? 5 : level <= 300 ? 6 : 7;
+    s.maxLetters = std::max(s.words * 4, static_cast<int>(std::lround(12 + 36 * std::pow(p, 0.8))));
+    s.minLetters = 11;
+    return s;
+  }
+  s.words = 3 + static_cast<int>(std::floor(8.99 * std::pow(p, 0.75)));
+  if (level <= 15) s.words = 3;
+  else if (level <= 40) s.words = 3 + (level % 2);
+  if (inSeries >= 17 && level > 40) s.words += 1;
+  s.maxLength = level <= 12 ? 4 : level <= 40 ? 5 : level <= 150 ? 6 : level <= 600 ? 7 : 8;
+  int cap = static_cast<int>(std::lround(11 + 49 * std::pow(p, 0.7)));
+  // Challenge boards after level 100: ten or more words, kept short so they still fit.
+  if (level > 100 && level % 5 == 0 && s.words < 10) {
+    s.words = 10;
+    s.maxLength = std::min(s.maxLength, 5);
+    cap = std::max(cap, 42);
+  }
+  s.maxLetters = std::min(60, std::max(cap, s.words * 4));
+  s.minLetters = 11;
+  return s;
+}
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The answer minus a common ending, so that "bake" also catches "baker", "baking" and "baked".
+std::string StemOf(const std::string& answer) {
+  static const char* kEndings[] = {"ing", "es", "ed", "er", "s", "e", "y"};
+  for (const char* e : kEndings) {
+    std::string end = e;
+    if (answer.size() >= end.size() + 3 && answer.compare(answer.size() - end.size(), end.size(), end) == 0)
+      return answer.substr(0, answer.size() - end.size());
+  }
+  return answer;
+}
+
+}  // namespace
+
+bool ClueGivesAway(const std::string& clue, const std::string& answer) {
+  const std::string c = Lower(clue), a = Lower(answer);
+  if (a.empty()) return false;
+  if (c.find(a) != std::string::npos) return true;
+  const std::string stem = StemOf(a);
+  // Any word of the clue that starts with the stem is a form of the answer.
+  for (size_t i = 0; i < c.size();) {
+    while (i < c.size() && !std::isalpha(static_cast<unsigned char>(c[i]))) ++i;
+    size_t j = i;
+    while (j < c.size() && std::isalpha(static_cast<unsigned char>(c[j]))) ++j;
+    if (j > i && c.compare(i, stem.size(), stem) == 0 && j - i >= stem.size()) return true;
+    i = j;
+  }
+  return false;
+}
+
+std::string MakeClue(const std::string& lemma, const std::string& gloss) {
+  std::vector<std::string> tries;
+  tries.push_back(gloss);
+  if (size_t semi = gloss.find(';'); semi != std::string::npos) tries.push_back(gloss.substr(0, semi));
+  for (std::string clue : tries) {
+    while (!clue.empty() && (clue.back() == ' ' || clue.back() == ';')) clue.pop_back();
+    if (clue.size() < 8 || clue.size() > 110) continue;
+    if (ClueGivesAway(clue, lemma)) continue;
+    clue[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(clue[0])));
+    return clue;
+  }
+  return {};
+}
+
+bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, std::vector<PlannedLevel>& out,
+                std::string& error) {
+  out.clear();
+  const LanguageRules& rules = *request.rules;
+  DetRandom random(request.seed);
+  // The words each theme may use, with their clue when planning trivia.
+  struct Pool {
+    std::vector<PlannedWord> words;
+    std::vector<int> lengths;
+    std::vector<double> scores;
+  };
+  std::vector<Pool> pools(themes.size());
+  for (size_t t = 0; t < themes.size(); ++t) {
+    for (const ThemeWord& w : themes[t].words) {
+      PlannedWord p{w.word, {}};
+      if (request.trivia) {
+        p.clue = MakeClue(w.lemma, w.gloss);
+        if (p.clue.empty()) continue;
+      }
+      pools[t].words.push_back(p);
+      pools[t].lengths.push_back(static_cast<int>(FromUtf8(w.word).size()));
+      pools[t].scores.push_back(w.score);
+    }
+  }
+  std::map<std::string, std::vector<size_t>> byFamily;
+  for (size_t t = 0; t < themes.size(); ++t) byFamily[themes[t].family].push_back(t);
+  std::vector<int> themeUses(themes.size(), 0);
+  std::vector<std::map<std::string, int>> wordUses(themes.size());
+
+  std::vector<std::string> familyOfLevel;
+  for (const SeriesPlan& s : request.series)
+    for (int i = 0; i < s.levels; ++i) familyOfLevel.push_back(s.family);
+
+  size_t lastTheme = SIZE_MAX;
+  for (int level = 1; level <= request.count; ++level) {
+    LevelShape shape = ShapeOf(level, request.count, rules, request.trivia);
+    PlannedLevel planned;
+    planned.order = level;
+    // A theme fits when it has enough words of the allowed lengths and its shortest ones stay under
+    // the letter cap.
+    auto fits = [&](size_t t) {
+      std::vector<int> lengths;
+      for (int len : pools[t].lengths)
+        if (len >= shape.minLength && len <= shape.maxLength) lengths.push_back(len);
+      if (static_cast<int>(lengths.size()) < shape.words) return false;
+      std::sort(lengths.begin(), lengths.end());
+      int sum = 0;
+      for (int i = 0; i < shape.words; ++i) sum += lengths[i];
+      return sum <= shape.maxLetters;
+    };
+    if (!shape.exactLengths.empty()) {
+      // Level 1: the named theme if it has words of the exact lengths, else the best-scoring one.
+      double best = -1;
+      size_t bestTheme = SIZE_MAX;
+      std::vector<PlannedWord> bestWords;
+      for (size_t t = 0; t < themes.size(); ++t) {
+        std::vector<PlannedWord> picked;
+        std::set<size_t> used;
+        double score = 0;
+        for (int len : shape.exactLengths) {
+          for (size_t i = 0; i < pools[t].words.size(); ++i) {
+            if (pools[t].lengths[i] != len || used.count(i)) continue;
+            used.insert(i);
+            picked.push_back(pools[t].words[i]);
+            score += pools[t].scores[i];
+            break;
+          }
+        }
+        if (picked.size() != shape.exactLengths.size()) continue;
+        if (themes[t].title == request.levelOneTheme) score += 1e6;
+        if (score > best) {
+          best = score;
+          bestTheme = t;
+          bestWords = picked;
+        }
+      }
+      if (bestTheme == SIZE_MAX) {
+        error = "no theme has words of level 1's lengths";
+        return false;
+      }
+      planned.title = themes[bestTheme].title;
+      planned.family = themes[bestTheme].family;
+      planned.words = bestWords;
+      for (const auto& w : bestWords) wordUses[bestTheme][w.word]++;
+      themeUses[bestTheme]++;
+      lastTheme = bestTheme;
+      out.push_back(std::move(planned));
+      continue;
+    }
+    // The theme: the least used fitting theme of the series' family, never the previous level's.
+    const std::string family = level - 1 < static_cast<int>(familyOfLevel.size()) ? familyOfLevel[level - 1] : "";
+    std::vector<size_t> candidates;
+    auto collect = [&](const std::vector<size_t>& from) {
+      for (size_t t : from)
+        if (t != lastTheme && fits(t)) candidates.push_back(t);
+    };
+    if (auto it = byFamily.find(family); it != byFamily.end()) collect(it->second);
+    if (candidates.empty()) {
+      std::vector<size_t> all(themes.size());
+      for (size_t t = 0; t < themes.size(); ++t) all[t] = t;
+      collect(all);
+    }
+    if (candidates.empty()) {
+      error = "no theme has " + std::to_string(shape.words) + " words of " + std::to_string(shape.minLength) + "-" +
+              std::to_string(shape.maxLength) + " letters for level " + std::to_string(level);
+      return false;
+    }
+    int fewest = INT32_MAX;
+    for (size_t t : candidates) fewest = std::min(fewest, themeUses[t]);
+    std::vector<size_t> least;
+    for (size_t t : candidates)
+      if (themeUses[t] == fewest) least.push_back(t);
+    const size_t t = least[random.Below(static_cast<uint32_t>(least.size()))];
+    const Pool& pool = pools[t];
+
+    // The words: least used first, common before rare (early levels lean harder on common words),
+    // with a little noise so that levels of one theme differ.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < pool.words.size(); ++i)
+      if (pool.lengths[i] >= shape.minLength && pool.lengths[i] <= shape.maxLength) order.push_back(i);
+    std::vector<double> key(pool.words.size());
+    const double noise = level < 50 ? 0.5 : 2.5;
+    for (size_t i : order)
+      key[i] = wordUses[t][pool.words[i].word] * 1.0 - pool.scores[i] + noise * random.Unit() * 3.0;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key[a] < key[b]; });
+    std::vector<size_t> picked;
+    int letters = 0;
+    for (size_t i : order) {
+      if (static_cast<int>(picked.size()) == shape.words) break;
+      int remaining = shape.words - static_cast<int>(picked.size()) - 1;
+      if (letters + pool.lengths[i] + remaining * shape.minLength > shape.maxLetters) continue;
+      picked.push_back(i);
+      letters += pool.lengths[i];
+    }
+    if (static_cast<int>(picked.size()) < shape.words) {
+      // Not enough short words under the letter cap: take the shortest ones instead.
+      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
+      picked.assign(order.begin(), order.begin() + shape.words);
+    }
+    // Too few letters: trade the shortest word for a longer one until the board is big enough.
+    for (bool changed = true; changed && letters < shape.minLetters;) {
+      changed = false;
+      auto shortest = std::min_element(picked.begin(), picked.end(),
+                                       [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
+      for (size_t i : order) {
+        if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
+        int gain = pool.lengths[i] - pool.lengths[*shortest];
+        if (gain > 0 && letters + gain <= shape.maxLetters) {
+          letters += gain;
+          *shortest = i;
+          changed = true;
+          break;
+        }
+      }
+    }
+    // Longer words first reads better in the panel and matches how boards are laid out.
+    std::stable_sort(picked.begin(), picked.end(), [&](size_t a, size_t b) { return pool.lengths[a] > pool.lengths[b]; });
+    planned.title = themes[t].title;
+    planned.family = themes[t].family;
+    for (size_t i : picked) {
+      planned.words.push_back(pool.words[i]);
+      wordUses[t][pool.words[i].word]++;
+    }
+    themeUses[t]++;
+    lastTheme = t;
+    out.push_back(std::move(planned));
+  }
+  return true;
+}
+
+std::string NormalLevelText(const std::vector<PlannedLevel>& levels) {
+  std::string text;
+  for (const auto& level : levels) {
+    for (size_t i = 0; i < level.words.size(); ++i) text += (i ? ";" : "") + level.words[i].word;
+    text += "#" + level.title + "\n";
+  }
+  return text;
+}
+
+std::string TriviaLevelJson(const std::vector<PlannedLevel>& levels) {
+  nlohmann::ordered_json items = nlohmann::ordered_json::array();
+  for (const auto& level : levels) {
+    nlohmann::ordered_json l;
+    l["order"] = level.order;
+    l["LevelName"] = level.title;
+    nlohmann::ordered_json puzzles = nlohmann::ordered_json::array();
+    for (const auto& w : level.words) {
+      nlohmann::ordered_json p;
+      p["puzzle"] = w.word;
+      p["row"] = 0;
+      p["column"] = 0;
+      p["direction"] = 0;
+      p["wordclue"] = w.clue;
+      puzzles.push_back(std::move(p));
+    }
+    l["PuzzleItems"] = std::move(puzzles);
+    items.push_back(std::move(l));
+  }
+  nlohmann::ordered_json root;
+  root["LevelItems"] = std::move(items);
+  return root.dump();
+}
+
+}  // namespace tavlo::contentgen
