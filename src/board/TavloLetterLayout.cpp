@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/GestureController.h"
 #include "board/TavloLetter.h"
 #include "board/WordLetters.h"
 #include "content/WordLevel.h"
@@ -20,11 +21,18 @@ TavloLetterLayout::TavloLetterLayout() {
   for (int i = 0; i < 20; ++i) wordVertextDic[i];
 }
 
-void TavloLetterLayout::Awake() { Instance = this; }
+void TavloLetterLayout::Awake() {
+  Instance = this;
+  InitLetterColor();
+  SubscribeWordMatch();
+}
 
 void TavloLetterLayout::OnEnable() { Instance = this; }
 
-void TavloLetterLayout::Start() { LetterGraph::Init(); }
+void TavloLetterLayout::Start() {
+  LetterGraph::Init();
+  SubscribeWordMatch();
+}
 
 void TavloLetterLayout::EnsureParts() {
   auto container = [this](const char* name) {
@@ -43,6 +51,8 @@ void TavloLetterLayout::EnsureParts() {
     holder->SetActive(false);  // the template is never drawn or touched
     objectPool = poolObject->AddComponent<ObjectPoolSimple>();
     objectPool->prefab = TavloLetter::CreateTemplate(holder);
+    // Every copy of the block takes part in the swipe.
+    if (!objectPool->prefab->GetComponent<LetterGesture>()) objectPool->prefab->AddComponent<LetterGesture>();
   }
 }
 

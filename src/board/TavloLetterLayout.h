@@ -1,6 +1,7 @@
 // The board controller: sizes the grid, lays the level's words out as blocks and keeps word → blocks.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "board/GradientColor.h"
 #include "board/LetterVertex.h"
 #include "board/OrderedMap.h"
 #include "platform/core/Singleton.h"
+#include "platform/schedule/Routine.h"
 
 namespace tavlo {
 
+class CanvasGroup;
+class LevelWord;
 class ObjectPoolSimple;
 class SceneObject;
 class TavloLetter;
 class Text;
+class WordLetter;
 class WordLevel;
 
 // How the last generation went, for the level checker, the benchmark and the log.
@@ -81,7 +87,8 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   // Board state that a new level resets (the selection, boosters, colours and markers use it).
   bool isShuffleAnimPlaying = false;
   bool wordAnimPlay = false;
-  int colorIndex = 0;
+  // The word-colour counter: the gradient the selection shows; a found word takes colorIndex − 1.
+  static inline int colorIndex = 0;
   std::vector<TavloLetter*> lineRectStack;
   int revealIndex = -1;
   bool isWholeWordShow = false;
@@ -150,11 +157,85 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual bool HasStoredWholeWord() const { return false; }
   virtual bool IsDailyMode() const { return false; }
   virtual void ClearSaveKey() {}
-  virtual void StartEntryAnimation() {}
+  // The board entry of a new or restored layout (LetterAnim).
+  virtual void StartEntryAnimation();
   virtual void RestoreFoundWordDecoration() {}
   virtual void PlaceRewardLetters() {}
   // A block leaves its old place (shuffle): its merged-shape decoration goes.
   virtual void ClearAnchor(TavloLetter*) {}
+
+  // The swipe: the blocks of the current selection in the order they were added (back() is the top).
+  static inline std::vector<TavloLetter*> selectedLetters;
+
+  // A new answer word was spelled (the selection handler's first listener): colour, found blocks,
+  // panel, stored state, and 0.5 s later the end of the word's animation.
+  void OnNewWordMatch(const std::string& word);
+  // Fills otherWordIndex with the word of every picked block that is not part of word `index`.
+  bool CheckoutPickupedWord(int index);
+  // Word `index` was spelled through other words' blocks: its own blocks become found, the others
+  // go back to their look.
+  void DoWhenWrong(int index);
+  // Lays the same words out anew and moves the blocks there (the booster charges around it).
+  void Shuffle();
+  void ShuffleAnim();
+  Routine AfterSuccedAnim();
+  // Seconds between a found word and the end of its animation (the trivia board waits longer).
+  virtual float SuccessAnimSeconds() const { return 0.5f; }
+  // The answer panel's reaction to a found word; nothing in this class.
+  virtual void LevelWordMatchAction(const std::string& /*word*/, int /*colorIndex*/, bool /*isHintMatch*/) {}
+  virtual void SaveWordColor(int index);
+  // Letter squares of the answer panel; this board has none.
+  virtual WordLetter* GetWordLetter() { return nullptr; }
+  virtual void ReturnWordLetter(WordLetter* /*square*/) {}
+  // The meaning of a found word (English only): the dictionary screen plugs in here.
+  virtual void ShowWordExplanation(int belongIndex);
+  std::function<void(const std::string&)> openSimpleDictionary;
+  // The answer panel's state that the entry animation and the flying letters share.
+  std::vector<LevelWord*> levelWordObjList;  // slot i is word i
+  CanvasGroup* wordPanelCanvas = nullptr;
+  static inline float levelWordSize = 60;
+  // ---- word colours ----
+  static constexpr int kColorCount = 17;
+  // The 17 gradients as (begin, end), set when the board object is constructed.
+  std::array<std::pair<Color, Color>, kColorCount> letterColorGroup = DefaultLetterColorGroup();
+  // Built from letterColorGroup when the board is created; the getters fill it from the default
+  // table when no board has been created yet.
+  static inline std::vector<GradientColor> letterColorList;
+  void InitLetterColor();
+  static const std::array<std::pair<Color, Color>, kColorCount>& DefaultLetterColorGroup();
+  // colorIndex += 1, wrapping from 16 back to 1 (gradient 16 shows on selections, never on a found word).
+  static void AddColorIndex();
+  // Gradient i; for i outside 0..16 a random one.
+  static const GradientColor& GetGradientColorByIndex(int i);
+  static Color GetLetterCorlorByIndex(int i);
+  static Color GetCurrentColor();
+  // The saved colour of found word w (wordColorDic); a random one when the word has none.
+  Color GetWordLoadCorlor(int w) const;
+
+  // ---- entry and exit ----
+  // The timed entry of every block from off-screen, row by row; the panel fades in at the end.
+  Routine LetterAnim(bool isload, bool isEnter);
+  // The delay between rows and between columns of the entry.
+  static float EntryRowDelay(int rows);
+  static float EntryColumnDelay(int columns);
+  // The entry delay of the block in (row, column).
+  static float EntryDelay(int row, int column, bool upOrDown);
+  // How far above (or below) its place a block starts its entry.
+  static float EntryDistance();
+  void EnterAnim();
+  void ExitAnim();
+  // After the entry; the trivia board uses it.
+  virtual void AnimStop() {}
+  // The play screen's appear and disappear effects (may be absent).
+  SceneObject* appear = nullptr;
+  SceneObject* disappear = nullptr;
+  // The trivia board answers true; blocks then follow its cards instead of the word colour.
+  virtual bool IsTriviaBoard() const { return false; }
+  virtual int CurrentCardIndex() const { return 0; }
+
+  // Relaxation times of the shuffle's generation (milliseconds).
+  static constexpr double kShuffleFullRatioRelaxMs = 100;
+  static constexpr double kShuffleOtherWordRelaxMs = 200;
 
  private:
   void PrepareWords();
@@ -163,6 +244,11 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void EnsureParts();
   void PlaceBlock(TavloLetter* block, LetterVertex& cell);
   double NowMs() const;
+
+  // OnNewWordMatch listens to the selection handler from the board's creation (or first frame).
+  void SubscribeWordMatch();
+  bool wordMatchSubscribed_ = false;
+  RoutineHandle entryRoutine_;
 
   std::vector<std::vector<std::string>> wordLetters_;
   int placeableWords_ = 0;  // non-empty words

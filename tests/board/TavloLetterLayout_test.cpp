@@ -39,8 +39,9 @@ TEST(TavloLetterLayout, WordLayoutDicHoldsEachWordsBlocksInLetterOrder) {
       EXPECT_EQ(block->myLetterVertex->myTavloLetter.get(), block);
       const int row = block->myLetterVertex->heightIndex, col = block->myLetterVertex->widthIndex;
       Vector2 centre{col * size + size / 2, (TavloLetterLayout::curHeight - 1 - row) * size + size / 2};
+      // The block's cell; it flies there from above during the entry animation.
       EXPECT_EQ(block->curPos, centre);
-      EXPECT_EQ(block->rectTransform()->anchoredPosition, centre);
+      EXPECT_EQ(block->rectTransform()->anchoredPosition.x, centre.x);
       EXPECT_EQ(block->rectTransform()->sizeDelta, Vector2(size, size));
       EXPECT_EQ(block->letterBox2D->size, Vector2(size, size));
       EXPECT_FLOAT_EQ(block->curLetterOffset, 4 * s);

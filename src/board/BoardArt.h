@@ -1,0 +1,37 @@
+// Sprite names of the board's artwork: block faces, block shadow, coin badge and answer-panel slots.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace tavlo {
+
+// The art is drawn in code by the art kit at whatever size an element has, so every name here is a
+// look, not a size: the 130-unit reference block and its insets and shadow pad (4 and 6.6 units,
+// scaled by letterSize / 130) come from the block's own layout.
+struct BoardArt {
+  // The plain block: a warm white tile.
+  static std::string PlainFace();
+  // The tile that takes a state colour: pure white, so the image colour tints it exactly.
+  static std::string ColouredFace();
+  // The soft shape behind a block; its image colour is white (transparent white while a found word
+  // bounces), the darkness is in the art.
+  static std::string BlockShadow();
+  static std::string Coin();
+  // Answer-panel slot plate of a found word, by word colour index (the begin colour of that gradient);
+  // an index outside the palette gets the first colour.
+  static std::string SlotPlate(int colorIndex);
+  // All 17 plates, as the slot's list of found sprites.
+  static std::vector<std::string> SlotPlates();
+  // The plate of a slot whose word is not found (hidden in the default look; kept for completeness).
+  static std::string SlotOrigin();
+  // One empty letter square of a slot and its shadow.
+  static std::string SlotLetterSquare();
+  static std::string SlotLetterShadow();
+  // "#RRGGBB" (alpha dropped) or "#RRGGBBAA".
+  static std::string Hex(Color c, bool withAlpha = false);
+};
+
+}  // namespace tavlo

@@ -1,0 +1,30 @@
+// A playable board on its own: the event hub, the gesture gate, the selection, the answer words and
+// the board with its answer panel, for one level (development runs and the board's tests).
+#pragma once
+
+#include <memory>
+
+namespace tavlo {
+
+class GameEventController;
+class GestureController;
+class MatchedWordHandler;
+class PickupedLetterHandler;
+class SceneObject;
+class TestNewModeLayout;
+class WordLevel;
+
+struct BoardScene {
+  SceneObject* root = nullptr;
+  GameEventController* hub = nullptr;
+  GestureController* gesture = nullptr;
+  PickupedLetterHandler* picked = nullptr;
+  MatchedWordHandler* matched = nullptr;
+  TestNewModeLayout* board = nullptr;
+};
+
+// Builds the objects on the reference canvas. The level starts fresh (its stored found words are
+// dropped) on the first frame, once every object has started.
+BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level);
+
+}  // namespace tavlo

@@ -1,0 +1,133 @@
+// Found and missing answer words of the level, kept in the store, and the all-found event.
+#include "board/MatchedWordHandler.h"
+
+#include <algorithm>
+
+#include "board/WordLetters.h"
+#include "content/LanguageService.h"
+#include "content/WordLevel.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "screens/GameEventController.h"
+
+namespace tavlo {
+
+void MatchedWordHandler::Awake() { Instance = this; }
+
+void MatchedWordHandler::OnEnable() {
+  Instance = this;
+  OnNextBtnClick();
+}
+
+void MatchedWordHandler::OnNextBtnClick() {
+  ResetLevel();
+  CancelInvoke("CheckOnEnable");
+  Invoke("CheckOnEnable", 0.15f, [this] { CheckOnEnable(); });
+}
+
+void MatchedWordHandler::ResetLevel() {
+  matchedLevelWord = stringToList(PlayerPrefs::GetString(MatchLevelWordKey(), ""));
+  levelWord.clear();
+  unMatchedLevelWord.clear();
+  wordLengthList.clear();
+  if (!currentLevel) return;
+  levelWord = currentLevel->LevelWords();
+  // A stored word that is not in this level (a list left from another level) would make the level
+  // complete too early or never; only the level's own words count as found.
+  std::vector<std::string> kept;
+  for (const std::string& w : matchedLevelWord) {
+    const bool inLevel = std::find(levelWord.begin(), levelWord.end(), w) != levelWord.end();
+    const bool repeated = std::find(kept.begin(), kept.end(), w) != kept.end();
+    if (inLevel && !repeated)
+      kept.push_back(w);
+    else if (!w.empty())
+      Debug::LogWarning("[MatchedWordHandler] stored found word '" + w + "' is not an answer word of level " +
+                        std::to_string(currentLevel->order) + "; ignored");
+  }
+  matchedLevelWord = std::move(kept);
+  for (const std::string& w : levelWord) {
+    if (std::find(matchedLevelWord.begin(), matchedLevelWord.end(), w) == matchedLevelWord.end())
+      unMatchedLevelWord.push_back(w);
+    const int n = static_cast<int>(SplitWordLetters(w).size());
+    if (std::find(wordLengthList.begin(), wordLengthList.end(), n) == wordLengthList.end()) wordLengthList.push_back(n);
+  }
+}
+
+void MatchedWordHandler::CheckOnEnable() {
+  if (!levelCompleted()) return;
+  if (GameEventController::Instance) GameEventController::Instance->WordCollectCompleted();
+  Invoke("checkCompletedWord", 0.35f, [this] {
+    if (checkCompletedWord) checkCompletedWord();
+  });
+}
+
+bool MatchedWordHandler::Match(const std::string& word) const {
+  return std::find(levelWord.begin(), levelWord.end(), word) != levelWord.end();
+}
+
+bool MatchedWordHandler::isNewMatchWord(const std::string& word) const {
+  return std::find(matchedLevelWord.begin(), matchedLevelWord.end(), word) == matchedLevelWord.end();
+}
+
+bool MatchedWordHandler::isWordLengthWrong(int n) const {
+  return std::find(wordLengthList.begin(), wordLengthList.end(), n) == wordLengthList.end();
+}
+
+void MatchedWordHandler::AddWord(const std::string& word) {
+  if (!Match(word) || !isNewMatchWord(word)) {
+    Debug::LogWarning("[MatchedWordHandler] '" + word + "' is not a missing answer word; not recorded");
+    return;
+  }
+  matchedLevelWord.push_back(word);
+  auto it = std::find(unMatchedLevelWord.begin(), unMatchedLevelWord.end(), word);
+  if (it != unMatchedLevelWord.end()) unMatchedLevelWord.erase(it);
+  SaveLastResourdBonusWord();
+  GameEventController* hub = GameEventController::Instance;
+  if (hub) hub->WordReveal();
+  if (hub && levelCompleted()) hub->WordCollectCompleted();
+}
+
+void MatchedWordHandler::SaveLastResourdBonusWord() {
+  if (matchedLevelWord.empty()) {
+    PlayerPrefs::DeleteKey(BonusDictionaryWordKey());
+    return;
+  }
+  PlayerPrefs::SetString(MatchLevelWordKey(), arrayToString(matchedLevelWord));
+  PlayerPrefs::SetString(UnMatchLevelWordKey(), arrayToString(unMatchedLevelWord));
+}
+
+std::string MatchedWordHandler::MatchLevelWordKey() const {
+  return LanguageService::GetLanguageName() + (dailyMode ? "_daily_matched_level_word" : "_matched_level_word");
+}
+
+std::string MatchedWordHandler::UnMatchLevelWordKey() const {
+  return LanguageService::GetLanguageName() + (dailyMode ? "_daily_unmatched_level_word" : "_unmatched_level_word");
+}
+
+std::string MatchedWordHandler::BonusDictionaryWordKey() const {
+  return LanguageService::GetLanguageName() + (dailyMode ? "_daily__bonus_Dictionary_Word" : "_bonus_Dictionary_Word");
+}
+
+std::string MatchedWordHandler::arrayToString(const std::vector<std::string>& list) {
+  std::string out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ",";
+    out += list[i];
+  }
+  return out;
+}
+
+std::vector<std::string> MatchedWordHandler::stringToList(const std::string& text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+}  // namespace tavlo

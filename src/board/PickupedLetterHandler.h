@@ -1,0 +1,74 @@
+// The current selection and its check on release: answer word, bonus word, wrong word, wrong length.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Singleton.h"
+
+namespace tavlo {
+
+class TavloLetter;
+
+// Scene singleton. Listens to the hub's onAddWord (a block joined the selection), onFingerLeftScreen
+// (check the word), onWordReveal and onBonusWordReveal (combo + 1) and onLevelCompleted (combo 0).
+class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
+ public:
+  // Awake before the board, whose creation subscribes it first to onPickupNewLevelWord.
+  static constexpr int kExecutionOrder = -250;
+  static constexpr const char* kBrilliancePointKey = "temp_Playing_BrilliancePointKey";
+  static constexpr const char* kPlayingGameCombosKey = "playing_Game_Combo_Key";
+
+  PickupedLetterHandler() { executionOrder = kExecutionOrder; }
+
+  std::vector<TavloLetter*> pickupedWords;
+  // The only word a tutorial accepts; "" normally.
+  std::string RequestMatchWord;
+  // Whether the player is on the frontier level, where bonus words count. Unset: the progress
+  // store is not wired in yet and every level counts as the frontier.
+  std::function<bool()> isLastPlayingLevel;
+
+  Event<const std::string&> onPickupWordChange;
+  Event<> onWordLengthWrong;
+  Event<> onPickupCorrectWord;
+  Event<> onPickupWrongWord;
+  Event<const std::string&> onPickupNewLevelWord;
+  Event<const std::string&> onPickupExistedLevelWord;
+  Event<const std::string&> onPickupNewDictionaryWord;
+  Event<const std::string&> onPickupExistedDictionaryWord;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // The combo count, kept in the store (and mirrored as the progress store's combo count).
+  int tempPlayingBrilliancePoint() const;
+  void SetTempPlayingBrilliancePoint(int value);
+  void Combo();
+
+  // A block joined the selection.
+  void AddWord(TavloLetter* block);
+  // A block left the selection during a roll-back.
+  void RemoveLetter(TavloLetter* block);
+  // The word the selection spells: the first character of each picked block in pick order.
+  std::string CurrentWord() const;
+  void RaiseWordChange(const std::string& word);
+
+  void CheckOnFingerLeftScreen();
+  // Cancels the selection, the later cells first (found blocks play their success, others shake back).
+  void cleanWords();
+  // Cancels in pick order and tells the tray the word is empty.
+  void removeWord();
+
+ private:
+  void WrongWord();
+  Subscriptions hub_;
+};
+
+// ASCII letters to upper case; other characters as they are.
+std::string UpperWord(const std::string& word);
+
+}  // namespace tavlo

@@ -1,0 +1,79 @@
+// Helpers for tests that play the board: a board scene on a headless engine, block centres, swipes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BoardFixtures.h"
+#include "audio/SoundManager.h"
+#include "board/BoardScene.h"
+#include "board/GestureController.h"
+#include "board/MatchedWordHandler.h"
+#include "board/PickupedLetterHandler.h"
+#include "board/TavloLetter.h"
+#include "board/TestNewModeLayout.h"
+#include "content/BonusWordCheck.h"
+#include "screens/GameEventController.h"
+
+namespace tavlo::testing {
+
+// The fixed layout used by most play tests (3 × 3, one word per row):
+//   T O P    word 0 "TOP"
+//   O P T    word 1 "OPT"
+//   P O T    word 2 "POT"
+// so "POT" can also be spelled right to left along the top row (through word 0's blocks), and
+// "TOP" along the bottom row (through word 2's).
+inline GuideLayoutTable GridTable() {
+  GuideLayoutTable t;
+  t.words = {{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}, {1, 2}}, {{2, 0}, {2, 1}, {2, 2}}};
+  t.rows = 3;
+  t.columns = 3;
+  return t;
+}
+
+struct Play {
+  HeadlessEngine h;
+  BoardScene s;
+  double now = 0;
+  std::vector<std::string> sounds;
+
+  // `fixed`: the 3 × 3 grid above for the level's first three words (the level is number 1);
+  // otherwise a generated layout.
+  explicit Play(std::vector<std::string> words, bool fixed = true, int order = 12) {
+    PlayerPrefs::UseInMemory();
+    BonusWordCheck::Reset();
+    if (!fixed) PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    SoundManager::effectRequested = [this](const std::string& name, bool) { sounds.push_back(name); };
+    s = BuildBoardScene(Level(std::move(words), fixed ? 1 : order));
+    s.board->millisecondClock = [this] { return now += 0.05; };
+    if (fixed) s.board->guideLayoutSource = [] { return std::optional<GuideLayoutTable>(GridTable()); };
+    // The blocks fly in from above the screen and ignore the pointer until they have landed.
+    h.RunFor(3.5);
+  }
+  ~Play() { SoundManager::effectRequested = nullptr; }
+
+  TavloLetter* Block(int word, int letter) { return (*s.board->wordLayoutDic.Find(word))[static_cast<size_t>(letter)]; }
+  TavloLetter* At(int row, int column) {
+    return (*LetterGraph::letterMap)[row][column].myTavloLetter.get();
+  }
+  static Vector2 Centre(TavloLetter* b) { return b->rectTransform()->position().xy(); }
+  // Press on the first block, drag over the others one frame each, release on the last.
+  void Swipe(const std::vector<TavloLetter*>& blocks) {
+    std::vector<Vector2> points;
+    for (TavloLetter* b : blocks) points.push_back(Centre(b));
+    h.Swipe(points);
+  }
+  void SwipeCells(const std::vector<std::pair<int, int>>& cells) {
+    std::vector<TavloLetter*> blocks;
+    for (auto [r, c] : cells) blocks.push_back(At(r, c));
+    Swipe(blocks);
+  }
+  void SwipeWord(int w) {
+    std::vector<TavloLetter*> blocks = *s.board->wordLayoutDic.Find(w);
+    Swipe(blocks);
+  }
+  size_t Selected() const { return TavloLetterLayout::selectedLetters.size(); }
+};
+
+}  // namespace tavlo::testing
