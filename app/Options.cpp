@@ -38,6 +38,9 @@ std::string UsageText() {
          "  --after SECONDS    when to take the --screenshot (default 0: the first frame)\n"
          "  --seconds N        length of a headless run in seconds (default 5)\n"
          "  --seed N           fix the random generator\n"
+         "  --board-only LEVEL play one level's board: a packaged English level number, or a level\n"
+         "                     file (FILE or FILE:N for its N-th level)\n"
+         "  --test-card        show the front end's test card instead of the game\n"
          "  --help             show this text\n";
 }
 
@@ -58,6 +61,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--test-card") {
+      o.testCard = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets") {
@@ -91,6 +96,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       if (!ParseDouble(v, o.after) || !(o.after >= 0) || o.after > 3600) {
         error = "--after wants a number of seconds (0 to 3600), got '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--board-only") {
+      if (!value(o.boardOnly)) return std::nullopt;
+      if (o.boardOnly.empty()) {
+        error = "--board-only needs a level number or a level file";
         return std::nullopt;
       }
     } else if (a == "--seed") {

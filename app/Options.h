@@ -19,6 +19,12 @@ struct Options {
   double after = 0;                      // --after SECONDS of game time
   double seconds = 5;                    // --seconds: how long a headless run lasts
   std::optional<uint64_t> seed;          // --seed: fixes the random generator
+  // --board-only LEVEL: the board of one level without the screens around it. LEVEL is a level
+  // number of the packaged English content, or a level file (FILE, or FILE:N for its N-th level).
+  std::string boardOnly;
+  // --test-card: the front end's test card (every kind of drawing, the fonts of all 17 languages)
+  // instead of the game.
+  bool testCard = false;
   bool help = false;
 };
 

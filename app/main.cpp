@@ -1,9 +1,16 @@
 // The game executable: reads flags and settings, opens the player's store and runs the frame loop.
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Options.h"
+#include "board/BoardScene.h"
+#include "content/DecryptLevelDataTool.h"
+#include "content/LevelData.h"
+#include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -18,22 +25,69 @@
 #include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "screens/GameScenes.h"
 
 namespace tavlo {
 namespace {
 
-// The scene the game starts on. Until the game's own scenes are registered, the front end's test
-// card stands in, so the window shows every kind of drawing and the fonts of all 17 languages.
-void LoadFirstScene() {
-  RegisterTestCardScene();
-  SceneManager::LoadScene(kTestCardScene);
+// The level of --board-only: a packaged English level number, or FILE / FILE:N of a level file.
+std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& spec, std::string& error) {
+  auto number = [](const std::string& text, int& out) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(text);
+    return out >= 1;
+  };
+  int n = 0;
+  std::string text;
+  if (number(spec, n)) {
+    if (!DecryptLevelDataTool::UnzipFile(LevelData::LevelResourcePath("en", false), text)) {
+      error = "no packaged English levels to take level " + spec + " from";
+      return nullptr;
+    }
+  } else {
+    std::string path = spec;
+    n = 1;
+    size_t colon = spec.rfind(':');
+    if (colon != std::string::npos && number(spec.substr(colon + 1), n)) path = spec.substr(0, colon);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      error = "cannot read the level file '" + path + "'";
+      return nullptr;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    text = bytes.str();
+  }
+  WordLevelList levels;
+  LevelData::ParseNormalLevels(text, levels);
+  if (n > static_cast<int>(levels.size())) {
+    error = "there is no level " + std::to_string(n) + " (" + std::to_string(levels.size()) + " levels read)";
+    return nullptr;
+  }
+  return levels[static_cast<size_t>(n - 1)];
+}
+
+// The scene the game starts on: the loading scene, which goes on to the main scene. With
+// --board-only the board of one level is shown instead, with --test-card the front end's test card.
+void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& boardLevel) {
+  if (boardLevel) {
+    BuildBoardScene(boardLevel);
+    return;
+  }
+  if (options.testCard) {
+    RegisterTestCardScene();
+    SceneManager::LoadScene(kTestCardScene);
+    return;
+  }
+  RegisterGameScenes();
+  SceneManager::LoadScene(kLoadingSceneName);
 }
 
 // Without a window: fixed steps, and for --screenshot the software device at the --size.
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, const std::shared_ptr<WordLevel>& boardLevel) {
   HeadlessEngine headless;
   FitScreen(options.width, options.height);
-  LoadFirstScene();
+  LoadFirstScene(options, boardLevel);
   double seconds = options.screenshot.empty() ? options.seconds : options.after;
   headless.RunFor(seconds);
   int status = 0;
@@ -49,7 +103,7 @@ int RunHeadless(const Options& options) {
   return status;
 }
 
-int RunWindow(const Options& options) {
+int RunWindow(const Options& options, const std::shared_ptr<WordLevel>& boardLevel) {
   DesktopFrontEnd frontEnd;
   WindowOptions window;
   window.width = options.width;
@@ -58,7 +112,7 @@ int RunWindow(const Options& options) {
   window.screenshotAfter = options.after;
   Engine engine;
   if (!frontEnd.Open(window)) return -1;
-  LoadFirstScene();
+  LoadFirstScene(options, boardLevel);
   int status = frontEnd.Run(engine);
   engine.Shutdown();
   frontEnd.Close();
@@ -91,8 +145,19 @@ int main(int argc, char** argv) {
   if (!PlayerPrefs::OpenDefault()) Debug::LogWarning("tavlo: the player's data could not be opened; nothing will be kept");
   if (options->seed) Random::InitState(*options->seed);
 
+  std::shared_ptr<WordLevel> boardLevel;
+  if (!options->boardOnly.empty()) {
+    boardLevel = LoadBoardLevel(options->boardOnly, error);
+    if (!boardLevel) {
+      std::fprintf(stderr, "tavlo: --board-only: %s\n", error.c_str());
+      PlayerPrefs::Close();
+      return 2;
+    }
+    std::printf("Tavlo: board of level %d \"%s\"\n", boardLevel->order, boardLevel->LevelName.c_str());
+  }
+
   int status = -1;
-  if (!options->headless) status = RunWindow(*options);
+  if (!options->headless) status = RunWindow(*options, boardLevel);
   if (status < 0) {
     // No display (a server, CI): a screenshot is still drawn by the software device; play is not.
     if (!options->headless && options->screenshot.empty()) {
@@ -100,7 +165,7 @@ int main(int argc, char** argv) {
       PlayerPrefs::Close();
       return 1;
     }
-    status = RunHeadless(*options);
+    status = RunHeadless(*options, boardLevel);
   }
   PlayerPrefs::Close();
   return status;

@@ -25,6 +25,13 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(w->screenshot, "shot.png");
   EXPECT_DOUBLE_EQ(w->after, 2.5);
   EXPECT_FALSE(w->headless);  // the window is the default
+  auto b = ParseOptions({"--board-only", "tests/fixtures/levels/en_level.txt:3", "--headless"}, error);
+  ASSERT_TRUE(b) << error;
+  EXPECT_EQ(b->boardOnly, "tests/fixtures/levels/en_level.txt:3");
+  EXPECT_FALSE(b->testCard);
+  auto t = ParseOptions({"--test-card"}, error);
+  ASSERT_TRUE(t) << error;
+  EXPECT_TRUE(t->testCard);
 }
 
 TEST(Options, RefusesBadInputWithAReason) {
@@ -46,6 +53,8 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--screenshot", ""}, "needs a file name"},
       {{"--screenshot", "a.png", "--after", "-1"}, "number of seconds"},
       {{"--after", "2"}, "only goes with --screenshot"},
+      {{"--board-only"}, "needs a value"},
+      {{"--board-only", ""}, "level number or a level file"},
   };
   for (const auto& c : cases) {
     std::string error;

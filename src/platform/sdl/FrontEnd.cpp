@@ -112,6 +112,11 @@ void DesktopFrontEnd::PumpEvents() {
   float scale = ww > 0 ? static_cast<float>(Screen::width) / static_cast<float>(ww) : 1.f;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT) {
+      const auto event = e.window.event;
+      if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+      if (event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+    }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       UpdateScreenSize();
       SDL_GetWindowSize(window_, &ww, &wh);
@@ -121,6 +126,12 @@ void DesktopFrontEnd::PumpEvents() {
     WindowInput in;
     if (InputMapper::FromSdl(e, scale, Screen::width, Screen::height, in)) mapper_.Handle(in, clock_);
   }
+}
+
+void DesktopFrontEnd::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (Application::onApplicationPause.HasListeners()) Application::onApplicationPause(paused);
 }
 
 void DesktopFrontEnd::CaptureNextFrame(const std::string& path) {

@@ -62,6 +62,8 @@ class DesktopFrontEnd {
  private:
   void PumpEvents();
   void UpdateScreenSize();
+  // Raises Application::onApplicationPause when the window goes to or comes back from the background.
+  void SetPaused(bool paused);
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -69,6 +71,7 @@ class DesktopFrontEnd {
   SdlAudio audio_;
   InputMapper mapper_;
   bool ownsVideo_ = false;
+  bool paused_ = false;
   double clock_ = 0;
 };
 

@@ -1,7 +1,9 @@
-// Facts about the running application: for now, the folder where it keeps the player's files.
+// Facts about the running application: the folder where it keeps the player's files, and its pauses.
 #pragma once
 
 #include <string>
+
+#include "platform/core/Event.h"
 
 namespace tavlo {
 
@@ -16,6 +18,11 @@ class Application {
   static void SetPersistentDataPath(const std::string& dir);
   // Creates the folder and its parents. False (logged) when it cannot be created.
   static bool EnsurePersistentDataPath();
+
+  // Raised by the front end with true when the application goes to the background (the window is
+  // minimised or loses focus) and with false when it comes back; never twice in a row with the same
+  // value. Raised between frames, on the main thread.
+  static inline Event<bool> onApplicationPause;
 };
 
 }  // namespace tavlo

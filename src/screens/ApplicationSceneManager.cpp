@@ -1,0 +1,189 @@
+// Screen changes: the guards, the machines' transitions, the change event and the shared background.
+#include "screens/ApplicationSceneManager.h"
+
+#include <type_traits>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/UiShortcuts.h"
+#include "platform/ui/Canvas.h"
+#include "progress/GameData.h"
+#include "screens/SceneStateMachines.h"
+
+namespace tavlo {
+
+namespace {
+bool ValidIndex(SceneType type) {
+  const int i = SceneIndex(type);
+  return i >= 0 && i < kSceneTypeSlots;
+}
+}  // namespace
+
+ApplicationSceneManager::ApplicationSceneManager() { executionOrder = kExecutionOrder; }
+
+ApplicationSceneManager::~ApplicationSceneManager() {
+  if (backgroundFade_) backgroundFade_->Kill();
+}
+
+void ApplicationSceneManager::Awake() {
+  Instance = this;
+  DontDestroyOnLoad(gameObject);
+}
+
+void ApplicationSceneManager::Start() { SwitchToHomeScene(); }
+
+void ApplicationSceneManager::SetPresentingSceneFSM(UISceneStateMachine* machine) {
+  if (!machine) {
+    Debug::LogWarning("[ApplicationSceneManager] no screen to present");
+    return;
+  }
+  if (machine == presenting_) {
+    Debug::LogError("you're attempt getting into the same scene twice");
+    machine->EnterFrom(nullptr);
+    return;
+  }
+  if (isPlayWordAnim || isChangingScene) return;
+
+  isChangingScene = true;
+  CancelInvoke("ClearChangingScene");
+  Invoke("ClearChangingScene", kChangeGuardSeconds, [this] { isChangingScene = false; });
+
+  UISceneStateMachine* previous = presenting_;
+  presenting_ = machine;
+  SceneType source = SceneType::Undefined;
+  if (previous) {
+    ActivateScreen(machine->type);
+    previous->LeaveTo(machine);
+    source = previous->type;
+  } else {
+    machine->EnterFrom(nullptr);
+  }
+  if (onPresentingSceneChange.HasListeners()) onPresentingSceneChange(source, machine->type);
+}
+
+template <class Machine>
+Machine* ApplicationSceneManager::Prepare(std::unique_ptr<Machine>& slot) {
+  // The play machine's type follows the board variant and the language, so its screen is activated
+  // and its controller bound again on every use.
+  constexpr bool kFollowsType = std::is_same_v<Machine, PlayStateMachine>;
+  const bool created = !slot;
+  if (created) slot = std::make_unique<Machine>(ViewControllerRef{}, this);
+  if (created || kFollowsType) ActivateScreen(slot->type);
+  if (created || kFollowsType || !slot->viewController) slot->viewController = ViewControllerFor(slot->type);
+  return slot.get();
+}
+
+void ApplicationSceneManager::SwitchToHomeScene() {
+  StoreCurrentView("HomeView");
+  SetPresentingSceneFSM(Prepare(home_));
+}
+
+void ApplicationSceneManager::SwitchToPlayGameScene() {
+  StoreCurrentView("GamePlayView");
+  SetPresentingSceneFSM(Prepare(play_));
+}
+
+void ApplicationSceneManager::SwitchToCompleteGameScene() {
+  StoreCurrentView("GameCompleteView");
+  SetPresentingSceneFSM(Prepare(complete_));
+}
+
+void ApplicationSceneManager::SwitchToSelectChapterScene() {
+  StoreCurrentView("SelectChapterView");
+  SetPresentingSceneFSM(Prepare(chapter_));
+}
+
+void ApplicationSceneManager::SwitchToSelectLevelScene() {
+  StoreCurrentView("SelectLevelView");
+  SetPresentingSceneFSM(Prepare(level_));
+}
+
+void ApplicationSceneManager::SwitchToCalendarScene() {
+  StoreCurrentView("Calendar");
+  SetPresentingSceneFSM(Prepare(calendar_));
+}
+
+void ApplicationSceneManager::StoreCurrentView(const std::string& viewName) {
+  if (GameData::Instance) GameData::Instance->SetCurrentView(viewName);
+}
+
+bool ApplicationSceneManager::ActivateScreen(SceneType type) {
+  SceneObject* screen = ValidIndex(type) ? SceneObjects[static_cast<size_t>(SceneIndex(type))].get() : nullptr;
+  if (screen) {
+    screen->SetActive(true);
+    return true;
+  }
+  if (ValidIndex(type) && !warnedMissingScreen_[static_cast<size_t>(SceneIndex(type))]) {
+    warnedMissingScreen_[static_cast<size_t>(SceneIndex(type))] = true;
+    Debug::LogWarning(std::string("[ApplicationSceneManager] the main scene has no screen object for ") +
+                      SceneTypeName(type));
+  }
+  return false;
+}
+
+void ApplicationSceneManager::RegisterViewController(SceneType type, ViewControllerRef controller) {
+  if (!ValidIndex(type) || type == SceneType::Undefined) {
+    Debug::LogWarning(std::string("[ApplicationSceneManager] a controller cannot be registered for ") +
+                      SceneTypeName(type));
+    return;
+  }
+  registered_[static_cast<size_t>(SceneIndex(type))] = controller;
+}
+
+ViewControllerRef ApplicationSceneManager::ViewControllerFor(SceneType type) const {
+  if (!ValidIndex(type)) return {};
+  const size_t i = static_cast<size_t>(SceneIndex(type));
+  if (registered_[i]) return registered_[i];
+  SceneObject* screen = SceneObjects[i].get();
+  if (!screen) return {};
+  for (Component* component : screen->GetComponentsInChildren<Component>(true))
+    if (auto* delegate = dynamic_cast<IViewControllerDelegate*>(component))
+      return ViewControllerRef::Of(delegate, component);
+  return {};
+}
+
+UISceneStateMachine* ApplicationSceneManager::StateMachine(SceneType type) const {
+  switch (type) {
+    case SceneType::Home: return home_.get();
+    case SceneType::GamePlay:
+    case SceneType::NewGamePlay:
+    case SceneType::TriviaGamePlay: return play_.get();
+    case SceneType::GameComplete: return complete_.get();
+    case SceneType::ChapterSelect: return chapter_.get();
+    case SceneType::LevelSelect: return level_.get();
+    case SceneType::Calendar: return calendar_.get();
+    case SceneType::Undefined: return nullptr;
+  }
+  return nullptr;
+}
+
+void ApplicationSceneManager::ShowBackgroundCanvas() {
+  SceneObject* background = BackgroundCanvas.get();
+  if (!background) return;
+  // A fade-out still running counts as off: otherwise its end would switch the background off under
+  // the screen that just asked for it.
+  if (background->activeSelf() && !backgroundHiding_) return;
+  if (backgroundFade_) backgroundFade_->Kill();
+  backgroundHiding_ = false;
+  background->SetActive(true);
+  if (CanvasGroup* group = backgroundFadeGroup.get()) backgroundFade_ = DOFade(group, 1, kBackgroundFadeSeconds);
+}
+
+void ApplicationSceneManager::HideBackgroundCanvas() {
+  SceneObject* background = BackgroundCanvas.get();
+  if (!background || !background->activeSelf() || backgroundHiding_) return;
+  if (backgroundFade_) backgroundFade_->Kill();
+  CanvasGroup* group = backgroundFadeGroup.get();
+  if (!group) {
+    background->SetActive(false);
+    return;
+  }
+  backgroundHiding_ = true;
+  backgroundFade_ = DOFade(group, 0, kBackgroundFadeSeconds);
+  backgroundFade_->OnComplete([this] {
+    backgroundHiding_ = false;
+    if (SceneObject* bg = BackgroundCanvas.get()) bg->SetActive(false);
+  });
+}
+
+}  // namespace tavlo

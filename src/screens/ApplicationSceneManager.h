@@ -1,0 +1,107 @@
+// The one place every screen change goes through: its guards, the current machine and the change event.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Singleton.h"
+#include "platform/tween/Tween.h"
+#include "screens/IViewControllerDelegate.h"
+#include "screens/SceneType.h"
+
+namespace tavlo {
+
+class CanvasGroup;
+class UISceneStateMachine;
+class HomeStateMachine;
+class PlayStateMachine;
+class CompleteGameStateMachine;
+class ChapterStateMachine;
+class LevelStateMachine;
+class CalendarStateMachine;
+
+// Scene singleton of the main scene, kept across scene loads. It starts after every other object of
+// the scene (kExecutionOrder), so the screens, the hub and the application controller are wired
+// when it presents the home screen.
+//
+// Each screen is a scene object, SceneObjects[type]; its controller is the one registered for the
+// type, else the first component on that object (or below it) that implements the delegate.
+class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
+ public:
+  static constexpr int kExecutionOrder = 1000;
+  // Switches are refused this long after an accepted one.
+  static constexpr float kChangeGuardSeconds = 0.6f;
+  static constexpr float kBackgroundFadeSeconds = 0.5f;
+
+  ApplicationSceneManager();
+  ~ApplicationSceneManager() override;
+
+  std::array<WeakRef<SceneObject>, kSceneTypeSlots> SceneObjects;
+  WeakRef<SceneObject> BackgroundCanvas;
+  WeakRef<CanvasGroup> backgroundFadeGroup;
+
+  // (source, destination); the source of the first change is Undefined.
+  Event<SceneType, SceneType> onPresentingSceneChange;
+
+  bool isPlayWordAnim = false;   // a found word's animation is flying
+  bool isLevelCompleted = false; // every answer word of the level was just found
+  bool isChangingScene = false;  // a switch was accepted less than kChangeGuardSeconds ago
+
+  UISceneStateMachine* PresentingSceneFSM() const { return presenting_; }
+  // Presents `machine`: the same machine again appears again; during a word animation or the change
+  // guard the request is dropped; otherwise the current machine leaves to it.
+  void SetPresentingSceneFSM(UISceneStateMachine* machine);
+
+  // Each stores its view name as the current view (also when the guard then drops the switch).
+  void SwitchToHomeScene();
+  void SwitchToPlayGameScene();
+  void SwitchToCompleteGameScene();
+  void SwitchToSelectChapterScene();
+  void SwitchToSelectLevelScene();
+  void SwitchToCalendarScene();
+
+  void OnWordAnimPlaying() { isPlayWordAnim = true; }
+  void OnWordAnimStop() { isPlayWordAnim = false; }
+  void OnLevelCompleted() { isLevelCompleted = true; }
+  void IsLevelCompletedSetToFalse() { isLevelCompleted = false; }
+  // Fades the shared background in (0.5 s) when it is off, and out and off when it is on.
+  void ShowBackgroundCanvas();
+  void HideBackgroundCanvas();
+
+  // Screen controllers that do not sit on their screen's object register here (several types may
+  // share one controller). A later registration for a type replaces the earlier one.
+  void RegisterViewController(SceneType type, ViewControllerRef controller);
+  ViewControllerRef ViewControllerFor(SceneType type) const;
+
+  // The machine of a screen, or null before its first switch (the three boards share the play one).
+  UISceneStateMachine* StateMachine(SceneType type) const;
+
+  void Awake() override;
+  void OnEnable() override { Instance = this; }
+  void Start() override;
+
+ private:
+  void StoreCurrentView(const std::string& viewName);
+  // Activates the screen object of `type`; false (logged once per type) when there is none.
+  bool ActivateScreen(SceneType type);
+  template <class Machine>
+  Machine* Prepare(std::unique_ptr<Machine>& slot);
+
+  UISceneStateMachine* presenting_ = nullptr;
+  std::array<ViewControllerRef, kSceneTypeSlots> registered_;
+  std::array<bool, kSceneTypeSlots> warnedMissingScreen_{};
+  TweenPtr backgroundFade_;
+  bool backgroundHiding_ = false;
+
+  std::unique_ptr<HomeStateMachine> home_;
+  std::unique_ptr<PlayStateMachine> play_;
+  std::unique_ptr<CompleteGameStateMachine> complete_;
+  std::unique_ptr<ChapterStateMachine> chapter_;
+  std::unique_ptr<LevelStateMachine> level_;
+  std::unique_ptr<CalendarStateMachine> calendar_;
+};
+
+}  // namespace tavlo

@@ -1,0 +1,146 @@
+// The hub's wiring order and the step from the last found word to the level-complete screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FlowFixtures.h"
+#include "board/MatchedWordHandler.h"
+#include "progress/ProgressFixtures.h"
+#include "screens/GameEventController.h"
+
+namespace tavlo::testing {
+namespace {
+
+// Subscribes to the level-completed event when it starts, as the board's handlers do.
+class LateListener : public Behaviour {
+ public:
+  std::function<void()> onCompleted;
+  void Start() override {
+    Listen(GameEventController::Instance->onLevelCompleted.Subscribe([this] { onCompleted(); }));
+  }
+};
+
+class HubWiring : public ProgressScene {};
+
+TEST_F(HubWiring, LevelCompletedStoresProgressBeforeClearingTheLevelAndBeforeTheBoard) {
+  GameEventController* hub = SceneObject::Create("Hub")->AddComponent<GameEventController>();
+  LateListener* board = SceneObject::Create("Board")->AddComponent<LateListener>();
+  bool boardSawClearedLevel = false;
+  int boardSawLevel = 0;
+  board->onCompleted = [&] {
+    boardSawClearedLevel = !PlayerPrefs::HasKey(GameData::matchLevelWordKey());
+    boardSawLevel = GameData::LastPlayingLevelOrder();
+  };
+  StartScene();
+  PlaceOn(3, 3);
+  PlayerPrefs::SetString(GameData::matchLevelWordKey(), "ONE,TWO");
+  bool foundWordsKeptWhileStoring = false;
+  Subscription report = holder->onCompletedLevelReport.Subscribe(
+      [&] { foundWordsKeptWhileStoring = PlayerPrefs::HasKey(GameData::matchLevelWordKey()); });
+
+  const int completedBefore = GameData::CompleteGameCount();
+  hub->LevelCompleted();
+  EXPECT_TRUE(foundWordsKeptWhileStoring);
+  EXPECT_TRUE(boardSawClearedLevel);
+  EXPECT_EQ(boardSawLevel, 4);
+  EXPECT_EQ(GameData::CompleteGameCount(), completedBefore + 1);
+
+  hub->WireHub();  // wiring again replaces the wiring
+  hub->LevelCompleted();
+  EXPECT_EQ(GameData::CompleteGameCount(), completedBefore + 2);
+}
+
+TEST_F(HubWiring, HintsAndTheNextLevelReachTheProgressStore) {
+  GameEventController* hub = SceneObject::Create("Hub")->AddComponent<GameEventController>();
+  StartScene();
+  PlayerPrefs::SetString(GameData::matchLevelWordKey(), "ONE");
+  const int hintsBefore = GameData::HintTimes();
+  hub->PlayerUseHint();
+  EXPECT_EQ(GameData::HintTimes(), hintsBefore + 1);
+  hub->BeforeGoToNextLevel();
+  EXPECT_FALSE(PlayerPrefs::HasKey(GameData::matchLevelWordKey()));
+}
+
+// The last word's animation ends: the level completes and the level-complete screen follows.
+class LevelEnd : public FlowScene {
+ protected:
+  void BuildLevel(bool complete) {
+    hub = SceneObject::Create("Hub")->AddComponent<GameEventController>();
+    game = SceneObject::Create("GameController")->AddComponent<GameController>();
+    matched = SceneObject::Create("Matched")->AddComponent<MatchedWordHandler>();
+    Build();
+    Settle();
+    manager->SwitchToPlayGameScene();
+    Settle();
+    matched->levelWord = {"ONE", "TWO"};
+    matched->matchedLevelWord = complete ? std::vector<std::string>{"ONE", "TWO"} : std::vector<std::string>{"ONE"};
+    completions = hub->onLevelCompleted.Subscribe([this] { ++levelCompleted; });
+    GameController::playSoundEffect = [this](const std::string& name) { sounds.push_back(name); };
+    GameController::playLevelTitleAnimation = [this] { ++titleAnimations; };
+  }
+  GameEventController* hub = nullptr;
+  GameController* game = nullptr;
+  MatchedWordHandler* matched = nullptr;
+  Subscription completions;
+  int levelCompleted = 0;
+  int titleAnimations = 0;
+  std::vector<std::string> sounds;
+};
+
+TEST_F(LevelEnd, AnUnfinishedLevelGoesOn) {
+  BuildLevel(false);
+  hub->OnAddWordAnimationComplete();
+  h.RunFor(2);
+  EXPECT_EQ(levelCompleted, 0);
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_EQ(current(), SceneType::GamePlay);
+}
+
+struct EndCase {
+  GameMode mode;
+  float before;  // seconds after which the screen has not changed yet
+  float after;   // ... and has
+  int titleAnimations;
+};
+
+TEST_F(LevelEnd, TheLastWordLeadsToTheLevelCompleteScreen) {
+  const EndCase cases[] = {{GameMode::Normal, 0.45f, 0.55f, 0}, {GameMode::Daily, 1.65f, 1.75f, 1}};
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    if (manager) {
+      // Back to the play screen for the next case.
+      Settle();
+      manager->SwitchToPlayGameScene();
+      Settle();
+      levelCompleted = 0;
+      titleAnimations = 0;
+      sounds.clear();
+    } else {
+      BuildLevel(true);
+    }
+    GameData::curGameMode = c.mode;
+    hub->OnAddWordAnimationComplete();
+    EXPECT_EQ(sounds, std::vector<std::string>{"win"});
+    EXPECT_EQ(levelCompleted, 1);
+    EXPECT_EQ(titleAnimations, c.titleAnimations);
+    h.RunFor(c.before);
+    EXPECT_EQ(current(), SceneType::GamePlay);
+    h.RunFor(c.after - c.before);
+    EXPECT_EQ(current(), SceneType::GameComplete);
+    GameData::curGameMode = GameMode::Normal;
+  }
+}
+
+TEST_F(LevelEnd, ALevelAlreadyCompleteWhenTheBoardReturnsAlsoEnds) {
+  BuildLevel(true);
+  ASSERT_TRUE(matched->checkCompletedWord);
+  matched->checkCompletedWord();
+  EXPECT_EQ(levelCompleted, 1);
+  h.RunFor(0.6);
+  EXPECT_EQ(current(), SceneType::GameComplete);
+}
+
+}  // namespace
+}  // namespace tavlo::testing
