@@ -95,10 +95,11 @@ TEST_F(Flow, LeavingTellsTheOldScreenAndRecordsTheTransition) {
   EXPECT_TRUE(screen(SceneType::LevelSelect)->activeSelf());
 }
 
-// Back on each screen, with the screen reached first and where back leads.
+// Back on each screen, with the screen reached first and where back leads. `reach` is a plain function:
+// GCC 12's undefined-behaviour sanitizer miscompiles member-function pointers held in such tables.
 struct BackCase {
   const char* name;
-  void (ApplicationSceneManager::*reach)();
+  void (*reach)(ApplicationSceneManager&);
   GameMode mode;
   SceneType expected;
   bool backFromDaily;
@@ -106,18 +107,24 @@ struct BackCase {
 
 TEST_F(Flow, BackOnEachScreenLeadsWhereItShould) {
   const BackCase cases[] = {
-      {"chapter", &ApplicationSceneManager::SwitchToSelectChapterScene, GameMode::Normal, SceneType::Home, false},
-      {"level", &ApplicationSceneManager::SwitchToSelectLevelScene, GameMode::Normal, SceneType::ChapterSelect, false},
-      {"calendar", &ApplicationSceneManager::SwitchToCalendarScene, GameMode::Normal, SceneType::Home, false},
-      {"complete", &ApplicationSceneManager::SwitchToCompleteGameScene, GameMode::Normal, SceneType::GameComplete, false},
-      {"play", &ApplicationSceneManager::SwitchToPlayGameScene, GameMode::Normal, SceneType::Home, false},
-      {"daily play", &ApplicationSceneManager::SwitchToPlayGameScene, GameMode::Daily, SceneType::Calendar, true},
+      {"chapter", [](ApplicationSceneManager& m) { m.SwitchToSelectChapterScene(); }, GameMode::Normal,
+       SceneType::Home, false},
+      {"level", [](ApplicationSceneManager& m) { m.SwitchToSelectLevelScene(); }, GameMode::Normal,
+       SceneType::ChapterSelect, false},
+      {"calendar", [](ApplicationSceneManager& m) { m.SwitchToCalendarScene(); }, GameMode::Normal,
+       SceneType::Home, false},
+      {"complete", [](ApplicationSceneManager& m) { m.SwitchToCompleteGameScene(); }, GameMode::Normal,
+       SceneType::GameComplete, false},
+      {"play", [](ApplicationSceneManager& m) { m.SwitchToPlayGameScene(); }, GameMode::Normal,
+       SceneType::Home, false},
+      {"daily play", [](ApplicationSceneManager& m) { m.SwitchToPlayGameScene(); }, GameMode::Daily,
+       SceneType::Calendar, true},
   };
   Build();
   for (const BackCase& c : cases) {
     SCOPED_TRACE(c.name);
     Settle();
-    (manager->*c.reach)();
+    c.reach(*manager);
     GameData::curGameMode = c.mode;
     HomeViewFlags::isBackFormDaily = false;
     Settle();
@@ -168,7 +175,8 @@ TEST_F(Flow, PlayButtonsReachThePlayController) {
   dynamic_cast<IDic*>(play)->OnDictionaryBtnTap();
   dynamic_cast<IBonusWords*>(play)->OnBonusWordBtnTap();
   TestController* c = controller(SceneType::GamePlay);
-  for (const char* name : {"hint", "shuffle", "fan", "dictionary", "bonus"}) EXPECT_EQ(c->Count(name), 1) << name;
+  for (const char* name : {"hint", "shuffle", "fan", "dictionary", "bonus"})
+    EXPECT_EQ(c->Count(name), 1) << name;
   EXPECT_EQ(dynamic_cast<IInvite*>(play), nullptr);
 }
 

@@ -1,4 +1,6 @@
 // The UI event hub: every raising method reaches its own event and no other.
+#include "uikit/GUIEventHandler.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -6,7 +8,6 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
-#include "uikit/GUIEventHandler.h"
 
 namespace tavlo {
 namespace {
@@ -15,23 +16,24 @@ TEST(GUIEventHandler, EachMethodRaisesItsEvent) {
   HeadlessEngine h;
   GUIEventHandler* hub = SceneObject::Create("GUIEventHandler")->AddComponent<GUIEventHandler>();
   ASSERT_EQ(GUIEventHandler::Instance, hub);
+  // `raise` is a plain function: GCC 12's undefined-behaviour sanitizer miscompiles tables of
+  // member-function pointers, and the asan preset would call the wrong method.
   struct Case {
     Event<>& event;
-    void (GUIEventHandler::*raise)();
+    void (*raise)(GUIEventHandler&);
   } cases[] = {
-      {hub->onFinishSeriesAtChapterSelectPage, &GUIEventHandler::FinishSeriesAtChapterSelectPage},
-      {hub->onEnterPlayGameView, &GUIEventHandler::EnterPlayGameView},
-      {hub->onFeedbackCompleted, &GUIEventHandler::FeedbackCompleted},
-      {hub->onRewardVideoCompleted, &GUIEventHandler::RewardVideoCompleted},
-      {hub->onRewardVideoInterrupted, &GUIEventHandler::RewardVideoInterrupted},
-      {hub->onInterstitialCompleted, &GUIEventHandler::InterstitialCompleted},
-      {hub->onRateViewDisplay, &GUIEventHandler::DisplayRateView},
-      {hub->onRateCompleted, &GUIEventHandler::RateCompleted},
-      {hub->onBannerADAboutToShow, &GUIEventHandler::BannerADAboutToShow},
-      {hub->testOnAdHeightChange, &GUIEventHandler::TestOnAdHeightChange},
+      {hub->onFinishSeriesAtChapterSelectPage,
+       [](GUIEventHandler& g) { g.FinishSeriesAtChapterSelectPage(); }},
+      {hub->onEnterPlayGameView, [](GUIEventHandler& g) { g.EnterPlayGameView(); }},
+      {hub->onFeedbackCompleted, [](GUIEventHandler& g) { g.FeedbackCompleted(); }},
+      {hub->onRewardVideoCompleted, [](GUIEventHandler& g) { g.RewardVideoCompleted(); }},
+      {hub->onRewardVideoInterrupted, [](GUIEventHandler& g) { g.RewardVideoInterrupted(); }},
+      {hub->onInterstitialCompleted, [](GUIEventHandler& g) { g.InterstitialCompleted(); }},
+      {hub->onRateViewDisplay, [](GUIEventHandler& g) { g.DisplayRateView(); }},
+      {hub->onRateCompleted, [](GUIEventHandler& g) { g.RateCompleted(); }},
+      {hub->onBannerADAboutToShow, [](GUIEventHandler& g) { g.BannerADAboutToShow(); }},
+      {hub->testOnAdHeightChange, [](GUIEventHandler& g) { g.TestOnAdHeightChange(); }},
   };
-  // Range loops, not cases[i]: GCC 12's bounds sanitizer miscompiles indexing an array whose elements
-  // hold a member-function pointer, and the asan preset would call the wrong method.
   std::vector<int> counts(std::size(cases), 0);
   std::vector<Subscription> subs;
   size_t n = 0;
@@ -41,8 +43,9 @@ TEST(GUIEventHandler, EachMethodRaisesItsEvent) {
   }
   size_t raised = 0;
   for (Case& c : cases) {
-    (hub->*c.raise)();
-    for (size_t j = 0; j < counts.size(); ++j) EXPECT_EQ(counts[j], j <= raised ? 1 : 0) << "after raising " << raised;
+    c.raise(*hub);
+    for (size_t j = 0; j < counts.size(); ++j)
+      EXPECT_EQ(counts[j], j <= raised ? 1 : 0) << "after raising " << raised;
     ++raised;
   }
 }
