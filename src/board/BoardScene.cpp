@@ -12,6 +12,7 @@
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "progress/GameData.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo {
@@ -24,12 +25,17 @@ class BoardStarter : public Behaviour {
   BoardStarter() { executionOrder = kExecutionOrder; }
   BoardScene scene;
   bool started = false;
+  bool resume = false;
   // In the first Update: by then every object created with the scene has run its Start.
   void Update() override {
     if (started) return;
     started = true;
-    PlayerPrefs::DeleteKey(scene.matched->MatchLevelWordKey());
-    PlayerPrefs::DeleteKey(scene.matched->UnMatchLevelWordKey());
+    if (!resume) {
+      // The stored layout goes too: its found blocks would otherwise come back without their words.
+      GameData::ResetMatchedWord();
+      PlayerPrefs::DeleteKey(scene.matched->MatchLevelWordKey());
+      PlayerPrefs::DeleteKey(scene.matched->UnMatchLevelWordKey());
+    }
     scene.matched->OnNextBtnClick();
     scene.board->GameInit();
     // Without the play screen nothing else brings the panel in.
@@ -38,7 +44,7 @@ class BoardStarter : public Behaviour {
 };
 }  // namespace
 
-BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level) {
+BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume) {
   BoardScene s;
   s.root = SceneObject::Create("BoardScene");
   s.root->AddComponent<Canvas>();
@@ -74,7 +80,9 @@ BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level) {
   s.board->wordPanel = panel;
   s.board->currentLevel = level;
 
-  s.root->AddComponent<BoardStarter>()->scene = s;
+  auto* starter = s.root->AddComponent<BoardStarter>();
+  starter->scene = s;
+  starter->resume = resume;
   return s;
 }
 

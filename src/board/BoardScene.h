@@ -23,8 +23,8 @@ struct BoardScene {
   TestNewModeLayout* board = nullptr;
 };
 
-// Builds the objects on the reference canvas. The level starts fresh (its stored found words are
-// dropped) on the first frame, once every object has started.
-BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level);
+// Builds the objects on the reference canvas. The level starts on the first frame, once every object
+// has started: fresh (its stored found words are dropped), or with `resume` as the store left it.
+BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume = false);
 
 }  // namespace tavlo

@@ -99,12 +99,13 @@ void TavloLetterLayout::GameInit() {
   wordColorDic.clear();
   SkipFullRatioCheckout = false;
   SkipCheckoutOtherWord = false;
-  UpOrDown = !HasStoredWholeWord();
+  GetIsWholeWordShowOnLoad();
   CalLetterSize();
   WordPanelLayout();
   SetLetterPanelPos();
   if (LoadLayout()) {
-    RestoreFoundWordDecoration();
+    CreatePoint();
+    SetLetterRect();
     StartEntryAnimation();
     LoadLevelWordState();
   } else {

@@ -148,18 +148,39 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual void ClearLevelWordObj() {}
   virtual void WordPanelLayout() {}
   virtual void LoadLevelWordState() {}
-  // Without saved layouts nothing is restored; the old blocks still go back to the pool.
-  virtual bool LoadLayout() {
-    ReturnAllCell();
-    return false;
-  }
-  virtual void SaveLayout() {}
-  virtual bool HasStoredWholeWord() const { return false; }
   virtual bool IsDailyMode() const { return false; }
-  virtual void ClearSaveKey() {}
   // The board entry of a new or restored layout (LetterAnim).
   virtual void StartEntryAnimation();
-  virtual void RestoreFoundWordDecoration() {}
+
+  // ---- the level in progress in the store (BoardPersistence.cpp) ----
+  // Restores the stored layout of the current level: blocks, flags, colour counter and word colours.
+  // False (nothing of it left on the board) when there is none or it does not fit the level.
+  virtual bool LoadLayout();
+  // Writes wordLayoutDic and colorIndex as the stored layout; nothing when there are no words.
+  virtual void SaveLayout();
+  // Creates the block of one restored cell; numbers: found flag, hinted flag, row, column.
+  TavloLetter* LoadLayoutAction(LetterVertex& cell, const std::array<int, 4>& numbers);
+  // A hash of the answer words joined without separator (compared with an older build's stored one).
+  int GetLevelHash() const;
+  // Rebuilds wordColorDic from the stored finding order (the first index found keeps its colour).
+  void LoadWordCorlor();
+  // Stores revealIndex as the whole-word reveal of the level.
+  void SaveRevalWord();
+  bool HasStoredWholeWord() const;
+  // True when a whole-word reveal is stored; the blocks then enter from below (UpOrDown false).
+  bool GetIsWholeWordShowOnLoad();
+  // After the play screen's title intro: brings the stored whole-word reveal back.
+  virtual void LoadRevealWholeWord();
+  // levelWords[revealIndex], "" when it names no word.
+  std::string GetRevealWord() const;
+  // The marker of every restored found word: its middle block goes onto lineRectStack.
+  void CreatePoint();
+  // The merged shapes of a restored board, rebuilt word by word.
+  void SetLetterRect();
+  // Draws the marker of a found word again after a restore (word, index); the markers plug in here.
+  std::function<void(const std::string&, int)> createMarkerOnLoad;
+  // Deletes the older keys of the level before a fresh layout and resets its found words.
+  virtual void ClearSaveKey();
   virtual void PlaceRewardLetters() {}
   // A block leaves its old place (shuffle): its merged-shape decoration goes.
   virtual void ClearAnchor(TavloLetter*) {}

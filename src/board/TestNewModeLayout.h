@@ -46,6 +46,8 @@ class TestNewModeLayout : public TavloLetterLayout {
   void LevelWordMatchAction(const std::string& word, int colorIndex, bool isHintMatch) override;
   void LoadLevelWordState() override;
   void ClearLevelWordObj() override;
+  // The stored whole-word reveal shows in its slot (BoardPersistence.cpp).
+  void LoadRevealWholeWord() override;
 
   void CalWordPanelLayout();
   // Places every word's slot in rows 1..R with squares of `size`; false when a word finds no room.

@@ -81,8 +81,6 @@ Routine TavloLetterLayout::AfterSuccedAnim() {
   if (completed && GameEventController::Instance) GameEventController::Instance->OnAddWordAnimationComplete();
 }
 
-void TavloLetterLayout::SaveWordColor(int index) { wordColorDic[index] = colorIndex - 1; }
-
 void TavloLetterLayout::ShowWordExplanation(int belongIndex) {
   if (LanguageService::CurrentLanguage() != LanguageType::EN) return;
   if (belongIndex < 0 || belongIndex >= static_cast<int>(levelWords.size())) return;

@@ -1,0 +1,454 @@
+// Tests of the level in progress in the store: the layout text, restoring a board (also after the game
+// was killed), layouts that no longer fit the level, word colours and the whole-word reveal.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "PlayFixtures.h"
+#include "board/BoardPersistence.h"
+#include "board/LevelWord.h"
+#include "board/WordLetters.h"
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Graphic.h"
+#include "progress/GameData.h"
+
+namespace tavlo {
+namespace {
+
+using testing::Play;
+
+// Distinct letters: a generated layout passes every shape rule quickly.
+const std::vector<std::string> kWords = {"CAT", "DOG", "EMU", "FLY", "HEN"};
+constexpr int kLetters = 15;
+constexpr int kWordCount = 5;
+
+std::vector<std::vector<std::string>> LettersOf(const std::vector<std::string>& words) {
+  std::vector<std::vector<std::string>> out;
+  for (const auto& w : words) out.push_back(SplitWordLetters(w));
+  return out;
+}
+
+std::string StoredLayoutText() { return PlayerPrefs::GetString(GameData::TavloLevelLayoutKey(), ""); }
+
+// The blocks under the board that are in play (returned ones are parked, inactive, in the pool).
+int BlocksOnBoard(TavloLetterLayout* board) {
+  int n = 0;
+  for (const auto& child : board->letterParent->children())
+    if (child->activeSelf() && child->GetComponent<TavloLetter>()) ++n;
+  return n;
+}
+
+// Every block in letter order: cell, place and found flag; and the colour of found blocks.
+std::string Snapshot(TavloLetterLayout* board) {
+  std::ostringstream out;
+  for (int w = 0; w < board->wordLayoutDic.Count(); ++w) {
+    const auto* blocks = board->wordLayoutDic.Find(w);
+    if (!blocks) continue;
+    for (size_t k = 0; k < blocks->size(); ++k) {
+      const TavloLetter* b = (*blocks)[k];
+      out << w << "." << k << " " << b->Letter() << " (" << b->myLetterVertex->heightIndex << ","
+          << b->myLetterVertex->widthIndex << ") at " << b->curPos.x << "," << b->curPos.y
+          << (b->isRightWord ? " found" : "") << (b->isHintWord ? " hinted" : "");
+      if (b->isRightWord) {
+        const Color c = b->letterBG->color;
+        out << " colour " << c.r << "," << c.g << "," << c.b;
+      }
+      out << "\n";
+    }
+  }
+  out << "counter " << TavloLetterLayout::colorIndex << "\n";
+  for (const auto& [w, colour] : board->wordColorDic) out << "word " << w << " colour " << colour << "\n";
+  if (MatchedWordHandler::Instance)
+    out << "found " << MatchedWordHandler::arrayToString(MatchedWordHandler::Instance->matchedLevelWord) << "\n";
+  return out.str();
+}
+
+TEST(LayoutString, ExampleRoundTrips) {
+  const std::string example = "DOG,1,0 1 0 0,0 0 1 0,0 0 1 1;CAT,0,1 0 2 3,1 0 2 4,1 0 2 5;1";
+  const std::vector<std::string> words = {"CAT", "DOG"};
+  std::string why;
+  auto layout = ParseLayoutString(example, words, LettersOf(words), LetterGrid::kRows, LetterGrid::kColumns, &why);
+  ASSERT_TRUE(layout) << why;
+  ASSERT_EQ(layout->words.size(), 2u);
+  EXPECT_EQ(layout->words[0].word, "DOG");  // the stored order is kept
+  EXPECT_EQ(layout->words[0].index, 1);
+  EXPECT_TRUE(layout->words[0].cells[0].hinted);
+  EXPECT_FALSE(layout->words[0].cells[1].hinted);
+  EXPECT_TRUE(layout->words[1].cells[2].found);
+  EXPECT_EQ(layout->words[1].cells[2].row, 2);
+  EXPECT_EQ(layout->words[1].cells[2].column, 5);
+  EXPECT_EQ(layout->colorIndex, 1);
+  EXPECT_EQ(FormatLayoutString(*layout), example);
+  // CAT and DOG alone get a 4 × 4 board, where column 5 does not exist.
+  EXPECT_FALSE(ParseLayoutString(example, words, LettersOf(words), 4, 4));
+}
+
+TEST(LayoutString, RejectsTextThatDoesNotFitTheLevel) {
+  const std::vector<std::string> words = {"CAT", "DOG", "EMU"};
+  const std::string valid = "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1";
+  ASSERT_TRUE(ParseLayoutString(valid, words, LettersOf(words), 4, 4));
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"two entries for three words", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;1"},
+      {"four entries", valid.substr(0, valid.size() - 1) + "EMU,2;1"},
+      {"no colour counter", valid.substr(0, valid.size() - 1)},
+      {"counter not a number", valid.substr(0, valid.size() - 1) + "x"},
+      {"counter out of range", valid.substr(0, valid.size() - 1) + "17"},
+      {"another word at an index", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,2,1 0 1 0,1 0 1 1,1 0 1 2;EMU,1,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"word index outside the list", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,3,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"word index not a number", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,+2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a word stored twice", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;CAT,0,0 0 1 0,0 0 1 1,0 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a cell missing", "CAT,0,0 0 0 0,0 0 0 1;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a cell too many", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2,0 0 0 3;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"three numbers", "CAT,0,0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"two spaces", "CAT,0,0 0  0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a flag of 2", "CAT,0,2 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"row below the grid", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 4 1;1"},
+      {"column right of the grid", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 4;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"negative row", "CAT,0,0 0 -1 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"huge column", "CAT,0,0 0 0 99999999999,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"two letters in one cell", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 0 1;1"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(ParseLayoutString(c.text, words, LettersOf(words), 4, 4, &why)) << c.name;
+    EXPECT_FALSE(why.empty()) << c.name;
+  }
+}
+
+TEST(BoardPersistence, StoresOneEntryPerWordAndTheCounter) {
+  Play p(kWords, false);
+  auto* board = p.s.board;
+  std::string text = StoredLayoutText();
+  auto parts = SplitKeepEmpty(text, ';');
+  ASSERT_EQ(parts.size(), kWordCount + 1u) << text;
+  EXPECT_EQ(parts.back(), "0");
+
+  p.SwipeWord(1);
+  p.h.RunFor(1);
+  text = StoredLayoutText();
+  auto layout = ParseLayoutString(text, kWords, LettersOf(kWords), TavloLetterLayout::curHeight,
+                                  TavloLetterLayout::curWidth);
+  ASSERT_TRUE(layout) << text;
+  EXPECT_EQ(layout->colorIndex, 1);
+  EXPECT_EQ(PlayerPrefs::GetString(GameData::TavloColorKey()), "1");  // no leading ","
+  for (const StoredLayoutWord& w : layout->words) {
+    const auto& blocks = *board->wordLayoutDic.Find(w.index);
+    ASSERT_EQ(w.cells.size(), blocks.size());
+    for (size_t k = 0; k < blocks.size(); ++k) {
+      EXPECT_EQ(w.cells[k].found, w.index == 1) << w.word << k;
+      EXPECT_EQ(w.cells[k].row, blocks[k]->myLetterVertex->heightIndex);
+      EXPECT_EQ(w.cells[k].column, blocks[k]->myLetterVertex->widthIndex);
+    }
+  }
+
+  // A shuffle stores the new places with the same flags.
+  board->Shuffle();
+  auto shuffled = ParseLayoutString(StoredLayoutText(), kWords, LettersOf(kWords), TavloLetterLayout::curHeight,
+                                    TavloLetterLayout::curWidth);
+  ASSERT_TRUE(shuffled);
+  for (const StoredLayoutWord& w : shuffled->words) {
+    const auto& blocks = *board->wordLayoutDic.Find(w.index);
+    for (size_t k = 0; k < blocks.size(); ++k) {
+      EXPECT_EQ(w.cells[k].found, w.index == 1);
+      EXPECT_EQ(w.cells[k].row, blocks[k]->myLetterVertex->heightIndex);
+      EXPECT_EQ(w.cells[k].column, blocks[k]->myLetterVertex->widthIndex);
+    }
+  }
+}
+
+TEST(BoardPersistence, ShowingTheLevelAgainRestoresIt) {
+  Play p(kWords, false);
+  auto* board = p.s.board;
+  std::vector<std::pair<std::string, int>> markers;
+  board->createMarkerOnLoad = [&](const std::string& w, int i) { markers.emplace_back(w, i); };
+  p.SwipeWord(2);
+  p.h.RunFor(1);
+  TavloLetter* hinted = p.Block(0, 1);
+  hinted->SetHintState(true);
+  board->SaveLayout();
+  const std::string before = Snapshot(board);
+  const Color hintColour = hinted->letterBG->color;
+
+  board->GameInit();
+  p.h.RunFor(3.5);
+  EXPECT_EQ(Snapshot(board), before);
+  EXPECT_EQ(BlocksOnBoard(board), kLetters);
+  EXPECT_TRUE(p.Block(0, 1)->isHintWord);
+  EXPECT_EQ(p.Block(0, 1)->letterBG->color, hintColour);
+  // The hinted letter shows in its slot, the found word's slot is found.
+  EXPECT_EQ(board->levelWordObjList[2]->myState, LevelWordState::Right);
+  ASSERT_EQ(board->lineRectStack.size(), 1u);
+  EXPECT_EQ(board->lineRectStack[0], p.Block(2, 1));
+  EXPECT_EQ(markers, (std::vector<std::pair<std::string, int>>{{"EMU", 2}}));
+  // Every cell of the grid links to the block that stands on it.
+  for (int w = 0; w < kWordCount; ++w)
+    for (int k = 0; k < 3; ++k) {
+      TavloLetter* b = p.Block(w, k);
+      EXPECT_EQ(b->myLetterVertex->myTavloLetter.get(), b);
+      EXPECT_EQ(b->myLetterVertex->belongIndex, w);
+      EXPECT_EQ(b->myLetterVertex->wordIndex, k);
+      EXPECT_EQ(b->myRect->anchoredPosition, b->curPos);
+    }
+
+  // The restored board plays on: the next word takes the next colour, and the stored colour list grows.
+  p.SwipeWord(0);
+  p.h.RunFor(1);
+  EXPECT_TRUE(p.Block(0, 0)->isRightWord);
+  EXPECT_EQ(board->wordColorDic.at(0), 1);
+  EXPECT_EQ(PlayerPrefs::GetString(GameData::TavloColorKey()), "2,0");
+}
+
+TEST(BoardPersistence, LayoutThatNoLongerFitsGivesAFreshLevel) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& stored)> spoil;
+  } cases[] = {
+      {"two entries", [](const std::string& s) {
+         auto parts = SplitKeepEmpty(s, ';');
+         PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(),
+                                std::string(parts[0]) + ";" + std::string(parts[1]) + ";" + std::string(parts.back()));
+       }},
+      {"another word", [](const std::string& s) {
+         std::string t = s;
+         t.replace(t.find("DOG"), 3, "CAT");
+         PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
+       }},
+      {"cell outside the grid", [](const std::string& s) {
+         // The last cell of the last entry moves to column 12.
+         std::string t = s;
+         const size_t end = t.rfind(';');
+         const size_t space = t.rfind(' ', end);
+         t.replace(space + 1, end - space - 1, "12");
+         PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
+       }},
+      {"found word without colour", [](const std::string&) { PlayerPrefs::SetString(GameData::TavloColorKey(), ""); }},
+      {"words changed since it was stored", [](const std::string&) { PlayerPrefs::SetInt(GameData::LevelWordHash(), 12345); }},
+  };
+  for (const auto& c : cases) {
+    Play p(kWords, false);
+    auto* board = p.s.board;
+    p.SwipeWord(1);
+    p.h.RunFor(1);
+    ASSERT_EQ(p.s.matched->matchedLevelWord.size(), 1u);
+    c.spoil(StoredLayoutText());
+    LogCapture log;
+    board->GameInit();
+    p.h.RunFor(3.5);
+    EXPECT_TRUE(log.Contains("ignored", LogLevel::Warning)) << c.name;
+    EXPECT_EQ(BlocksOnBoard(board), kLetters) << c.name;
+    for (int w = 0; w < kWordCount; ++w)
+      for (int k = 0; k < 3; ++k) EXPECT_FALSE(p.Block(w, k)->isRightWord) << c.name;
+    EXPECT_TRUE(p.s.matched->matchedLevelWord.empty()) << c.name;
+    EXPECT_TRUE(board->wordColorDic.empty()) << c.name;
+    EXPECT_FALSE(PlayerPrefs::HasKey(GameData::TavloColorKey())) << c.name;
+    EXPECT_EQ(TavloLetterLayout::colorIndex, 0) << c.name;
+    // The fresh layout is stored in place of the spoilt one.
+    EXPECT_TRUE(ParseLayoutString(StoredLayoutText(), kWords, LettersOf(kWords), TavloLetterLayout::curHeight,
+                                  TavloLetterLayout::curWidth))
+        << c.name;
+    // Finding a word starts the colour list again.
+    p.SwipeWord(2);
+    p.h.RunFor(1);
+    EXPECT_EQ(PlayerPrefs::GetString(GameData::TavloColorKey()), "2") << c.name;
+    // The new layout is the one the level comes back with.
+    const std::string played = Snapshot(board);
+    board->GameInit();
+    p.h.RunFor(3.5);
+    EXPECT_EQ(Snapshot(board), played) << c.name;
+  }
+}
+
+TEST(BoardPersistence, WordColourListKeepsTheFirstPosition) {
+  Play p(kWords, false);
+  auto* board = p.s.board;
+  struct Case {
+    const char* stored;
+    std::map<int, int> colours;
+  } cases[] = {
+      {"", {}},
+      {"2", {{2, 0}}},
+      {"2,0,2,1", {{2, 0}, {0, 1}, {1, 3}}},
+      {"1,x,0", {{1, 0}, {0, 2}}},
+  };
+  for (const auto& c : cases) {
+    board->wordColorDic.clear();
+    PlayerPrefs::SetString(GameData::TavloColorKey(), c.stored);
+    board->LoadWordCorlor();
+    EXPECT_EQ(board->wordColorDic, c.colours) << c.stored;
+  }
+}
+
+TEST(BoardPersistence, WholeWordRevealComesBack) {
+  Play p(kWords, false);
+  auto* board = p.s.board;
+  board->revealIndex = 1;
+  board->SaveRevalWord();
+  EXPECT_EQ(PlayerPrefs::GetInt(GameData::TavloWholeWordKey()), 1);
+
+  board->GameInit();
+  EXPECT_FALSE(board->UpOrDown);  // the blocks enter from below
+  EXPECT_EQ(board->revealIndex, -1);
+  p.h.RunFor(3.5);
+  board->LoadRevealWholeWord();
+  EXPECT_EQ(board->revealIndex, 1);
+  EXPECT_EQ(board->levelWordObjList[1]->myState, LevelWordState::RevealWord);
+  EXPECT_EQ(board->levelWordObjList[0]->myState, LevelWordState::Origin);
+
+  // The plain board shows it in the tray.
+  std::vector<std::string> tray;
+  Subscription sub = p.s.picked->onPickupWordChange.Subscribe([&](const std::string& w) { tray.push_back(w); });
+  board->revealIndex = -1;
+  board->TavloLetterLayout::LoadRevealWholeWord();
+  EXPECT_TRUE(board->isWholeWordShow);
+  EXPECT_EQ(tray, std::vector<std::string>{"DOG"});
+
+  // A stored index that names no word changes nothing.
+  PlayerPrefs::SetInt(GameData::TavloWholeWordKey(), 7);
+  board->revealIndex = -1;
+  board->isWholeWordShow = false;
+  LogCapture log;
+  board->TavloLetterLayout::LoadRevealWholeWord();
+  board->LoadRevealWholeWord();
+  EXPECT_EQ(board->revealIndex, -1);
+  EXPECT_FALSE(board->isWholeWordShow);
+  EXPECT_EQ(tray.size(), 1u);
+  EXPECT_TRUE(log.Contains("names no", LogLevel::Warning));
+
+  PlayerPrefs::DeleteKey(GameData::TavloWholeWordKey());
+  EXPECT_FALSE(board->GetIsWholeWordShowOnLoad());
+  EXPECT_TRUE(board->UpOrDown);
+}
+
+// ---- a game killed in the middle of a level ----
+
+// A board scene on the store file; `resume` keeps the level's found words.
+struct Session {
+  HeadlessEngine h;
+  BoardScene s;
+  double now = 0;
+  Session(const std::vector<std::string>& words, bool resume) {
+    BonusWordCheck::Reset();
+    PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    s = BuildBoardScene(testing::Level(words, 12), resume);
+    s.board->millisecondClock = [this] { return now += 0.05; };
+    h.RunFor(3.5);
+  }
+  Vector2 Centre(int w, int k) {
+    return (*s.board->wordLayoutDic.Find(w))[static_cast<size_t>(k)]->rectTransform()->position().xy();
+  }
+};
+
+bool WriteAll(int fd, const std::string& text) {
+  const uint32_t n = static_cast<uint32_t>(text.size());
+  if (write(fd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return false;
+  return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+bool ReadAll(int fd, std::string* text) {
+  auto readExactly = [fd](char* out, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20000) <= 0) return false;
+      const ssize_t r = read(fd, out + got, size - got);
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  };
+  uint32_t n = 0;
+  if (!readExactly(reinterpret_cast<char*>(&n), sizeof n)) return false;
+  text->resize(n);
+  return readExactly(text->data(), n);
+}
+
+// Runs in the child: finds word 0, starts a selection over word 1 without releasing, reports the
+// board and waits to be killed.
+[[noreturn]] void PlayAndWait(const std::string& path, int reportFd) {
+  Debug::SetQuiet(true);
+  if (!PlayerPrefs::Open(path)) _exit(3);
+  Session game(kWords, false);
+  const std::vector<TavloLetter*> word0 = *game.s.board->wordLayoutDic.Find(0);
+  std::vector<Vector2> points;
+  for (TavloLetter* b : word0) points.push_back(b->rectTransform()->position().xy());
+  game.h.Swipe(points);
+  game.h.RunFor(1);
+  game.h.Press(game.Centre(1, 0));
+  game.h.Step();
+  game.h.MoveTo(game.Centre(1, 1));
+  game.h.Step();
+  if (game.s.picked->pickupedWords.size() != 2) _exit(4);
+  if (!WriteAll(reportFd, Snapshot(game.s.board))) _exit(5);
+  while (true) pause();
+}
+
+TEST(BoardPersistence, KilledGameResumesTheLevel) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tavlo_board_persistence_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "prefs.sqlite").string();
+  PlayerPrefs::Close();  // no store connection may cross the fork
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    PlayAndWait(path, fds[1]);
+  }
+  close(fds[1]);
+  std::string before;
+  const bool reported = ReadAll(fds[0], &before);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(fds[0]);
+  ASSERT_TRUE(reported) << "the game never reported its board, status " << status;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_NE(before.find("found CAT"), std::string::npos) << before;
+
+  ASSERT_TRUE(PlayerPrefs::Open(path));
+  {
+    Session game(kWords, true);
+    EXPECT_EQ(Snapshot(game.s.board), before);
+    EXPECT_EQ(BlocksOnBoard(game.s.board), kLetters);
+    // The half-made selection is gone: its blocks are plain again.
+    EXPECT_TRUE(game.s.picked->pickupedWords.empty());
+    for (int k = 0; k < 2; ++k) {
+      const TavloLetter* b = (*game.s.board->wordLayoutDic.Find(1))[static_cast<size_t>(k)];
+      EXPECT_FALSE(b->isSelected);
+      EXPECT_EQ(b->letterBG->color, Color::white());
+    }
+    EXPECT_EQ(game.s.board->levelWordObjList[0]->myState, LevelWordState::Right);
+  }
+
+  // A stored layout of another word list (two entries for three words) is not used.
+  PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), "CAT,0,1 0 0 0,1 0 0 1,1 0 0 2;DOG,1,0 0 1 0,0 0 1 1,0 0 1 2;1");
+  {
+    Session game(kWords, true);
+    EXPECT_EQ(BlocksOnBoard(game.s.board), kLetters);
+    EXPECT_TRUE(game.s.matched->matchedLevelWord.empty());
+    EXPECT_EQ(SplitKeepEmpty(StoredLayoutText(), ';').size(), kWordCount + 1u);
+  }
+  PlayerPrefs::UseInMemory();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace tavlo
