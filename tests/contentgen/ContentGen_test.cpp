@@ -96,6 +96,72 @@ TEST(ContentGenClue, RejectsCluesThatHoldTheAnswerOrAForm) {
   EXPECT_EQ(MakeClue("cat", "a cat; any domestic cat"), "");
 }
 
+// Two themes of made-up words, three to eight letters, many of each length.
+std::vector<Theme> MadeUpThemes() {
+  std::vector<Theme> themes;
+  for (char family : {'F', 'G'}) {
+    Theme t;
+    t.family = family == 'F' ? "food" : "animals";
+    t.title = std::string(1, family);
+    for (int length = 3; length <= 8; ++length)
+      for (int i = 0; i < 30; ++i) {
+        ThemeWord w;
+        w.word.assign(static_cast<size_t>(length), 'Q');
+        w.word[0] = family;
+        w.word[static_cast<size_t>(length) - 2] = static_cast<char>('A' + i % 26);
+        w.word[static_cast<size_t>(length) - 1] = static_cast<char>('A' + i / 26);
+        w.lemma = w.word;
+        w.score = 1.0;
+        t.words.push_back(w);
+      }
+    themes.push_back(t);
+  }
+  return themes;
+}
+
+TEST(ContentGenPlan, ReplansLevelsTheLayoutFindsSlow) {
+  const LanguageRules& en = *FindLanguage("en");
+  const auto themes = MadeUpThemes();
+  PlanRequest request;
+  request.rules = &en;
+  request.count = 300;
+  request.series = {{300, "food"}};
+  std::vector<PlannedLevel> plain, planned;
+  std::string error;
+  ASSERT_TRUE(PlanLevels(request, themes, plain, error)) << error;
+  auto letters = [](const std::vector<PlannedLevel>& levels) {
+    int most = 0;
+    for (const auto& l : levels) most = std::max(most, l.letters());
+    return most;
+  };
+  ASSERT_GT(letters(plain), 48);  // without the check the largest boards are bigger
+
+  // Boards over 48 letters are "slow"; every level must be re-planned under that.
+  int replanned = 0, overBudget = 0, calls = 0;
+  request.layoutCost = [&](const PlannedLevel& level) {
+    ++calls;
+    EXPECT_GT(level.order, 1);  // level 1 has fixed lengths and is never re-planned
+    return level.letters() > 48 ? 1000 : 10;
+  };
+  request.layoutBudget = 500;
+  request.replanned = &replanned;
+  request.overBudget = &overBudget;
+  ASSERT_TRUE(PlanLevels(request, themes, planned, error)) << error;
+  ASSERT_EQ(planned.size(), 300u);
+  EXPECT_LE(letters(planned), 48);
+  EXPECT_GT(replanned, 0);
+  EXPECT_EQ(overBudget, 0);
+  EXPECT_GE(calls, 299);
+  // The letter cap is the first thing given up, not words: boards of 48 letters need no fewer.
+  for (size_t i = 0; i < planned.size(); ++i) EXPECT_EQ(planned[i].words.size(), plain[i].words.size()) << i;
+
+  // A budget no plan meets keeps the cheapest plan and counts the level.
+  request.layoutCost = [](const PlannedLevel& level) { return 1000 + level.letters(); };
+  replanned = overBudget = 0;
+  ASSERT_TRUE(PlanLevels(request, themes, planned, error)) << error;
+  EXPECT_EQ(overBudget, 299);
+}
+
 // A small language built from hand-written themes and a small word list in a temporary folder.
 class SmallBuild : public ::testing::Test {
  protected:

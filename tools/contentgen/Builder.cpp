@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "LayoutProbe.h"
 #include "Levels.h"
 #include "Rules.h"
 #include "Sources.h"
@@ -191,6 +193,8 @@ BuildResult Build(const BuildOptions& options) {
   std::set<std::string> meaningSeen;
   std::set<std::string> familiesUsed;
   const uint64_t seed = options.seed;
+  std::unique_ptr<LayoutProbe> probe;
+  if (options.layoutBudget > 0) probe = std::make_unique<LayoutProbe>(options.layoutBudget);
 
   for (const LanguageRules* rules : languages) {
     const std::string& code = rules->code;
@@ -261,6 +265,20 @@ BuildResult Build(const BuildOptions& options) {
     request.seed = seed ^ std::hash<std::string>{}(code);
     request.levelOneTheme = settings["level_one_theme"];
     request.series = seriesFor(count, familyOfTitle(request.levelOneTheme));
+    int replanned = 0, overBudget = 0;
+    if (probe) {
+      request.layoutCost = [&](const PlannedLevel& level) { return probe->Attempts(level); };
+      request.layoutBudget = options.layoutBudget;
+      request.replanned = &replanned;
+      request.overBudget = &overBudget;
+    }
+    auto layoutNote = [&](const std::string& what) {
+      if (!probe) return;
+      result.warnings.push_back(code + " " + what + ": " + std::to_string(replanned) +
+                                " levels re-planned for a quicker layout, " + std::to_string(overBudget) +
+                                " still over " + std::to_string(options.layoutBudget) + " attempts");
+      replanned = overBudget = 0;
+    };
     std::vector<PlannedLevel> levels;
     std::string error;
     say(code + ": planning " + std::to_string(count) + " levels");
@@ -268,6 +286,7 @@ BuildResult Build(const BuildOptions& options) {
       result.errors.push_back(code + ": " + error);
       return result;
     }
+    layoutNote("levels");
     {
       const std::string name = code + "_level";
       auto zip = WriteZip({{name + ".txt", NormalLevelText(levels)}}, password, seed + 1);
@@ -288,6 +307,7 @@ BuildResult Build(const BuildOptions& options) {
         result.errors.push_back(code + " trivia: " + error);
         return result;
       }
+      layoutNote("trivia levels");
       const std::string name = code + "_level_Trivia";
       auto zip = WriteZip({{name + ".json", TriviaLevelJson(triviaLevels)}}, password, seed + 2);
       WriteFile(out / "Data/Level" / (name + ".bytes"), zip.data(), zip.size());

@@ -19,6 +19,9 @@ struct BuildOptions {
   int triviaCount = 0;
   uint64_t seed = 20240601;
   int bonusMeaningSenses = 2, answerMeaningSenses = 3;
+  // Grid attempts the game's layout may need for a level (the most over three seeded layouts); a
+  // level over it is planned again. About 5 µs an attempt on the largest boards. 0: no layout check.
+  int layoutBudget = 300;
   std::function<void(const std::string&)> progress;  // long steps report here; may be empty
 };
 

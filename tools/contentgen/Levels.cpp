@@ -27,6 +27,13 @@ int PlannedLevel::letters() const {
   return n;
 }
 
+namespace {
+// The letter cap of the largest normal boards.
+constexpr int kMaxBoardLetters = 52;
+// Ten words of three to five letters; more letters than this and their layout gets slow.
+constexpr int kChallengeLetters = 35;
+}  // namespace
+
 LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia) {
   LevelShape s;
   if (level == 1) {
@@ -46,24 +53,30 @@ LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia
     s.minLetters = 11;
     return s;
   }
-  s.words = 3 + static_cast<int>(std::floor(8.99 * std::pow(p, 0.75)));
+  // Nine words at most on ordinary boards: the game lays out ten or more words of four or five
+  // letters slowly unless the board is small, so those are left to the challenge boards.
+  s.words = 3 + static_cast<int>(std::floor(5.99 * std::pow(p, 0.75)));
   if (level <= 15) s.words = 3;
   else if (level <= 40) s.words = 3 + (level % 2);
-  if (inSeries >= 17 && level > 40) s.words += 1;
+  if (inSeries >= 17 && level > 40) s.words = std::min(9, s.words + 1);
   s.maxLength = level <= 12 ? 4 : level <= 40 ? 5 : level <= 150 ? 6 : level <= 600 ? 7 : 8;
-  int cap = static_cast<int>(std::lround(11 + 49 * std::pow(p, 0.7)));
-  // Challenge boards after level 100: ten or more words, kept short so they still fit.
-  if (level > 100 && level % 5 == 0 && s.words < 10) {
+  // The largest boards stop at about fifty letters: beyond that the game's layout gets slow.
+  int cap = static_cast<int>(std::lround(11 + 41 * std::pow(p, 0.7)));
+  // Challenge boards after level 100: ten short words on a small board, which still lays out quickly.
+  if (level > 100 && level % 5 == 0) {
     s.words = 10;
     s.maxLength = std::min(s.maxLength, 5);
-    cap = std::max(cap, 42);
+    cap = kChallengeLetters;
   }
-  s.maxLetters = std::min(60, std::max(cap, s.words * 4));
+  s.maxLetters = std::min(kMaxBoardLetters, std::max(cap, s.words * (s.words >= 10 ? 3 : 4)));
   s.minLetters = 11;
   return s;
 }
 
 namespace {
+
+// Re-plans of one level whose board is slow to lay out, before the cheapest plan is kept.
+constexpr int kLayoutReplans = 12;
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -230,52 +243,86 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
 
     // The words: least used first, common before rare (early levels lean harder on common words),
     // with a little noise so that levels of one theme differ.
-    std::vector<size_t> order;
-    for (size_t i = 0; i < pool.words.size(); ++i)
-      if (pool.lengths[i] >= shape.minLength && pool.lengths[i] <= shape.maxLength) order.push_back(i);
-    std::vector<double> key(pool.words.size());
-    const double noise = level < 50 ? 0.5 : 2.5;
-    for (size_t i : order)
-      key[i] = wordUses[t][pool.words[i].word] * 1.0 - pool.scores[i] + noise * random.Unit() * 3.0;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key[a] < key[b]; });
-    std::vector<size_t> picked;
-    int letters = 0;
-    for (size_t i : order) {
-      if (static_cast<int>(picked.size()) == shape.words) break;
-      int remaining = shape.words - static_cast<int>(picked.size()) - 1;
-      if (letters + pool.lengths[i] + remaining * shape.minLength > shape.maxLetters) continue;
-      picked.push_back(i);
-      letters += pool.lengths[i];
-    }
-    if (static_cast<int>(picked.size()) < shape.words) {
-      // Not enough short words under the letter cap: take the shortest ones instead.
-      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
-      picked.assign(order.begin(), order.begin() + shape.words);
-    }
-    // Too few letters: trade the shortest word for a longer one until the board is big enough.
-    for (bool changed = true; changed && letters < shape.minLetters;) {
-      changed = false;
-      auto shortest = std::min_element(picked.begin(), picked.end(),
-                                       [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
+    auto pickWords = [&](const LevelShape& shape) {
+      std::vector<size_t> order;
+      for (size_t i = 0; i < pool.words.size(); ++i)
+        if (pool.lengths[i] >= shape.minLength && pool.lengths[i] <= shape.maxLength) order.push_back(i);
+      std::vector<double> key(pool.words.size());
+      const double noise = level < 50 ? 0.5 : 2.5;
+      for (size_t i : order)
+        key[i] = wordUses[t][pool.words[i].word] * 1.0 - pool.scores[i] + noise * random.Unit() * 3.0;
+      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key[a] < key[b]; });
+      std::vector<size_t> picked;
+      int letters = 0;
       for (size_t i : order) {
-        if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
-        int gain = pool.lengths[i] - pool.lengths[*shortest];
-        if (gain > 0 && letters + gain <= shape.maxLetters) {
-          letters += gain;
-          *shortest = i;
-          changed = true;
-          break;
+        if (static_cast<int>(picked.size()) == shape.words) break;
+        int remaining = shape.words - static_cast<int>(picked.size()) - 1;
+        if (letters + pool.lengths[i] + remaining * shape.minLength > shape.maxLetters) continue;
+        picked.push_back(i);
+        letters += pool.lengths[i];
+      }
+      if (static_cast<int>(picked.size()) < shape.words) {
+        // Not enough short words under the letter cap: take the shortest ones instead.
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
+        picked.assign(order.begin(), order.begin() + shape.words);
+        letters = 0;
+        for (size_t i : picked) letters += pool.lengths[i];
+      }
+      // Too few letters: trade the shortest word for a longer one until the board is big enough.
+      for (bool changed = true; changed && letters < shape.minLetters;) {
+        changed = false;
+        auto shortest = std::min_element(picked.begin(), picked.end(),
+                                         [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
+        for (size_t i : order) {
+          if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
+          int gain = pool.lengths[i] - pool.lengths[*shortest];
+          if (gain > 0 && letters + gain <= shape.maxLetters) {
+            letters += gain;
+            *shortest = i;
+            changed = true;
+            break;
+          }
         }
       }
-    }
-    // Longer words first reads better in the panel and matches how boards are laid out.
-    std::stable_sort(picked.begin(), picked.end(), [&](size_t a, size_t b) { return pool.lengths[a] > pool.lengths[b]; });
+      // Longer words first reads better in the panel and matches how boards are laid out.
+      std::stable_sort(picked.begin(), picked.end(),
+                       [&](size_t a, size_t b) { return pool.lengths[a] > pool.lengths[b]; });
+      return picked;
+    };
     planned.title = themes[t].title;
     planned.family = themes[t].family;
-    for (size_t i : picked) {
-      planned.words.push_back(pool.words[i]);
-      wordUses[t][pool.words[i].word]++;
+    auto wordsOf = [&](const std::vector<size_t>& picked) {
+      std::vector<PlannedWord> words;
+      for (size_t i : picked) words.push_back(pool.words[i]);
+      return words;
+    };
+    std::vector<size_t> picked = pickWords(shape);
+    planned.words = wordsOf(picked);
+    if (request.layoutCost && level > 1) {
+      // Boards the game is slow to lay out: other words first, then a few letters fewer per try.
+      int cost = request.layoutCost(planned);
+      std::vector<size_t> best = picked;
+      int bestCost = cost;
+      if (cost > request.layoutBudget && request.replanned) ++*request.replanned;
+      LevelShape smaller = shape;
+      for (int attempt = 0; attempt < kLayoutReplans && bestCost > request.layoutBudget; ++attempt) {
+        if (attempt >= 3) smaller.maxLetters = std::max(smaller.words * smaller.minLength, smaller.maxLetters - 3);
+        // The last tries take a word fewer; challenge boards keep their ten.
+        if (attempt >= kLayoutReplans - 4 && smaller.words > 3 && smaller.words != 10) --smaller.words;
+        std::vector<size_t> again = pickWords(smaller);
+        planned.words = wordsOf(again);
+        cost = request.layoutCost(planned);
+        if (cost < bestCost) {
+          bestCost = cost;
+          best = again;
+        }
+      }
+      if (bestCost > request.layoutBudget && request.overBudget) ++*request.overBudget;
+      picked = best;
+      planned.words = wordsOf(picked);
     }
+    for (size_t i : picked) wordUses[t][pool.words[i].word]++;
     themeUses[t]++;
     lastTheme = t;
     out.push_back(std::move(planned));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ struct PlanRequest {
   uint64_t seed = 1;
   std::string levelOneTheme;  // title of the theme level 1 should use, "" for the best fit
   std::vector<SeriesPlan> series;  // must cover `count`; families that have no theme fall back to any
+  // The layout cost of a candidate level (grid attempts, see LayoutProbe); empty: every level is kept.
+  // A level costing more than `layoutBudget` is planned again with other words and fewer letters.
+  std::function<int(const PlannedLevel&)> layoutCost;
+  int layoutBudget = 0;
+  int* overBudget = nullptr;  // counts levels kept over the budget because no re-plan got under it
+  int* replanned = nullptr;   // counts levels that needed a re-plan
 };
 
 // Plans every level. Fails (false, with the reason) when a level cannot be filled. For trivia, words

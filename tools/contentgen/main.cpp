@@ -10,7 +10,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: tavlo-contentgen [--data DIR] [--out DIR] [--wordnet DIR] [--dict DIR] [--lang CODE]...\n"
-               "                        [--levels N] [--trivia N] [--seed N]\n"
+               "                        [--levels N] [--trivia N] [--seed N] [--layout-budget N]\n"
                "Builds levels, trivia levels, catalogues, bonus dictionaries, meanings and backgrounds\n"
                "from Debian word sources and the hand-written data into the assets folder. The archive\n"
                "password is the \"archivePassword\" of <out>/settings.json.\n");
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     else if (a == "--lang") options.languages.push_back(value());
     else if (a == "--levels") options.levelCount = std::atoi(value().c_str());
     else if (a == "--trivia") options.triviaCount = std::atoi(value().c_str());
+    else if (a == "--layout-budget") options.layoutBudget = std::atoi(value().c_str());
     else if (a == "--seed") options.seed = std::strtoull(value().c_str(), nullptr, 10);
     else return Usage();
   }
