@@ -124,6 +124,9 @@ struct EndOfFrame {
 };
 
 // Resumes on the first later frame on which the predicate holds.
+// GCC 12 destroys temporaries of a co_await expression twice, so a predicate whose captures own
+// something (a shared_ptr, a string) must be a named local: `WaitUntil ready(pred); co_await ready;`.
+// Capturing `this` or plain pointers is safe either way.
 struct WaitUntil {
   std::function<bool()> predicate;
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
@@ -132,7 +135,7 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-// Resumes on the first later frame on which the predicate no longer holds.
+// Resumes on the first later frame on which the predicate no longer holds (same caution as WaitUntil).
 struct WaitWhile {
   std::function<bool()> predicate;
   explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}

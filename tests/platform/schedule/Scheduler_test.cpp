@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,22 @@ TEST_F(ScheduleTest, NextFrameEndOfFrameAndWaitUntilResumeAtTheirPoints) {
   // Started before the first frame, so "next frame" is frame 1.
   std::vector<std::string> expected{"begin@0", "next@1", "late@1", "eof@1", "late@2", "late@3", "gate@4", "late@4"};
   EXPECT_EQ(host->log, expected);
+}
+
+TEST_F(ScheduleTest, NamedWaitKeepsAPredicateThatOwnsItsCaptures) {
+  Host* host = MakeHost();
+  auto gate = std::make_shared<int>(0);
+  int seen = 0;
+  host->StartCoroutine([](std::shared_ptr<int> g, int* out) -> Routine {
+    WaitUntil opened([g] { return *g > 0; });
+    co_await opened;
+    *out = *g;
+  }(gate, &seen));
+  engine.Step(0.1);
+  *gate = 7;
+  engine.Step(0.1);
+  EXPECT_EQ(seen, 7);
+  EXPECT_EQ(gate.use_count(), 1) << "the routine let go of its copy, once";
 }
 
 TEST_F(ScheduleTest, RealtimeWaitRunsWhileScaledTimeIsPaused) {
