@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GUIDateTime.h"
+#include "progress/GameConfig.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/GameSetting.h"
@@ -102,8 +103,14 @@ void BuildLoadingScene() {
   bar->fillAmount = LoadingScene::kStartFill;
   bar->raycastTarget = false;
 
+  Singleton<GameConfig>("GameConfig", canvas);
   LoadingScene* loading = Singleton<LoadingScene>("LoadingScene", canvas);
   loading->progressBar = bar;
+  if (!LoadingScene::hooks.fetchConfiguration) {
+    LoadingScene::hooks.fetchConfiguration = []() -> Routine {
+      if (GameConfig::Instance) co_await GameConfig::Instance->downloadCor();
+    };
+  }
 }
 
 ApplicationSceneManager* BuildMainScene() {

@@ -5,18 +5,17 @@
 #include "platform/core/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
+#include "progress/GameConfig.h"
 #include "progress/GameData.h"
 #include "screens/GameScenes.h"
 
 namespace tavlo {
 
 void LoadingScene::Start() {
-  isNewUser = !PlayerPrefs::HasKey(IsFirstIn);
+  isNewUser = !PlayerPrefs::HasKey(GameConfig::IsFirstIn);
   if (hooks.startUp) hooks.startUp(isNewUser);
-  if (isNewUser) {
-    PlayerPrefs::SetInt(IsFirstIn, 1);
-    IsInstallPlay = true;
-  }
+  // The configuration holder owns the marker; the page keeps its own flag for the screens that read it.
+  if (GameConfig::RecordFirstLaunch()) IsInstallPlay = true;
 
   mainSceneLoad_ = SceneManager::LoadSceneAsync(kMainSceneName);
   mainSceneLoad_->allowSceneActivation = false;

@@ -1,0 +1,173 @@
+// Test helper: a local python3 HTTP server for configuration downloads, and a scene holding GameConfig.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/headless/HeadlessEngine.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/Settings.h"
+#include "platform/store/Application.h"
+#include "platform/store/PlayerPrefs.h"
+#include "progress/GameConfig.h"
+#include "progress/GameData.h"
+
+extern char** environ;
+
+namespace tavlo::testing {
+
+// Every path is "/{mode}/WordServer/tavlo.json": "good" serves good.json, "late" serves it after
+// 5 s, "error" answers 500, "noupdate" serves noupdate.json, "broken" serves a cut-off document.
+inline const char* kConfigServerScript = R"PY(
+import http.server, os, sys, threading, time
+root = sys.argv[1]
+def exit_with_parent():
+    sys.stdin.buffer.read()
+    os._exit(0)
+threading.Thread(target=exit_with_parent, daemon=True).start()
+def body(name):
+    with open(os.path.join(root, name), "rb") as f:
+        return f.read()
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+    def reply(self, code, data):
+        self.send_response(code)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+    def do_GET(self):
+        mode = self.path.split("/")[1]
+        if mode == "good": self.reply(200, body("good.json"))
+        elif mode == "late":
+            time.sleep(5)
+            self.reply(200, body("good.json"))
+        elif mode == "error": self.reply(500, b"down")
+        elif mode == "noupdate": self.reply(200, body("noupdate.json"))
+        elif mode == "broken": self.reply(200, body("good.json")[:40])
+        elif mode == "geo": self.reply(200, b'{"status":"success","countryCode":"DK"}')
+        else: self.reply(404, b"")
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)PY";
+
+// A valid document that differs from the packaged one in its prices.
+inline const char* kServedDocument =
+    R"({"init_coins": 300, "hint_coins": 40, "wholeword_coins": 90, "shuffle_coins": 20,
+        "bonus_coins": 3, "video_reward_coins": 25, "chapter_reward_coins": 50,
+        "brilliance_number": [5, 10, 20], "Update": {"Current_Version": 7}})";
+inline const char* kPackagedDocument =
+    R"({"init_coins": 200, "hint_coins": 25, "wholeword_coins": 75, "shuffle_coins": 10,
+        "bonus_coins": 2, "video_reward_coins": 25, "chapter_reward_coins": 50,
+        "brilliance_number": [5, 10, 20], "Update": {"Current_Version": 1}})";
+
+class ConfigScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavlo-config-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    std::filesystem::create_directories(root_ / "res/Data");
+    std::filesystem::create_directories(root_ / "data");
+    std::ofstream(root_ / "res/Data/mv_config.json") << kPackagedDocument;
+    std::ofstream(root_ / "good.json") << kServedDocument;
+    std::ofstream(root_ / "noupdate.json") << R"({"init_coins": 1, "hint_coins": 1})";
+    Resources::SetRoot(root_ / "res");
+    Application::SetPersistentDataPath((root_ / "data").string());
+    PlayerPrefs::UseInMemory();
+    Settings::Reset();
+    GameConfig::config = nullptr;
+    GameData::configSource = nullptr;
+  }
+
+  void TearDown() override {
+    StopServer();
+    GameConfig::config = nullptr;
+    GameData::configSource = nullptr;
+    Settings::Reset();
+    Resources::Reset();
+    Application::SetPersistentDataPath("");
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  void StartServer() {
+    std::ofstream(root_ / "server.py") << kConfigServerScript;
+    int out[2];
+    int in[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    const std::string script = (root_ / "server.py").string();
+    const std::string served = root_.string();
+    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
+                    const_cast<char*>(served.c_str()), nullptr};
+    const int spawned = posix_spawnp(&server_, "python3", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(in[0]);
+    serverStdin_ = in[1];
+    ASSERT_EQ(spawned, 0) << "python3 is needed for these tests";
+    std::string line;
+    pollfd readable{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
+      char buffer[64];
+      const ssize_t got = read(out[0], buffer, sizeof buffer);
+      if (got <= 0) break;
+      line.append(buffer, static_cast<size_t>(got));
+    }
+    close(out[0]);
+    port_ = std::atoi(line.c_str());
+    ASSERT_GT(port_, 0) << "the test server did not report its port";
+  }
+
+  void StopServer() {
+    if (server_ > 0) {
+      kill(server_, SIGKILL);
+      waitpid(server_, nullptr, 0);
+      server_ = 0;
+    }
+    if (serverStdin_ >= 0) close(serverStdin_);
+    serverStdin_ = -1;
+  }
+
+  std::string Base(const std::string& mode) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + mode;
+  }
+
+  // One launch's configuration fetch, with frames paced at wall-clock speed so that frame time and the
+  // server's delays agree. Returns the holder (alive until the engine goes).
+  GameConfig* Fetch(HeadlessEngine& h) {
+    GameConfig* holder = SceneObject::Create("GameConfig")->AddComponent<GameConfig>();
+    holder->TryFetchConfigFileOnline();
+    for (int frame = 0; frame < 60 * 8 && !holder->Ready; ++frame) {
+      h.Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>(h.fixedStep() * 1e6)));
+    }
+    return holder;
+  }
+
+  std::filesystem::path root_;
+  pid_t server_ = 0;
+  int serverStdin_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace tavlo::testing
