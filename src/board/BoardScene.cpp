@@ -1,6 +1,7 @@
 // A board scene for one level without the play screen around it.
 #include "board/BoardScene.h"
 
+#include "board/BoosterKeys.h"
 #include "board/GestureController.h"
 #include "board/MatchedWordHandler.h"
 #include "board/PickupedLetterHandler.h"
@@ -80,6 +81,7 @@ BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume) {
   s.board->wordPanel = panel;
   s.board->currentLevel = level;
 
+  s.root->AddComponent<BoosterKeys>()->board = s.board;
   auto* starter = s.root->AddComponent<BoardStarter>();
   starter->scene = s;
   starter->resume = resume;

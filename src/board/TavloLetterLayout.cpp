@@ -94,6 +94,8 @@ void TavloLetterLayout::GameInit() {
   colorIndex = 0;
   lineRectStack.clear();
   revealIndex = -1;
+  isShuffleAnimPlaying = false;
+  hintButtonLocked = false;
   isWholeWordShow = false;
   otherWordIndex.clear();
   wordColorDic.clear();

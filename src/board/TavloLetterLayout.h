@@ -20,6 +20,7 @@ namespace tavlo {
 class CanvasGroup;
 class LevelWord;
 class ObjectPoolSimple;
+class RectTransform;
 class SceneObject;
 class TavloLetter;
 class Text;
@@ -181,7 +182,8 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   std::function<void(const std::string&, int)> createMarkerOnLoad;
   // Deletes the older keys of the level before a fresh layout and resets its found words.
   virtual void ClearSaveKey();
-  virtual void PlaceRewardLetters() {}
+  // The coin letters of a reward level (RewardLetterManager).
+  virtual void PlaceRewardLetters();
   // A block leaves its old place (shuffle): its merged-shape decoration goes.
   virtual void ClearAnchor(TavloLetter*) {}
 
@@ -253,6 +255,28 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   // The trivia board answers true; blocks then follow its cards instead of the word colour.
   virtual bool IsTriviaBoard() const { return false; }
   virtual int CurrentCardIndex() const { return 0; }
+
+  // ---- boosters (Boosters.cpp): hint, whole word, shuffle ----
+  // Flight start points: the booster buttons and the word tray (absent: the board's own centre).
+  RectTransform* hintRect = nullptr;
+  RectTransform* wholeWordRect = nullptr;
+  RectTransform* pickUpBGRect = nullptr;
+  // Set while a hint-completed word waits for its 0.8 s; the hint ignores taps meanwhile.
+  bool hintButtonLocked = false;
+  // The hint: reveals the next letter of the word already being hinted, or of the first missing word.
+  virtual void RandomRevealOneLetter();
+  virtual void RevealOneLetterAction(int wordIndex, int letterIndex, TavloLetter* block, bool wordComplete);
+  Routine HintSucceed(int wordIndex);
+  // The smallest word index that has a hinted block, or -1.
+  int HasAnyHintLetter() const;
+  // The whole-word booster (the plain board shows the word in the tray).
+  virtual void RandomRevealOneWord();
+  std::vector<TavloLetter*> GetTavloLetters(int index) const;
+  void OnShuffleBtnClick();
+  void UpdateShufflePlayFlag() { isShuffleAnimPlaying = false; }
+  void PlayAfterAnimWithDelay() { Invoke("AfterAnim", 0.5f, [this] { AfterAnim(); }); }
+  // The next word after revealIndex (wrapping to 0 after the last) whose second block is not found; -1.
+  int NextMissingWordIndex() const;
 
   // Relaxation times of the shuffle's generation (milliseconds).
   static constexpr double kShuffleFullRatioRelaxMs = 100;

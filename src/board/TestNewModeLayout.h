@@ -57,6 +57,10 @@ class TestNewModeLayout : public TavloLetterLayout {
   void SaveRevealLevelWord(int index);
   void PreRevealLevelWord(int index);
   bool IsAllWordRevealed() const;
+  // The whole word shows in its answer slot instead of the tray.
+  void RandomRevealOneWord() override;
+  // Also flies a dot to the letter's square in the slot, which then shows the letter.
+  void RevealOneLetterAction(int wordIndex, int letterIndex, TavloLetter* block, bool wordComplete) override;
 
   WordLetter* GetWordLetter() override;
   void ReturnWordLetter(WordLetter* square) override;

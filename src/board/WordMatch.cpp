@@ -10,6 +10,8 @@
 #include "content/LanguageService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/store/PlayerPrefs.h"
+#include "progress/GameData.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo {
@@ -78,6 +80,7 @@ void TavloLetterLayout::OnNewWordMatch(const std::string& word) {
 Routine TavloLetterLayout::AfterSuccedAnim() {
   co_await WaitForSeconds(SuccessAnimSeconds());
   const bool completed = MatchedWordHandler::Instance && MatchedWordHandler::Instance->levelCompleted();
+  if (completed) PlayerPrefs::DeleteKey(GameData::RewardLetterCount_Key());
   if (completed && GameEventController::Instance) GameEventController::Instance->OnAddWordAnimationComplete();
 }
 
@@ -104,7 +107,7 @@ void TavloLetterLayout::ShuffleAnim() {
     });
     for (TavloLetter* block : order) block->ShuffleAnim();
   }
-  Invoke("AfterAnim", 0.5f, [this] { AfterAnim(); });
+  PlayAfterAnimWithDelay();
 }
 
 }  // namespace tavlo

@@ -1,0 +1,318 @@
+// The three boosters on the board: the hint, the whole-word reveal and the shuffle, on both boards.
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "board/BoosterKeys.h"
+#include "board/HintParticle.h"
+#include "board/LetterVertex.h"
+#include "board/LevelWord.h"
+#include "board/MatchedWordHandler.h"
+#include "board/PickupedLetterHandler.h"
+#include "board/TavloLetter.h"
+#include "board/TavloLetterLayout.h"
+#include "board/TestNewModeLayout.h"
+#include "board/WordLetter.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Graphic.h"
+#include "progress/GameData.h"
+#include "progress/PlayerCoinManager.h"
+#include "screens/ApplicationSceneManager.h"
+#include "screens/GameEventController.h"
+
+namespace tavlo {
+
+namespace {
+
+constexpr float kHintBurstAlpha = 0.5019608f;
+constexpr float kWholeWordBurstAlpha = 0.78431374f;
+constexpr Color kPanelRevealOrange{1, 0.48235294f, 0, kWholeWordBurstAlpha};
+constexpr float kHintSucceedDelay = 0.8f;
+constexpr float kShuffleLockSeconds = 1;
+
+float Balance() { return GameData::Instance ? GameData::Instance->CoinBalance() : 0; }
+float HintPrice() {
+  return GameData::priceForHint() * (GameData::Instance ? GameData::Instance->HintCostMultiply() : 1);
+}
+bool CanHint() { return GameData::FreeHintCount() > 0 || Balance() >= HintPrice(); }
+bool CanFan() { return GameData::FreeWholeWordCount() > 0 || Balance() >= GameData::priceForFan(); }
+bool CanShuffle() { return GameData::FreeShuffleCount() > 0 || Balance() >= GameData::priceForShuffle(); }
+
+// Without the coin manager a booster would be free; that is a set-up fault, so it is logged.
+enum class Booster { Hint, Fan, Shuffle };
+void Charge(Booster booster) {
+  static constexpr const char* names[] = {"hint", "whole word", "shuffle"};
+  if (PlayerCoinManager* coins = PlayerCoinManager::Instance) {
+    switch (booster) {
+      case Booster::Hint:
+        coins->PlayerUseAHint();
+        break;
+      case Booster::Fan:
+        coins->PlayerUseAFan();
+        break;
+      case Booster::Shuffle:
+        coins->PlayerUseAShuffle();
+        break;
+    }
+    return;
+  }
+  Debug::LogError(std::string("[TavloLetterLayout] no coin manager: the ") +
+                  names[static_cast<int>(booster)] + " was not charged");
+}
+
+Color WithAlpha(Color c, float a) {
+  c.a = a;
+  return c;
+}
+
+std::vector<TavloLetter*> DescendingReadingOrder(std::vector<TavloLetter*> blocks) {
+  std::sort(blocks.begin(), blocks.end(), [](const TavloLetter* a, const TavloLetter* b) {
+    return b->myLetterVertex->CompareLetterVertexPos(*a->myLetterVertex);
+  });
+  return blocks;
+}
+
+}  // namespace
+
+// A flight starts from a booster button; without one (a board on its own) from the board's centre.
+static Vector3 FlightStart(const TavloLetterLayout& board, RectTransform* button) {
+  return button ? button->position() : board.gameObject->rectTransform()->position();
+}
+
+static HintParticle* NewHintParticle(TavloLetterLayout& board) {
+  return HintParticle::Create(board.gameObject);
+}
+
+int TavloLetterLayout::HasAnyHintLetter() const {
+  for (int w = 0; w < static_cast<int>(levelWords.size()); ++w) {
+    const auto* blocks = wordLayoutDic.Find(w);
+    if (!blocks) continue;
+    for (const TavloLetter* block : *blocks)
+      if (block->isHintWord) return w;
+  }
+  return -1;
+}
+
+std::vector<TavloLetter*> TavloLetterLayout::GetTavloLetters(int index) const {
+  const auto* blocks = wordLayoutDic.Find(index);
+  return blocks ? *blocks : std::vector<TavloLetter*>{};
+}
+
+void TavloLetterLayout::RandomRevealOneLetter() {
+  if (isSceneInAnimPlay || hintButtonLocked) return;
+  if (!CanHint()) {
+    if (GameEventController::Instance) GameEventController::Instance->FailToHint();
+    return;
+  }
+  // The next letter of `w`: its first block that is not hinted yet.
+  auto reveal = [this](int w, const std::vector<TavloLetter*>& blocks, size_t k) {
+    bool othersHinted = true;
+    for (size_t i = 0; i < blocks.size(); ++i)
+      if (i != k && !blocks[i]->isHintWord) othersHinted = false;
+    RevealOneLetterAction(w, static_cast<int>(k), blocks[k], othersHinted);
+  };
+  int chosen = HasAnyHintLetter();
+  if (chosen < 0 && HasStoredWholeWord()) {
+    const int stored = PlayerPrefs::GetInt(GameData::TavloWholeWordKey());
+    const auto* blocks = wordLayoutDic.Find(stored);
+    // A shown word that has been found since gives way to the scan, so the hint never goes dead.
+    if (stored >= 0 && blocks && !blocks->empty() && !blocks->front()->isRightWord) chosen = stored;
+  }
+  if (chosen >= 0) {
+    const auto* blocks = wordLayoutDic.Find(chosen);
+    if (!blocks) return;
+    for (size_t k = 0; k < blocks->size(); ++k) {
+      if ((*blocks)[k]->isHintWord) continue;
+      if ((*blocks)[k]->isRightWord) return;
+      reveal(chosen, *blocks, k);
+      return;
+    }
+    return;
+  }
+  for (int w = 0; w < static_cast<int>(levelWords.size()); ++w) {
+    const auto* blocks = wordLayoutDic.Find(w);
+    if (!blocks) continue;
+    for (size_t k = 0; k < blocks->size(); ++k) {
+      if ((*blocks)[k]->isRightWord) break;
+      if ((*blocks)[k]->isHintWord) continue;
+      reveal(w, *blocks, k);
+      return;
+    }
+  }
+}
+
+void TavloLetterLayout::RevealOneLetterAction(int wordIndex, int /*letterIndex*/, TavloLetter* block,
+                                              bool wordComplete) {
+  if (GameEventController::Instance) GameEventController::Instance->PlayerUseHint();
+  block->isHintWord = true;
+  RectTransform* target = block->letterBG ? block->letterBG->rectTransform() : block->rectTransform();
+  WeakRef<TavloLetter> landed = block;
+  NewHintParticle(*this)->Hint(FlightStart(*this, hintRect), target->position(),
+                               WithAlpha(GetCurrentColor(), kHintBurstAlpha), [this, landed] {
+                                 TavloLetter* b = landed.get();
+                                 // The word may have been completed while the dot flew.
+                                 if (b && !b->isRightWord) b->SetHintState(true);
+                                 SaveLayout();
+                               });
+  SoundManager::PlayAudioEffect("hint");
+  Charge(Booster::Hint);
+  if (wordComplete) StartCoroutine(HintSucceed(wordIndex));
+}
+
+void TestNewModeLayout::RevealOneLetterAction(int wordIndex, int letterIndex, TavloLetter* block,
+                                              bool wordComplete) {
+  if (wordIndex >= 0 && wordIndex < static_cast<int>(levelWordObjList.size())) {
+    LevelWord* slot = levelWordObjList[static_cast<size_t>(wordIndex)];
+    if (letterIndex >= 0 && letterIndex < static_cast<int>(slot->wordLetterList.size())) {
+      WeakRef<WordLetter> square = slot->wordLetterList[static_cast<size_t>(letterIndex)];
+      NewHintParticle(*this)->Hint(FlightStart(*this, hintRect), square.get()->rectTransform()->position(),
+                                   WithAlpha(GetCurrentColor(), kHintBurstAlpha), [square] {
+                                     if (WordLetter* s = square.get()) s->SetRevealState();
+                                   });
+    }
+  }
+  TavloLetterLayout::RevealOneLetterAction(wordIndex, letterIndex, block, wordComplete);
+}
+
+Routine TavloLetterLayout::HintSucceed(int w) {
+  hintButtonLocked = true;
+  co_await WaitForSeconds(kHintSucceedDelay);
+  hintButtonLocked = false;
+  MatchedWordHandler* matched = MatchedWordHandler::Instance;
+  const auto* found = wordLayoutDic.Find(w);
+  if (w < 0 || w >= static_cast<int>(levelWords.size()) || !found || found->empty() || !matched) co_return;
+  const std::string word = levelWords[static_cast<size_t>(w)];
+  const bool answer =
+      std::find(matched->levelWord.begin(), matched->levelWord.end(), word) != matched->levelWord.end();
+  const bool already = std::find(matched->matchedLevelWord.begin(), matched->matchedLevelWord.end(), word) !=
+                       matched->matchedLevelWord.end();
+  if (!answer || already) co_return;
+  const std::vector<TavloLetter*> blocks = *found;
+
+  SoundManager::PlayAudioEffect("word_right");
+  AddColorIndex();
+  lineRectStack.push_back(blocks[blocks.size() / 2]);
+  if (isWholeWordShow && revealIndex == w) {
+    isWholeWordShow = false;
+    PlayerPrefs::DeleteKey(GameData::TavloWholeWordKey());
+    PickupedLetterHandler* picked = PickupedLetterHandler::Instance;
+    if (picked && picked->onPickupWordChange.HasListeners()) picked->onPickupWordChange("");
+  }
+  for (TavloLetter* block : DescendingReadingOrder(blocks)) {
+    block->isRightWord = true;
+    block->Cancel();
+  }
+  // The current colour moved on: hinted letters of the other words follow it, as after a swipe.
+  for (const auto& [other, otherBlocks] : wordLayoutDic)
+    if (other != w)
+      for (TavloLetter* block : otherBlocks) block->UpdateHintColor(word);
+  LevelWordMatchAction(word, colorIndex, true);
+  if (HasStoredWholeWord() && PlayerPrefs::GetInt(GameData::TavloWholeWordKey()) == w) {
+    isWholeWordShow = false;
+    PlayerPrefs::DeleteKey(GameData::TavloWholeWordKey());
+  }
+  SaveLayout();
+  SaveWordColor(w);
+  matched->AddWord(word);
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->OnWordAnimPlaying();
+  StartCoroutine(AfterSuccedAnim());
+}
+
+int TavloLetterLayout::NextMissingWordIndex() const {
+  const int count = static_cast<int>(levelWords.size());
+  const int from = revealIndex + 1 < count ? revealIndex : -1;
+  for (int w = from + 1; w < count; ++w) {
+    const auto* blocks = wordLayoutDic.Find(w);
+    if (!blocks || blocks->empty()) continue;
+    // Judged by the second block; a one-letter word by its only block.
+    if (!(*blocks)[std::min<size_t>(1, blocks->size() - 1)]->isRightWord) return w;
+  }
+  return -1;
+}
+
+void TavloLetterLayout::RandomRevealOneWord() {
+  if (isSceneInAnimPlay) return;
+  if (isWholeWordShow) {
+    int missing = 0;
+    for (int w = 0; w < static_cast<int>(levelWords.size()); ++w) {
+      const auto* blocks = wordLayoutDic.Find(w);
+      if (blocks && !blocks->empty() && !(*blocks)[std::min<size_t>(1, blocks->size() - 1)]->isRightWord)
+        ++missing;
+    }
+    if (missing <= 1) return;
+  }
+  if (!CanFan()) {
+    if (GameEventController::Instance) GameEventController::Instance->FailToFan();
+    return;
+  }
+  const int next = NextMissingWordIndex();
+  if (next < 0) {
+    Debug::LogError("未找到单词");
+    return;
+  }
+  revealIndex = next;
+  isWholeWordShow = true;
+  const std::string word = GetRevealWord();
+  const Vector3 end = pickUpBGRect ? pickUpBGRect->position() : FlightStart(*this, nullptr);
+  NewHintParticle(*this)->WholeWordHint(FlightStart(*this, wholeWordRect), end,
+                                        WithAlpha(GetCurrentColor(), kWholeWordBurstAlpha), [word] {
+                                          PickupedLetterHandler* picked = PickupedLetterHandler::Instance;
+                                          if (picked && picked->onPickupWordChange.HasListeners())
+                                            picked->onPickupWordChange(word);
+                                        });
+  SoundManager::PlayAudioEffect("hint");
+  Charge(Booster::Fan);
+  SaveRevalWord();
+}
+
+void TestNewModeLayout::RandomRevealOneWord() {
+  if (isSceneInAnimPlay || IsAllWordRevealed()) return;
+  if (!CanFan()) {
+    if (GameEventController::Instance) GameEventController::Instance->FailToFan();
+    return;
+  }
+  const int next = NextMissingWordIndex();
+  if (next < 0 || next >= static_cast<int>(levelWordObjList.size())) {
+    Debug::LogError("未找到单词");
+    return;
+  }
+  revealIndex = next;
+  PreRevealLevelWord(next);
+  LevelWord* slot = levelWordObjList[static_cast<size_t>(next)];
+  RectTransform* target = slot->hintRoot ? slot->hintRoot : slot->rectTransform();
+  WeakRef<TestNewModeLayout> self = this;
+  NewHintParticle(*this)->NewModeWholeWordHint(FlightStart(*this, wholeWordRect), target->position(),
+                                               kPanelRevealOrange, [self, next] {
+                                                 if (TestNewModeLayout* board = self.get())
+                                                   board->RevealLevelWord(next);
+                                               });
+  SoundManager::PlayAudioEffect("hint");
+  Charge(Booster::Fan);
+  SaveRevalWord();
+  SaveRevealLevelWord(next);
+}
+
+void TavloLetterLayout::OnShuffleBtnClick() {
+  if (isSceneInAnimPlay) return;
+  if (!CanShuffle()) {
+    if (GameEventController::Instance) GameEventController::Instance->FailToShuffle();
+    return;
+  }
+  if (isShuffleAnimPlaying) return;
+  isShuffleAnimPlaying = true;
+  Shuffle();
+  SoundManager::PlayAudioEffect("shuffle");
+  Charge(Booster::Shuffle);
+  Invoke("UpdateShufflePlayFlag", kShuffleLockSeconds, [this] { UpdateShufflePlayFlag(); });
+}
+
+void BoosterKeys::Update() {
+  if (!board) return;
+  if (Input::GetKeyDown(KeyCode::H)) board->RandomRevealOneLetter();
+  if (Input::GetKeyDown(KeyCode::W)) board->RandomRevealOneWord();
+  if (Input::GetKeyDown(KeyCode::S)) board->OnShuffleBtnClick();
+}
+
+}  // namespace tavlo
