@@ -111,6 +111,14 @@ void BuildLoadingScene() {
       if (GameConfig::Instance) co_await GameConfig::Instance->downloadCor();
     };
   }
+  // The configuration holder's share of the start-up duties: the culture choice and the network check.
+  if (!LoadingScene::hooks.startUp) {
+    LoadingScene::hooks.startUp = [](bool isNewUser) {
+      GameConfig::SetInvariantCulture(isNewUser);
+      if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
+    };
+  }
+  if (!ApplicationController::hooks.configReady) ApplicationController::hooks.configReady = GameConfig::IsReady;
 }
 
 ApplicationSceneManager* BuildMainScene() {
