@@ -1,12 +1,7 @@
 // Test helper: a local python3 HTTP server for configuration downloads, and a scene holding GameConfig.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,8 +18,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
-
-extern char** environ;
+#include "support/LocalHttpServer.h"
 
 namespace tavlo::testing {
 
@@ -106,50 +100,14 @@ class ConfigScene : public ::testing::Test {
   }
 
   void StartServer() {
-    std::ofstream(root_ / "server.py") << kConfigServerScript;
-    int out[2];
-    int in[2];
-    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    const std::string script = (root_ / "server.py").string();
-    const std::string served = root_.string();
-    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                    const_cast<char*>(served.c_str()), nullptr};
-    const int spawned = posix_spawnp(&server_, "python3", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(in[0]);
-    serverStdin_ = in[1];
-    ASSERT_EQ(spawned, 0) << "python3 is needed for these tests";
-    std::string line;
-    pollfd readable{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
-      char buffer[64];
-      const ssize_t got = read(out[0], buffer, sizeof buffer);
-      if (got <= 0) break;
-      line.append(buffer, static_cast<size_t>(got));
-    }
-    close(out[0]);
-    port_ = std::atoi(line.c_str());
-    ASSERT_GT(port_, 0) << "the test server did not report its port";
+    std::string error;
+    ASSERT_TRUE(server_.Start(root_, kConfigServerScript, error)) << error;
   }
 
-  void StopServer() {
-    if (server_ > 0) {
-      kill(server_, SIGKILL);
-      waitpid(server_, nullptr, 0);
-      server_ = 0;
-    }
-    if (serverStdin_ >= 0) close(serverStdin_);
-    serverStdin_ = -1;
-  }
+  void StopServer() { server_.Stop(); }
 
   std::string Base(const std::string& mode) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + mode;
+    return server_.Url("/" + mode);
   }
 
   // One launch's configuration fetch, with frames paced at wall-clock speed so that frame time and the
@@ -165,9 +123,7 @@ class ConfigScene : public ::testing::Test {
   }
 
   std::filesystem::path root_;
-  pid_t server_ = 0;
-  int serverStdin_ = -1;
-  int port_ = 0;
+  LocalHttpServer server_;
 };
 
 }  // namespace tavlo::testing

@@ -2,14 +2,9 @@
 #include "platform/net/WebRequest.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,8 +13,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-
-extern char** environ;
+#include "support/LocalHttpServer.h"
 
 namespace tavlo {
 namespace {
@@ -81,61 +75,20 @@ class WebRequestServer : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     std::ofstream(root_ / "hello.txt") << "hello from tavlo";
-    std::ofstream(root_ / "server.py") << kServerScript;
-
-    // out: the server's stdout, where it prints its port. in: the server's stdin, held open by
-    // this process only, so the server exits even if the test crashes before TearDown.
-    int out[2];
-    int in[2];
-    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    const std::string script = (root_ / "server.py").string();
-    const std::string served = root_.string();
-    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                    const_cast<char*>(served.c_str()), nullptr};
-    const int spawned = posix_spawnp(&server_, "python3", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(in[0]);
-    serverStdin_ = in[1];
-    ASSERT_EQ(spawned, 0) << "python3 is needed for these tests (scripts/setup installs it)";
-
-    // The port is printed after the socket listens, so a printed port means the server is ready.
-    std::string line;
-    pollfd readable{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
-      char buffer[64];
-      const ssize_t got = read(out[0], buffer, sizeof buffer);
-      if (got <= 0) break;
-      line.append(buffer, static_cast<size_t>(got));
-    }
-    close(out[0]);
-    port_ = std::atoi(line.c_str());
-    ASSERT_GT(port_, 0) << "the test server did not report its port";
+    std::string error;
+    ASSERT_TRUE(server_.Start(root_, kServerScript, error)) << error;
   }
 
   void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGKILL);
-      waitpid(server_, nullptr, 0);
-    }
-    if (serverStdin_ >= 0) close(serverStdin_);
+    server_.Stop();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
 
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path) const { return server_.Url(path); }
 
   fs::path root_;
-  pid_t server_ = 0;
-  int serverStdin_ = -1;
-  int port_ = 0;
+  testing::LocalHttpServer server_;
 };
 
 TEST_F(WebRequestServer, DownloadsFileWithStatusAndHeaders) {
