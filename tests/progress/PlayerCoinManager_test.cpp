@@ -49,27 +49,31 @@ TEST_F(Coins, FirstBalanceReadWritesStartingBalance) {
 }
 
 TEST_F(Coins, BoostersUseFreeUsesBeforeCoins) {
+  // `use` is a plain function: GCC 12's undefined-behaviour sanitizer miscompiles tables of
+  // member-function pointers.
   struct Case {
     const char* name;
-    void (PlayerCoinManager::*use)();
+    void (*use)(PlayerCoinManager&);
     int (*free)();
     void (*setFree)(int);
     float price;
   };
   const Case cases[] = {
-      {"hint", &PlayerCoinManager::PlayerUseAHint, &GameData::FreeHintCount, &GameData::SetFreeHintCount, 25},
-      {"fan", &PlayerCoinManager::PlayerUseAFan, &GameData::FreeWholeWordCount, &GameData::SetFreeWholeWordCount, 75},
-      {"shuffle", &PlayerCoinManager::PlayerUseAShuffle, &GameData::FreeShuffleCount,
+      {"hint", [](PlayerCoinManager& m) { m.PlayerUseAHint(); }, &GameData::FreeHintCount,
+       &GameData::SetFreeHintCount, 25},
+      {"fan", [](PlayerCoinManager& m) { m.PlayerUseAFan(); }, &GameData::FreeWholeWordCount,
+       &GameData::SetFreeWholeWordCount, 75},
+      {"shuffle", [](PlayerCoinManager& m) { m.PlayerUseAShuffle(); }, &GameData::FreeShuffleCount,
        &GameData::SetFreeShuffleCount, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     data->SetCoinBalance(200);
     c.setFree(1);
-    (coins->*c.use)();
+    c.use(*coins);
     EXPECT_EQ(c.free(), 0);
     EXPECT_FLOAT_EQ(data->CoinBalance(), 200);
-    (coins->*c.use)();
+    c.use(*coins);
     EXPECT_EQ(c.free(), 0);
     EXPECT_FLOAT_EQ(data->CoinBalance(), 200 - c.price);
   }
