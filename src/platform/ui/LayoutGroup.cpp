@@ -185,47 +185,45 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
 }
 
 namespace {
+
 int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+
+// Cells along `axis` when a fixed column or row count decides them; -1 for a flexible grid.
+int ConstrainedCells(const GridLayoutGroup& g, int axis, int count) {
+  int n = std::max(1, g.constraintCount);
+  if (g.constraint == GridLayoutGroup::Constraint::FixedColumnCount) return axis == 0 ? n : CeilDiv(count, n);
+  if (g.constraint == GridLayoutGroup::Constraint::FixedRowCount) return axis == 0 ? CeilDiv(count, n) : n;
+  return -1;
+}
+
+// The length of `cells` cells and the spacing between them, with the padding.
+float LengthOfCells(const GridLayoutGroup& g, int axis, int cells) {
+  float pad = static_cast<float>(axis == 0 ? g.padding.horizontal() : g.padding.vertical());
+  return pad + (AxisOf(g.cellSize, axis) + AxisOf(g.spacing, axis)) * static_cast<float>(cells) -
+         AxisOf(g.spacing, axis);
+}
+
 }  // namespace
 
 float GridLayoutGroup::GetMinSize(int axis) {
   int count = static_cast<int>(LayoutChildren().size());
-  int n = std::max(1, constraintCount);
-  int cells = 1;
-  if (axis == 0) {
-    if (constraint == Constraint::FixedColumnCount) cells = n;
-    else if (constraint == Constraint::FixedRowCount) cells = CeilDiv(count, n);
-  } else {
-    if (constraint == Constraint::FixedColumnCount) cells = CeilDiv(count, n);
-    else if (constraint == Constraint::FixedRowCount) cells = n;
-    else cells = count > 0 ? 1 : 0;
-  }
-  float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-  return pad + (AxisOf(cellSize, axis) + AxisOf(spacing, axis)) * static_cast<float>(cells) - AxisOf(spacing, axis);
+  int cells = ConstrainedCells(*this, axis, count);
+  if (cells < 0) cells = axis == 0 ? 1 : (count > 0 ? 1 : 0);
+  return LengthOfCells(*this, axis, cells);
 }
 
 float GridLayoutGroup::GetPreferredSize(int axis) {
   int count = static_cast<int>(LayoutChildren().size());
-  int n = std::max(1, constraintCount);
-  int cells = 0;
-  if (axis == 0) {
-    if (constraint == Constraint::FixedColumnCount) cells = n;
-    else if (constraint == Constraint::FixedRowCount) cells = CeilDiv(count, n);
-    else cells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
-  } else {
-    if (constraint == Constraint::FixedColumnCount) {
-      cells = CeilDiv(count, n);
-    } else if (constraint == Constraint::FixedRowCount) {
-      cells = n;
-    } else {
-      float width = rectTransform()->rect().width;
-      int perRow = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) +
-                                                             spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-      cells = CeilDiv(count, perRow);
-    }
+  int cells = ConstrainedCells(*this, axis, count);
+  if (cells < 0 && axis == 0) {
+    cells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+  } else if (cells < 0) {
+    float width = rectTransform()->rect().width;
+    int perRow = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) +
+                                                           spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    cells = CeilDiv(count, perRow);
   }
-  float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
-  return pad + (AxisOf(cellSize, axis) + AxisOf(spacing, axis)) * static_cast<float>(cells) - AxisOf(spacing, axis);
+  return LengthOfCells(*this, axis, cells);
 }
 
 void GridLayoutGroup::SetCells(int axis) {
