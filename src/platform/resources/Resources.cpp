@@ -211,6 +211,22 @@ std::optional<fs::path> Resources::ResolvePath(std::string_view path) { return R
 
 bool Resources::IsValidPath(std::string_view path) { return PathProblem(path) == nullptr; }
 
+std::vector<std::string> Resources::ListFolder(std::string_view path) {
+  std::vector<std::string> names;
+  if (!CheckPath(path, "folder path")) return names;
+  const fs::path folder = Root() / std::string(path);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return names;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.front() == '.' || !IsFile(it->path())) continue;
+    names.push_back(name);
+  }
+  if (ec) Debug::LogWarning("Resources: cannot list '" + Printable(path) + "': " + ec.message());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void Resources::RegisterSprite(std::string name, Sprite sprite) {
   if (name.empty()) {
     Debug::LogError("Resources: refused a sprite without a name");

@@ -60,6 +60,11 @@ class Resources {
   static std::optional<std::filesystem::path> ResolvePath(std::string_view path);
   // True for a well-formed resource path; logs nothing.
   static bool IsValidPath(std::string_view path);
+  // The names (with extension) of the files directly inside the packaged folder `path`
+  // ("Localization/English"), sorted byte-wise so every run reads them in the same order.
+  // Subfolders and hidden files are left out. A missing folder (or a file) gives an empty list
+  // quietly, as Exists does; a malformed path is refused with an error log and gives an empty list.
+  static std::vector<std::string> ListFolder(std::string_view path);
 
   static void RegisterSprite(std::string name, Sprite sprite);
   static std::shared_ptr<const Sprite> LoadSprite(std::string_view name);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -138,6 +139,28 @@ TEST_F(ResourcesTest, RefusesPathsThatLeaveTheRootOrAreMalformed) {
     EXPECT_FALSE(Resources::IsValidPath(path));
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
     EXPECT_TRUE(log.Contains("refused resource path", LogLevel::Error));
+  }
+}
+
+TEST_F(ResourcesTest, ListsTheFilesOfAFolderSortedWithThePathChecks) {
+  Write("Texts/b.json", "{}");
+  Write("Texts/A.json", "{}");
+  Write("Texts/a.txt", "x");
+  Write("Texts/.hidden.json", "{}");
+  Write("Texts/Sub/inner.json", "{}");
+  LogCapture log;
+  EXPECT_EQ(Resources::ListFolder("Texts"), (std::vector<std::string>{"A.json", "a.txt", "b.json"}));
+  EXPECT_EQ(Resources::ListFolder("Data/Deep/Nested"), (std::vector<std::string>{"leaf.txt"}));
+  // Missing folders and files are questions, answered quietly.
+  EXPECT_TRUE(Resources::ListFolder("Missing").empty());
+  EXPECT_TRUE(Resources::ListFolder("top.txt").empty());
+  EXPECT_EQ(log.entries().size(), 0u);
+
+  for (const std::string path : {"..", "Texts/..", "/tmp", "Texts/", "", "Texts\\Sub"}) {
+    SCOPED_TRACE(path);
+    LogCapture refused;
+    EXPECT_TRUE(Resources::ListFolder(path).empty());
+    EXPECT_TRUE(refused.Contains("refused folder path", LogLevel::Error));
   }
 }
 
