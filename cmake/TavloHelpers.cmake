@@ -16,7 +16,10 @@ function(tavlo_add_test_suite NAME)
     TAVLO_SOURCE_ROOT="${TAVLO_SOURCE_DIR}")
   # Parameter values stay out of test names: a struct parameter prints its padding bytes, which change
   # from build to build, so -R patterns and CTest's timing history would stop matching.
-  gtest_discover_tests(${NAME} WORKING_DIRECTORY ${TAVLO_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  # The game starts in the desktop's language on a fresh install: tests run under the neutral locale so
+  # a developer's own language setting cannot change what they see.
+  gtest_discover_tests(${NAME} WORKING_DIRECTORY ${TAVLO_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES ENVIRONMENT "LC_ALL=C;LC_MESSAGES=;LANG=C;LANGUAGE=")
 endfunction()
 
 # tavlo_add_fuzzer(NAME SOURCE src LIBS lib...)
