@@ -14,6 +14,10 @@ namespace tavlo {
 struct ApplicationControllerHooks {
   // The screen controller base's pop-up stack: closes the topmost pop-up; false when none is open.
   std::function<bool()> tryHidePresendingView;
+  // The same stack for the pop-up views themselves: a view joins it when it is shown (the object
+  // carries its IPopupView) and leaves it when it closes.
+  std::function<void(SceneObject*)> pushViewToPresendingStack;
+  std::function<void(SceneObject*)> popPresendingViewMatchGameObject;
   // Whether the configuration document has been processed.
   std::function<bool()> configReady;
   // Local notifications: schedule again on pause, cancel through every back-end on resume.
