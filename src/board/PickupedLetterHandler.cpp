@@ -12,17 +12,21 @@
 #include "board/WordLetters.h"
 #include "content/BonusWordCheck.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextCase.h"
 #include "platform/store/PlayerPrefs.h"
+#include "progress/GameData.h"
+#include "progress/GameInfoHolder.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo {
 
-std::string UpperWord(const std::string& word) {
-  std::string out = word;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+std::string UpperWord(const std::string& word) { return ToUpperChars(word); }
+
+namespace {
+// Bonus words count only on the player's latest level. A board shown without the progress store
+// around it (a development run of one level) has no other level, so it counts as the latest.
+bool OnFrontierLevel() { return GameInfoHolder::Instance ? GameData::IsLastPlayingLevel() : true; }
+}  // namespace
 
 void PickupedLetterHandler::Awake() { Instance = this; }
 
@@ -117,7 +121,7 @@ void PickupedLetterHandler::CheckOnFingerLeftScreen() {
   if (RequestMatchWord.empty()) {
     if (!matched->Match(word)) {
       IBonusWordDictionary& dictionary = BonusWordCheck::Dictionary();
-      const bool frontier = !isLastPlayingLevel || isLastPlayingLevel();
+      const bool frontier = isLastPlayingLevel ? isLastPlayingLevel() : OnFrontierLevel();
       if (frontier && dictionary.Match(word)) {
         correct();
         if (dictionary.isNewMatchWord(word)) {

@@ -27,7 +27,8 @@ class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
   // The only word a tutorial accepts; "" normally.
   std::string RequestMatchWord;
   // Whether the player is on the frontier level, where bonus words count. Unset: the progress
-  // store is not wired in yet and every level counts as the frontier.
+  // store answers (GameData::IsLastPlayingLevel) when the scene holds the current level; a board
+  // without it counts as the frontier.
   std::function<bool()> isLastPlayingLevel;
 
   Event<const std::string&> onPickupWordChange;
@@ -68,7 +69,7 @@ class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
   Subscriptions hub_;
 };
 
-// ASCII letters to upper case; other characters as they are.
+// Every letter to its upper case, one letter for one (the blocks of a word stay its letters).
 std::string UpperWord(const std::string& word);
 
 }  // namespace tavlo

@@ -7,6 +7,7 @@
 
 #include "content/ChapterData.h"
 #include "content/LevelData.h"
+#include "content/WordDictionary.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -124,11 +125,13 @@ void BuildLoadingScene() {
 ApplicationSceneManager* BuildMainScene() {
   SceneObject* root = SceneObject::Create("MainScene");
   // Publish in Awake and start in their execution orders: the level list, the catalogue, the level in
-  // progress, then the hub (which starts first of all so its listeners run ahead of the board's).
+  // progress, the bonus-word dictionary (so their language handlers run in that order), then the hub
+  // (which starts first of all so its listeners run ahead of the board's).
   Singleton<LevelData>("LevelData", root);
   Singleton<ChapterData>("ChapterData", root);
   Singleton<GameData>("GameData", root);
   Singleton<GameInfoHolder>("GameInfoHolder", root);
+  Singleton<WordDictionary>("WordDictionary", root);
   Singleton<GUIDateTime>("GUIDateTime", root);
   Singleton<GameSetting>("GameSetting", root);
   Singleton<GameEventController>("GameEventController", root);

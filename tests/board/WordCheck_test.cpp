@@ -6,6 +6,8 @@
 #include "board/LevelWord.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "progress/GameData.h"
+#include "progress/GameInfoHolder.h"
 
 namespace tavlo {
 namespace {
@@ -166,6 +168,24 @@ TEST(WordCheck, BonusWordsCountOnTheFrontierOnlyAndOnce) {
   EXPECT_EQ(dictionary.playerDiscoveredBonusWord, (std::vector<std::string>{"OPO"}));
   EXPECT_EQ(p.s.picked->tempPlayingBrilliancePoint(), 0);
   BonusWordCheck::Uninstall(&dictionary);
+}
+
+TEST(WordCheck, WithTheProgressStoreBonusWordsCountOnlyOnThePlayersLatestLevel) {
+  Play p(kWords);
+  NoBonusWords dictionary;
+  dictionary.knownWords = {"OPO"};
+  BonusWordCheck::Install(&dictionary);
+  GameInfoHolder* holder = SceneObject::Create("GameInfoHolder")->AddComponent<GameInfoHolder>();
+  holder->SetCurrentLevel(testing::Level(kWords, 7));
+  Heard heard(p);
+  const std::vector<std::pair<int, int>> opo = {{1, 0}, {1, 1}, {2, 1}};
+  PlayerPrefs::SetInt(GameData::UnlockLevelKey(), 9);  // level 7 was passed before
+  p.SwipeCells(opo);
+  PlayerPrefs::SetInt(GameData::UnlockLevelKey(), 7);
+  p.SwipeCells(opo);
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"wrong", "correct", "bonus OPO"}));
+  BonusWordCheck::Uninstall(&dictionary);
+  DestroyImmediate(holder->gameObject);
 }
 
 TEST(WordCheck, WithoutADictionaryNoWordIsABonusWord) {

@@ -1,0 +1,155 @@
+// The bonus-word set of the current language (built on a worker thread), word meanings, found bonus words.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "content/BonusWordCheck.h"
+#include "content/SharedSnapshot.h"
+#include "platform/core/Event.h"
+#include "platform/core/Singleton.h"
+
+namespace tavlo {
+
+// One group of senses of a headword.
+struct PartOfSpeechMeaningItem {
+  std::string PartOfSpeech;
+  std::vector<std::string> MeaningList;
+};
+
+// One headword of the meaning table.
+struct partOfSpeechMeanings {
+  std::string Word;
+  std::vector<PartOfSpeechMeaningItem> PartOfSpeechMeanings;
+  // The display text, built on first use: senses numbered from 1 across the entry, each
+  // "n.(part of speech) definition" followed by a blank line. "" for an entry without senses.
+  const std::string& Description();
+
+  std::string _description;
+};
+
+// The meaning document: {"meaningItems": [...]}.
+struct AllMeaning {
+  std::vector<partOfSpeechMeanings> meaningItems;
+  // Reads the document the way the key-to-record reader does: missing keys keep their defaults,
+  // values of another type are left out (and counted in `mistyped`). False for text that is not a
+  // JSON object.
+  static bool Parse(std::string_view json, AllMeaning& out, int* mistyped = nullptr);
+};
+
+using BonusWordSet = std::unordered_set<std::string>;
+
+// Scene singleton of the main scene. When created it reads the bonus words of the current language,
+// starts the worker that builds the set, loads the meaning table, and answers the word check
+// (BonusWordCheck). It starts after the current-level holder (kExecutionOrder), so its language
+// handler runs after the level list's, the catalogue's and the holder's.
+//
+// Threads: the set is built on a worker under lockInitBonusWord and published with one pointer
+// assignment (SharedSnapshot); Match reads it on the main thread without the lock. Builds serialise on the
+// lock and each builds from the newest text, so a quick second language change never leaves the older set
+// published. The workers are joined before the dictionary goes away.
+//
+// Before the first set is published, Match takes the lock and, if the set is still missing, builds it
+// itself from the text already read (the worker then finds the set built): a swipe in the first moments
+// after start is checked against the whole dictionary instead of being counted wrong.
+class WordDictionary : public SingleInstance<WordDictionary>, public IBonusWordDictionary {
+ public:
+  static constexpr int kExecutionOrder = -40;  // after GameInfoHolder
+  static constexpr const char* kMeaningsResource = "Data/word_meanings";
+
+  WordDictionary() { executionOrder = kExecutionOrder; }
+  ~WordDictionary() override;
+
+  // "Data/Bonus/{0}_dict" for a language name.
+  static std::string BonusResourcePath(const std::string& languageName);
+
+  // The raw bonus-word file of the current language; never null ("" until read or when unreadable).
+  // Immutable once published, so a build on the worker keeps the text it started from.
+  std::shared_ptr<const std::string> bonusWordString() const { return bonusWordString_.load(); }
+  void SetBonusWordString(std::string text);
+
+  // The published set; null until the first build has finished.
+  std::shared_ptr<const BonusWordSet> AllLevelBonusWord() const { return allLevelBonusWord_.load(); }
+
+  // Held while a set is built.
+  std::mutex lockInitBonusWord;
+  // The bonus words found in the level being played, in order of discovery.
+  std::vector<std::string> playerDiscoveredBonusWord;
+  // The meaning table, keyed by headword (lower case).
+  std::unordered_map<std::string, partOfSpeechMeanings> AllWordDictionary;
+
+  // Whether `word` (upper case, as the board forms it) is a bonus word of the current language:
+  // at least 3 letters (2 in Japanese), looked up as it is in English and lower-cased elsewhere.
+  bool Match(const std::string& word) override;
+  // True when `word` is not yet among the found bonus words (exact comparison).
+  bool isNewMatchWord(const std::string& word) override;
+  // Records a found bonus word, stores the list and raises the hub's BonusWordReveal.
+  void AddWord(const std::string& word) override;
+
+  // The found list from the store (the key of the current language and mode).
+  void FetchLastRecordBonusWord();
+  // Stores the found list joined with ","; an empty list deletes the key.
+  void SaveLastResourdBonusWord();
+
+  // The text of the current language's bonus-word file; "" when it cannot be read (logged).
+  std::string getBonusWordEncrypyString();
+  // Starts a worker that runs InitBonusWordHashTable.
+  void initBonusWordThread();
+  // Builds the set from the newest bonusWordString and publishes it, under lockInitBonusWord. Does
+  // nothing when the published set was built from that text already.
+  void InitBonusWordHashTable();
+  // Loads the meaning table from "Data/word_meanings" (once; a second call adds nothing new).
+  void InitDictionary();
+  // The entry of a word (looked up lower-cased), or null.
+  partOfSpeechMeanings* FindMeaning(const std::string& word);
+
+  // Waits for every build started so far (tests, tools, and the dictionary going away).
+  void JoinWorkers();
+
+  // The split: lines at carriage returns and line feeds, empty lines dropped, duplicates collapsed.
+  static BonusWordSet SplitBonusWords(std::string_view text);
+
+  // Runs on each worker before it takes the lock (tests hold a build back with it).
+  static inline std::function<void()> beforeWorkerBuild;
+
+  void OnLanguageChanged();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  // Builds from `text` and publishes; the caller holds lockInitBonusWord.
+  void BuildLocked(const std::shared_ptr<const std::string>& text);
+  void DropFinishedWorkers();
+
+  SharedSnapshot<std::string> bonusWordString_{std::make_shared<const std::string>()};
+  SharedSnapshot<BonusWordSet> allLevelBonusWord_;
+  // The text the published set was built from (guarded by lockInitBonusWord).
+  std::shared_ptr<const std::string> builtFrom_;
+  std::atomic<bool> stopping_{false};
+  std::vector<Worker> workers_;
+  bool meaningsLoaded_ = false;
+  Subscription languageSubscription_;
+};
+
+// Reloads the found bonus words from the store whenever it is enabled (the screens that show or add to
+// the list carry one).
+class AccessWordDictionary : public Cloneable<AccessWordDictionary> {
+ public:
+  void OnEnable() override;
+};
+
+}  // namespace tavlo
