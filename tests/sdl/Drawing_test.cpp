@@ -16,11 +16,10 @@
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/TestCard.h"
 #include "platform/ui/Graphic.h"
+#include "GoldenImage.h"
 
 namespace tavlo {
 namespace {
-
-const std::string kGolden = std::string(TAVLO_TEST_FIXTURES) + "/golden/test_card.png";
 
 Pixmap RenderCard(SoftwareRenderDevice& device) {
   BuildTestCard();
@@ -36,33 +35,7 @@ TEST(Drawing, TestCardMatchesGoldenImage) {
   ASSERT_TRUE(device.ok());
   Pixmap actual = RenderCard(device);
   Screen::Reset();
-  ASSERT_EQ(actual.width, 540);
-  if (std::getenv("TAVLO_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(SavePng(actual, kGolden));
-    GTEST_SKIP() << "golden image rewritten: " << kGolden;
-  }
-  Pixmap golden = LoadPng(kGolden);
-  ASSERT_EQ(golden.width, actual.width) << "missing or resized golden image " << kGolden;
-  ASSERT_EQ(golden.height, actual.height);
-  // Small differences (font hinting of another FreeType, rounding) are allowed per pixel; a moved or
-  // missing element changes thousands of pixels by far more.
-  constexpr int kChannelTolerance = 24;
-  size_t off = 0;
-  for (size_t i = 0; i < actual.rgba.size(); i += 4) {
-    for (int c = 0; c < 4; ++c) {
-      if (std::abs(actual.rgba[i + c] - golden.rgba[i + c]) > kChannelTolerance) {
-        ++off;
-        break;
-      }
-    }
-  }
-  size_t pixels = actual.rgba.size() / 4;
-  if (off > pixels / 4000) {
-    std::string out = (std::filesystem::temp_directory_path() / "tavlo_test_card_actual.png").string();
-    SavePng(actual, out);
-    FAIL() << off << " of " << pixels << " pixels differ from " << kGolden << "; this frame: " << out
-           << " (TAVLO_UPDATE_GOLDEN=1 rewrites the golden image after a deliberate change)";
-  }
+  ExpectMatchesGolden(actual, "test_card.png");
 }
 
 TEST(Drawing, EveryLanguageRendersWithoutMissingGlyphs) {
