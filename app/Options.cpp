@@ -38,8 +38,11 @@ std::string UsageText() {
          "  --after SECONDS    when to take the --screenshot (default 0: the first frame)\n"
          "  --seconds N        length of a headless run in seconds (default 5)\n"
          "  --seed N           fix the random generator\n"
-         "  --board-only LEVEL play one level's board: a packaged English level number, or a level\n"
-         "                     file (FILE or FILE:N for its N-th level)\n"
+         "  --language CODE    start in this language: en de fr es it nl da pt pl se cs hu jp fi no\n"
+         "                     ru th (kept for later runs, as the language picker keeps it)\n"
+         "  --board-only LEVEL play one level's board: a packaged level number of the current\n"
+         "                     language, or a level file (FILE or FILE:N for its N-th level);\n"
+         "                     H hint, W whole word, S shuffle, L language\n"
          "  --test-card        show the front end's test card instead of the game\n"
          "  --help             show this text\n";
 }
@@ -96,6 +99,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       if (!ParseDouble(v, o.after) || !(o.after >= 0) || o.after > 3600) {
         error = "--after wants a number of seconds (0 to 3600), got '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--language") {
+      if (!value(v)) return std::nullopt;
+      o.language = LanguageService::LanguageFromName(v);
+      if (!o.language) {
+        error = "--language wants one of en de fr es it nl da pt pl se cs hu jp fi no ru th, got '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--board-only") {

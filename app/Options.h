@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/LanguageService.h"
+
 namespace tavlo {
 
 struct Options {
@@ -19,8 +21,11 @@ struct Options {
   double after = 0;                      // --after SECONDS of game time
   double seconds = 5;                    // --seconds: how long a headless run lasts
   std::optional<uint64_t> seed;          // --seed: fixes the random generator
+  // --language CODE: the language to start in ("en", "de", ... "th"), stored as the picker stores it.
+  std::optional<LanguageType> language;
   // --board-only LEVEL: the board of one level without the screens around it. LEVEL is a level
-  // number of the packaged English content, or a level file (FILE, or FILE:N for its N-th level).
+  // number of the packaged content of the current language, or a level file (FILE, or FILE:N for its
+  // N-th level).
   std::string boardOnly;
   // --test-card: the front end's test card (every kind of drawing, the fonts of all 17 languages)
   // instead of the game.

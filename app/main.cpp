@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "BoardOnly.h"
 #include "Options.h"
 #include "board/BoardScene.h"
 #include "content/DecryptLevelDataTool.h"
+#include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
@@ -25,12 +27,14 @@
 #include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "progress/GameConfig.h"
 #include "screens/GameScenes.h"
 
 namespace tavlo {
 namespace {
 
-// The level of --board-only: a packaged English level number, or FILE / FILE:N of a level file.
+// The level of --board-only: a packaged level number of the current language, or FILE / FILE:N of a
+// level file.
 std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& spec, std::string& error) {
   auto number = [](const std::string& text, int& out) {
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -40,8 +44,9 @@ std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& spec, std::string& 
   int n = 0;
   std::string text;
   if (number(spec, n)) {
-    if (!DecryptLevelDataTool::UnzipFile(LevelData::LevelResourcePath("en", false), text)) {
-      error = "no packaged English levels to take level " + spec + " from";
+    const std::string language = LanguageService::GetLanguageName();
+    if (!DecryptLevelDataTool::UnzipFile(LevelData::LevelResourcePath(language, false), text)) {
+      error = "no packaged levels of language '" + language + "' to take level " + spec + " from";
       return nullptr;
     }
   } else {
@@ -71,7 +76,8 @@ std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& spec, std::string& 
 // --board-only the board of one level is shown instead, with --test-card the front end's test card.
 void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& boardLevel) {
   if (boardLevel) {
-    BuildBoardScene(boardLevel);
+    const std::string spec = options.boardOnly;
+    BuildBoardOnlyScene(boardLevel, [spec](std::string& error) { return LoadBoardLevel(spec, error); });
     return;
   }
   if (options.testCard) {
@@ -144,6 +150,8 @@ int main(int argc, char** argv) {
   if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
   if (!PlayerPrefs::OpenDefault()) Debug::LogWarning("tavlo: the player's data could not be opened; nothing will be kept");
   if (options->seed) Random::InitState(*options->seed);
+  // Stored before the language service first reads it, as the picker would have left it.
+  if (options->language) PlayerPrefs::SetInt(GameConfig::LANGUAGE, static_cast<int>(*options->language));
 
   std::shared_ptr<WordLevel> boardLevel;
   if (!options->boardOnly.empty()) {
@@ -153,7 +161,6 @@ int main(int argc, char** argv) {
       PlayerPrefs::Close();
       return 2;
     }
-    std::printf("Tavlo: board of level %d \"%s\"\n", boardLevel->order, boardLevel->LevelName.c_str());
   }
 
   int status = -1;

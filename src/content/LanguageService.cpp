@@ -181,6 +181,12 @@ std::string LanguageService::GetLanguageName(LanguageType type) {
   return kLanguageNames[static_cast<size_t>(type)];
 }
 
+std::optional<LanguageType> LanguageService::LanguageFromName(std::string_view name) {
+  for (size_t i = 0; i < std::size(kLanguageNames); ++i)
+    if (name == kLanguageNames[i]) return static_cast<LanguageType>(i);
+  return std::nullopt;
+}
+
 LanguageType LanguageService::GetSystemLanguage() {
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
     const char* value = std::getenv(variable);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,6 +104,8 @@ class LanguageService {
   // The two-letter name that content paths and storage keys use; "en" for any value outside the table.
   static std::string GetLanguageName();
   static std::string GetLanguageName(LanguageType type);
+  // The language whose name that is ("de" is DE); nullopt for any other text.
+  static std::optional<LanguageType> LanguageFromName(std::string_view name);
 
   // The device's language from the desktop's locale settings: the first of LC_ALL, LC_MESSAGES, LANG
   // and LANGUAGE that is set and not empty ("sv_SE.UTF-8" is Swedish; "C", "POSIX" or nothing is

@@ -29,6 +29,10 @@ TEST(Options, ReadsEveryFlag) {
   ASSERT_TRUE(b) << error;
   EXPECT_EQ(b->boardOnly, "tests/fixtures/levels/en_level.txt:3");
   EXPECT_FALSE(b->testCard);
+  EXPECT_FALSE(b->language);
+  auto l = ParseOptions({"--language", "jp", "--board-only", "1"}, error);
+  ASSERT_TRUE(l) << error;
+  EXPECT_EQ(l->language, LanguageType::JP);
   auto t = ParseOptions({"--test-card"}, error);
   ASSERT_TRUE(t) << error;
   EXPECT_TRUE(t->testCard);
@@ -55,6 +59,9 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--after", "2"}, "only goes with --screenshot"},
       {{"--board-only"}, "needs a value"},
       {{"--board-only", ""}, "level number or a level file"},
+      {{"--language"}, "needs a value"},
+      {{"--language", "sv"}, "one of en de"},
+      {{"--language", "DE"}, "one of en de"},
   };
   for (const auto& c : cases) {
     std::string error;

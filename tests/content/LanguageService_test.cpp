@@ -118,8 +118,12 @@ TEST_F(LanguageServiceTest, LocaleNamesMapToTheShippedLanguages) {
 TEST_F(LanguageServiceTest, LanguageNamesFollowTheTableAndFallBackToEnglish) {
   const char* names[] = {"en", "de", "fr", "es", "it", "nl", "da", "pt", "pl",
                          "se", "cs", "hu", "jp", "fi", "no", "ru", "th"};
-  for (int i = 0; i < 17; ++i)
+  for (int i = 0; i < 17; ++i) {
     EXPECT_EQ(LanguageService::GetLanguageName(static_cast<LanguageType>(i)), names[i]);
+    EXPECT_EQ(LanguageService::LanguageFromName(names[i]), static_cast<LanguageType>(i)) << names[i];
+  }
+  for (const char* other : {"", "EN", "sv", "english", "e"})
+    EXPECT_FALSE(LanguageService::LanguageFromName(other)) << other;
   EXPECT_EQ(LanguageService::GetLanguageName(LanguageType::TH), "th");
   EXPECT_EQ(LanguageService::GetLanguageName(static_cast<LanguageType>(17)), "en");
   EXPECT_EQ(LanguageService::GetLanguageName(static_cast<LanguageType>(-1)), "en");
