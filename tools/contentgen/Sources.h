@@ -1,10 +1,12 @@
-// Readers of the builder's word sources: Debian word lists and the WordNet database files.
+// Readers of the builder's word sources: word lists, hunspell and mecab dictionaries, FreeDict and WordNet.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +16,41 @@ namespace tavlo::contentgen {
 
 // Reads a word list (one word a line). Missing file: empty set and false.
 bool ReadWordList(const WordListSource& source, std::vector<std::string>& words);
+
+// The folders the word sources live in (Debian's by default; tests point them at fixtures).
+struct SourceDirs {
+  std::string dict = "/usr/share/dict";
+  std::string hunspell = "/usr/share/hunspell";
+  std::string mecab = "/usr/share/mecab/dic/ipadic";
+  std::string freedict = "/usr/share/dictd";
+};
+
+// Calls `emit` with every word of `source` (UTF-8, as the source writes it; a word may come more than
+// once). Hunspell forms longer than `maxLength` letters (0: any) are not made at all, and each stem
+// keeps its kFormsPerStem shortest forms. False with `error` naming the file when the source cannot be read.
+constexpr size_t kFormsPerStem = 40;
+bool ForEachSourceWord(const WordListSource& source, const SourceDirs& dirs,
+                       const std::function<void(const std::string&)>& emit, std::string& error,
+                       size_t maxLength = 0);
+
+// A hunspell .dic read as a plain list: the count line skipped, "/flags" stripped.
+bool ReadPlainDic(const std::string& path, std::vector<std::string>& words);
+
+// EUC-JP to UTF-8 through iconv(3). False (and `out` empty) on a byte sequence EUC-JP does not have.
+bool EucJpToUtf8(std::string_view text, std::string& out);
+// Katakana to hiragana, code point by code point; a combining (semi-)voiced mark after a kana is
+// folded into the precomposed kana, since every block holds one kana. Katakana without a hiragana
+// form (ヷ-ヺ) and the middle dot stay as they are, so such a reading fails the alphabet check.
+std::u32string KatakanaToHiragana(std::u32string_view text);
+// The hiragana readings of one line of the mecab-ipadic sources (already UTF-8):
+// surface,left,right,cost,pos,pos1,pos2,pos3,conjugation type,conjugation form,base,reading,...
+// `commonOnly` keeps nouns (not names, numbers or suffixes), and verbs and adjectives in their base
+// form. "" when the line is not kept.
+std::string MecabReading(std::string_view csvLine, bool commonOnly);
+// Every word of the translations in a FreeDict dictionary (dictd's .dict.dz, a gzip file): the
+// candidates a spell checker then sorts out. Lower case, letters only.
+bool ReadFreeDictWords(const std::string& dictDzPath, const std::function<void(const std::string&)>& emit,
+                       std::string& error);
 
 // One WordNet synset.
 struct Synset {
