@@ -162,6 +162,41 @@ TEST(ContentGenPlan, ReplansLevelsTheLayoutFindsSlow) {
   EXPECT_EQ(overBudget, 299);
 }
 
+TEST(ContentGenPlan, KeepsThemesOfOnlyShortWordsOffTheSmallestBoards) {
+  // Three-letter words alone make a nine-letter board on a three-word level, too small to lay out
+  // with every check; two ordinary themes can fill those levels instead.
+  auto theme = [](const std::string& title, int shortest, int longest) {
+    Theme t;
+    t.family = "food";
+    t.title = title;
+    for (int length = shortest; length <= longest; ++length)
+      for (int i = 0; i < 20; ++i) {
+        ThemeWord w;
+        w.word = title + std::string(static_cast<size_t>(length) - 2, static_cast<char>('A' + i));
+        w.lemma = w.word;
+        w.score = 1.0;
+        t.words.push_back(w);
+      }
+    return t;
+  };
+  const std::vector<Theme> themes = {theme("AA", 3, 3), theme("BB", 3, 5), theme("CC", 4, 5)};
+  const LanguageRules& en = *FindLanguage("en");
+  PlanRequest request;
+  request.rules = &en;
+  request.count = 60;
+  request.series = {{60, "food"}};
+  std::vector<PlannedLevel> planned;
+  std::string error;
+  ASSERT_TRUE(PlanLevels(request, themes, planned, error)) << error;
+  bool shortThemeUsed = false;
+  for (const auto& level : planned) {
+    if (level.order == 1) continue;
+    EXPECT_GE(level.letters(), 11) << "level " << level.order << " (" << level.title << ")";
+    shortThemeUsed = shortThemeUsed || level.title == "AA";
+  }
+  EXPECT_TRUE(shortThemeUsed);  // still used where four words fill the board
+}
+
 // A small language built from hand-written themes and a small word list in a temporary folder.
 class SmallBuild : public ::testing::Test {
  protected:

@@ -10,12 +10,15 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <unordered_set>
+#include <zip.h>
 
 #include "LayoutProbe.h"
 #include "Levels.h"
 #include "Rules.h"
 #include "Sources.h"
 #include "Themes.h"
+#include "Voikko.h"
 #include "Writers.h"
 
 namespace tavlo::contentgen {
@@ -92,6 +95,62 @@ std::string Describe(const std::vector<PlannedLevel>& levels) {
   return std::to_string(levels.size()) + " levels, " + std::to_string(words) + " words, " +
          std::to_string(levels.empty() ? 0 : minLetters) + "-" + std::to_string(maxLetters) + " letters, " +
          std::to_string(tenPlus) + " beyond 100 with 10+ words";
+}
+
+// The longest word length L such that the words of at most L letters are no more than `cap`.
+int LongestWithin(const std::vector<std::string>& words, size_t cap) {
+  std::map<int, size_t> byLength;
+  for (const auto& w : words) byLength[static_cast<int>(FromUtf8(w).size())]++;
+  int longest = 0;
+  size_t total = 0;
+  for (const auto& [length, n] : byLength) {
+    if (total + n > cap) break;
+    total += n;
+    longest = length;
+  }
+  return longest;
+}
+
+// Every entry of an existing archive (the catalogues of the languages not built this time); empty
+// when there is no archive or it does not open with `password`.
+std::vector<ZipEntry> ReadArchiveEntries(const fs::path& path, const std::string& password, std::string& error) {
+  std::vector<ZipEntry> out;
+  std::string bytes;
+  if (!ReadText(path, bytes)) return out;
+  zip_error_t zerror;
+  zip_error_init(&zerror);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerror);
+  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zerror) : nullptr;
+  if (!archive) {
+    if (source) zip_source_free(source);
+    error = path.string() + " is not a readable archive; its other catalogues are lost";
+    zip_error_fini(&zerror);
+    return out;
+  }
+  zip_error_fini(&zerror);
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), 0, password.c_str());
+    if (!name || !file) {
+      error = path.string() + ": an entry does not open with the archive password; its other catalogues are lost";
+      out.clear();
+      break;
+    }
+    ZipEntry entry{name, {}};
+    char buffer[1 << 14];
+    zip_int64_t n;
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) entry.data.append(buffer, static_cast<size_t>(n));
+    zip_fclose(file);
+    if (n < 0) {
+      error = path.string() + ": entry " + entry.name + " is damaged; its other catalogues are lost";
+      out.clear();
+      break;
+    }
+    out.push_back(std::move(entry));
+  }
+  zip_close(archive);
+  return out;
 }
 
 }  // namespace
@@ -188,6 +247,11 @@ BuildResult Build(const BuildOptions& options) {
     }
   }
 
+  SourceDirs dirs;
+  dirs.dict = options.dictDir;
+  dirs.hunspell = options.hunspellDir;
+  dirs.mecab = options.mecabDir;
+  dirs.freedict = options.freedictDir;
   std::vector<ZipEntry> catalogues;
   std::vector<MeaningRequest> meaningWords;
   std::set<std::string> meaningSeen;
@@ -207,15 +271,31 @@ BuildResult Build(const BuildOptions& options) {
     ReadText(langDir / "blocklist.txt", blockText);
     filter.blocked = ParseWordSet(blockText);
     for (const auto& source : rules->answerLists) {
-      std::vector<std::string> words;
-      WordListSource s = source;
-      s.path = options.dictDir + "/" + source.path;
-      if (!ReadWordList(s, words)) {
-        result.errors.push_back("cannot read word list " + s.path + " (run scripts/setup)");
+      std::string error;
+      const bool plainList = source.kind == WordSourceKind::List;
+      auto take = [&](const std::string& w) {
+        if (rules->capitalsMarkNames) {
+          filter.common.insert(w);
+          return;
+        }
+        std::string lower = ToUtf8(ToLower(FromUtf8(w)));
+        // Word lists capitalise German nouns; the dictionaries capitalise only names.
+        if (plainList || lower == w) filter.common.insert(std::move(lower));
+      };
+      if (!ForEachSourceWord(source, dirs, take, error)) {
+        result.errors.push_back(code + ": " + error + " (run scripts/setup)");
         return result;
       }
-      for (const auto& w : words)
-        filter.common.insert(rules->capitalsMarkNames ? w : ToUtf8(ToLower(FromUtf8(w))));
+    }
+    std::shared_ptr<VoikkoSpeller> speller;
+    if (rules->voikko) {
+      speller = std::make_shared<VoikkoSpeller>();
+      std::string error;
+      if (!speller->Open(options.voikkoLibrary, options.voikkoDictionary, error)) {
+        result.errors.push_back(code + ": " + error);
+        return result;
+      }
+      filter.spell = [speller](const std::string& w) { return speller->Accepts(w); };
     }
     std::string themeText;
     ReadText(langDir / "themes.txt", themeText);
@@ -232,6 +312,15 @@ BuildResult Build(const BuildOptions& options) {
     if (themes.empty()) {
       result.errors.push_back(code + ": no usable theme");
       return result;
+    }
+    if (rules->preferWithoutMarks) {
+      // Marked words sink below every plain word of their theme; they stay for the larger boards.
+      for (auto& t : themes) {
+        for (auto& w : t.words)
+          if (HasThaiMarks(FromUtf8(w.word))) w.score -= 100;
+        std::stable_sort(t.words.begin(), t.words.end(),
+                         [](const ThemeWord& a, const ThemeWord& b) { return a.score > b.score; });
+      }
     }
 
     const int seriesLevels = settings.count("series_levels") ? std::atoi(settings["series_levels"].c_str()) : 20;
@@ -352,27 +441,55 @@ BuildResult Build(const BuildOptions& options) {
     }
     catalogues.push_back({"chapters_" + code + ".json", catalogue.dump(1, '\t')});
 
-    // The bonus dictionary: every listed word the filter accepts, and every answer word.
+    // The bonus dictionary: every listed word the filter accepts, every theme word and every answer word.
     say(code + ": building the bonus dictionary");
-    std::set<std::string> bonus;
+    std::vector<std::string> bonusWords;
     WordFilter bonusFilter = filter;
     bonusFilter.common.clear();
-    bonusFilter.maxLength = 12;
-    for (const auto& source : rules->bonusLists) {
-      std::vector<std::string> words;
-      WordListSource s = source;
-      s.path = options.dictDir + "/" + source.path;
-      ReadWordList(s, words);  // a missing larger list only makes the dictionary smaller
-      for (const auto& listed : words) {
-        const std::string w = rules->capitalsMarkNames ? listed : ToUtf8(ToLower(FromUtf8(listed)));
-        std::string upper;
-        if (bonusFilter.Accept(w, upper)) bonus.insert(rules->bonusUpperCase ? upper : w);
+    bonusFilter.maxLength = rules->bonusMaxLength;
+    {
+      std::unordered_set<std::string> seen;
+      for (const auto& source : rules->bonusLists) {
+        std::string error;
+        const bool plainList = source.kind == WordSourceKind::List;
+        auto take = [&](const std::string& listed) {
+          if (!seen.insert(listed).second) return;
+          const std::string w = rules->capitalsMarkNames ? listed : ToUtf8(ToLower(FromUtf8(listed)));
+          if (!plainList && !rules->capitalsMarkNames && w != listed) return;  // a name
+          std::string upper;
+          if (bonusFilter.Accept(w, upper)) bonusWords.push_back(rules->bonusUpperCase ? upper : w);
+        };
+        // A missing larger list only makes the dictionary smaller.
+        if (!ForEachSourceWord(source, dirs, take, error, static_cast<size_t>(rules->bonusMaxLength)))
+          result.warnings.push_back(code + ": " + error);
       }
     }
     std::set<std::string> answers;
     for (const auto& l : levels)
       for (const auto& w : l.words) answers.insert(w.word);
-    for (const auto& w : answers) bonus.insert(rules->bonusUpperCase ? w : ToUtf8(ToLower(FromUtf8(w))));
+    std::vector<std::string> kept;  // theme and answer words: never dropped by the cap
+    for (const auto& t : themes)
+      for (const auto& w : t.words) kept.push_back(w.word);
+    for (const auto& w : answers) kept.push_back(w);
+    for (auto& w : kept) w = rules->bonusUpperCase ? w : ToUtf8(ToLower(FromUtf8(w)));
+    std::sort(bonusWords.begin(), bonusWords.end());
+    bonusWords.erase(std::unique(bonusWords.begin(), bonusWords.end()), bonusWords.end());
+    if (rules->bonusCap > 0 && bonusWords.size() > rules->bonusCap) {
+      const size_t before = bonusWords.size();
+      const int longest = LongestWithin(bonusWords, rules->bonusCap);
+      bonusWords.erase(std::remove_if(bonusWords.begin(), bonusWords.end(),
+                                      [&](const std::string& w) {
+                                        return static_cast<int>(FromUtf8(w).size()) > longest;
+                                      }),
+                       bonusWords.end());
+      result.warnings.push_back(code + ": bonus dictionary cut from " + std::to_string(before) + " to " +
+                                std::to_string(bonusWords.size()) + " words of at most " +
+                                std::to_string(longest) + " letters");
+    }
+    bonusWords.insert(bonusWords.end(), kept.begin(), kept.end());
+    std::sort(bonusWords.begin(), bonusWords.end());
+    bonusWords.erase(std::unique(bonusWords.begin(), bonusWords.end()), bonusWords.end());
+    const auto& bonus = bonusWords;
     std::string bonusText;
     for (const auto& w : bonus) bonusText += w + "\n";
     {
@@ -398,6 +515,22 @@ BuildResult Build(const BuildOptions& options) {
   }
 
   {
+    // Catalogues of the languages not built this time stay as they were.
+    std::string keepError;
+    for (auto& entry : ReadArchiveEntries(out / "Data/chapters.bytes", password, keepError))
+      if (std::none_of(catalogues.begin(), catalogues.end(), [&](const ZipEntry& e) { return e.name == entry.name; }))
+        catalogues.push_back(std::move(entry));
+    if (!keepError.empty()) result.warnings.push_back(keepError);
+    // One order for every build: the game's language order, then anything unknown by name.
+    auto rank = [](const ZipEntry& e) {
+      const auto& all = AllLanguages();
+      for (size_t i = 0; i < all.size(); ++i)
+        if (e.name == "chapters_" + all[i].code + ".json") return i;
+      return all.size();
+    };
+    std::stable_sort(catalogues.begin(), catalogues.end(), [&](const ZipEntry& a, const ZipEntry& b) {
+      return rank(a) != rank(b) ? rank(a) < rank(b) : a.name < b.name;
+    });
     auto zip = WriteZip(catalogues, password, seed + 4);
     WriteFile(out / "Data/chapters.bytes", zip.data(), zip.size());
     result.files.push_back({"Data/chapters.bytes", zip.size(), std::to_string(catalogues.size()) + " catalogues"});

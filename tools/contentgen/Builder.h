@@ -13,8 +13,15 @@ struct BuildOptions {
   std::string outDir;                            // assets/
   std::string wordnetDir = "/usr/share/wordnet";
   std::string dictDir = "/usr/share/dict";
+  std::string hunspellDir = "/usr/share/hunspell";
+  std::string mecabDir = "/usr/share/mecab/dic/ipadic";
+  std::string freedictDir = "/usr/share/dictd";
+  std::string voikkoLibrary = "libvoikko.so.1";  // loaded only for Finnish
+  std::string voikkoDictionary;                  // "" = libvoikko's own search path
   std::string password;                          // "" reads "archivePassword" from outDir/settings.json
-  std::vector<std::string> languages;            // "" = every language that has data/<code>/themes.txt
+  // "" = every language that has data/<code>/themes.txt. The shared catalogue archive keeps the
+  // entries of the languages not built this time.
+  std::vector<std::string> languages;
   int levelCount = 0;                            // 0 = the language's own counts (tests use small ones)
   int triviaCount = 0;
   uint64_t seed = 20240601;

@@ -172,9 +172,14 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         if (len >= shape.minLength && len <= shape.maxLength) lengths.push_back(len);
       if (static_cast<int>(lengths.size()) < shape.words) return false;
       std::sort(lengths.begin(), lengths.end());
-      int sum = 0;
-      for (int i = 0; i < shape.words; ++i) sum += lengths[i];
-      return sum <= shape.maxLetters;
+      int sum = 0, longest = 0;
+      for (int i = 0; i < shape.words; ++i) {
+        sum += lengths[i];
+        longest += lengths[lengths.size() - 1 - static_cast<size_t>(i)];
+      }
+      // A theme of short words only (Japanese verbs of three kana) cannot fill the smallest board
+      // that still lays out with every check; it waits for levels with more words.
+      return sum <= shape.maxLetters && longest >= shape.minLetters;
     };
     if (!shape.exactLengths.empty()) {
       // Level 1: the named theme if it has words of the exact lengths, else the best-scoring one.
@@ -227,6 +232,26 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       std::vector<size_t> all(themes.size());
       for (size_t t = 0; t < themes.size(); ++t) all[t] = t;
       collect(all);
+    }
+    // Hand-written themes hold fewer short words than English's: when none fits, a challenge board
+    // takes longer words first, then any board a word fewer, until some theme fits.
+    for (int relax = 0; candidates.empty() && relax < 16; ++relax) {
+      const bool challenge = shape.words >= 10;
+      if ((challenge || relax % 2 == 0) && shape.maxLength < 8) {
+        ++shape.maxLength;
+        shape.maxLetters = std::min(kMaxBoardLetters, shape.maxLetters + shape.words);
+      } else if (shape.words > 3) {
+        --shape.words;
+      } else {
+        shape.maxLetters = kMaxBoardLetters;
+        shape.minLetters = 0;
+      }
+      if (auto it = byFamily.find(family); it != byFamily.end()) collect(it->second);
+      if (candidates.empty()) {
+        std::vector<size_t> all(themes.size());
+        for (size_t t = 0; t < themes.size(); ++t) all[t] = t;
+        collect(all);
+      }
     }
     if (candidates.empty()) {
       error = "no theme has " + std::to_string(shape.words) + " words of " + std::to_string(shape.minLength) + "-" +
@@ -307,6 +332,9 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       if (cost > request.layoutBudget && request.replanned) ++*request.replanned;
       LevelShape smaller = shape;
       for (int attempt = 0; attempt < kLayoutReplans && bestCost > request.layoutBudget; ++attempt) {
+        // Half the re-plans are enough for a board that lays out, only slowly; the rest are for
+        // boards that would need the fallback layout, which must never ship.
+        if (attempt >= kLayoutReplans / 2 && bestCost != INT32_MAX) break;
         if (attempt >= 3) smaller.maxLetters = std::max(smaller.words * smaller.minLength, smaller.maxLetters - 3);
         // The last tries take a word fewer; challenge boards keep their ten.
         if (attempt >= kLayoutReplans - 4 && smaller.words > 3 && smaller.words != 10) --smaller.words;

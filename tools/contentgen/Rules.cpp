@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/core/TextCase.h"
+
 namespace tavlo::contentgen {
 
 namespace {
@@ -29,47 +31,67 @@ std::vector<LanguageRules> MakeLanguages() {
   all.push_back(en);
 
   // The other languages: hand-written themes under data/<code>/, checked against their own lists.
+  using K = WordSourceKind;
+  auto src = [](const char* path, K kind) { return WordListSource{path, false, kind}; };
   struct Other {
     const char* code;
     std::u32string extra;
     int maxLevel;
     std::vector<int> levelOne;
-    std::vector<WordListSource> lists;
+    std::vector<WordListSource> answers;
+    std::vector<WordListSource> bonus;
     int minLength = 3;
   };
+  // German has no capital sharp s: a word with "ß" would change its length in upper case, so such
+  // words are left out and the letter is not in the alphabet.
   const std::vector<Other> others = {
-      {"de", U"ÄÖÜẞ", 1760, {5, 5, 4}, {dict("ngerman")}},
-      {"fr", U"ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ", 1760, {5, 5, 4}, {dict("french")}},
-      {"es", U"ÁÉÍÑÓÚÜ", 1760, {4, 4, 3}, {dict("spanish")}},
-      {"it", U"ÀÈÉÌÒÙ", 1760, {4, 6, 4}, {dict("italian")}},
-      {"nl", U"", 1760, {4, 4, 3}, {dict("dutch")}},
-      {"da", U"ÆØÅ", 1760, {3, 4, 3}, {dict("danish")}},
-      {"pt", U"ÁÂÃÀÇÉÊÍÓÔÕÚ", 1760, {3, 5, 3}, {dict("portuguese")}},
-      {"pl", U"ĄĆĘŁŃÓŚŹŻ", 1760, {5, 6, 5}, {dict("polish")}},
-      {"se", U"ÅÄÖ", 1760, {5, 5, 4}, {dict("swedish", true)}},
-      {"cs", U"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ", 1760, {5, 6, 4}, {}},
-      {"hu", U"ÁÉÍÓÖŐÚÜŰ", 1760, {4, 5, 3}, {}},
-      {"jp", U"", 1680, {3, 4, 3}, {}, 2},
-      {"fi", U"ÄÖÅ", 1760, {5, 5, 3}, {}},
-      {"no", U"ÆØÅ", 1760, {3, 5, 3}, {dict("bokmaal", true)}},
-      {"ru", U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", 1760, {6, 6, 4}, {}},
-      {"th", U"", 1680, {3, 3, 3}, {}},
+      {"de", U"ÄÖÜ", 1760, {5, 5, 4}, {dict("ngerman")}, {dict("ngerman")}},
+      {"fr", U"ÀÂÆÇÉÈÊËÎÏÔŒÙÛÜŸ", 1760, {5, 5, 4}, {dict("french")}, {dict("french")}},
+      {"es", U"ÁÉÍÑÓÚÜ", 1760, {4, 4, 3}, {dict("spanish")}, {dict("spanish")}},
+      {"it", U"ÀÈÉÌÒÙ", 1760, {4, 6, 4}, {dict("italian")}, {dict("italian")}},
+      {"nl", U"", 1760, {4, 4, 3}, {dict("dutch")}, {dict("dutch")}},
+      {"da", U"ÆØÅ", 1760, {3, 4, 3}, {dict("danish")}, {dict("danish")}},
+      {"pt", U"ÁÂÃÀÇÉÊÍÓÔÕÚ", 1760, {3, 5, 3}, {dict("portuguese")}, {dict("portuguese")}},
+      {"pl", U"ĄĆĘŁŃÓŚŹŻ", 1760, {5, 6, 5}, {dict("polish")}, {dict("polish")}},
+      {"se", U"ÅÄÖ", 1760, {5, 5, 4}, {dict("swedish", true)}, {dict("swedish", true)}},
+      {"cs", U"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ", 1760, {5, 6, 4}, {src("cs_CZ", K::HunspellStems)}, {src("cs_CZ", K::HunspellForms)}},
+      {"hu", U"ÁÉÍÓÖŐÚÜŰ", 1760, {4, 5, 3}, {src("hu_HU", K::HunspellStems)}, {src("hu_HU", K::HunspellForms)}},
+      {"jp", U"", 1680, {3, 4, 3}, {src("", K::MecabReadings)}, {src("", K::MecabCommon)}, 2},
+      {"fi", U"ÄÖÅ", 1760, {5, 5, 3}, {}, {src("freedict-eng-fin", K::FreeDict)}},
+      {"no", U"ÆØÅ", 1760, {3, 5, 3}, {dict("bokmaal", true)}, {dict("bokmaal", true)}},
+      {"ru", U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", 1760, {6, 6, 4}, {src("ru_RU", K::HunspellStems)},
+       {src("ru_RU", K::HunspellForms)}},
+      {"th", U"", 1680, {3, 3, 3}, {src("th_TH", K::PlainDic)}, {src("th_TH", K::PlainDic)}},
   };
   for (const Other& o : others) {
     LanguageRules r;
     r.code = o.code;
     r.alphabet = std::string_view(o.code) == "ru" ? o.extra : kLatin + o.extra;
     if (r.code == "jp") {
+      // Hiragana, one precomposed kana a block, and the long-vowel mark of loan words.
+      r.alphabet.clear();
       for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) r.alphabet += c;
       r.alphabet += U'ー';
     } else if (r.code == "th") {
-      for (char32_t c = 0x0E01; c <= 0x0E4E; ++c) r.alphabet += c;
+      r.alphabet.clear();
+      for (char32_t c = 0x0E01; c <= 0x0E4E; ++c)
+        if (c != 0x0E3F) r.alphabet += c;  // U+0E3F is the baht sign; U+0E3B-0E3E are unassigned
+      r.alphabet.erase(std::remove_if(r.alphabet.begin(), r.alphabet.end(),
+                                      [](char32_t c) { return c >= 0x0E3B && c <= 0x0E3E; }),
+                       r.alphabet.end());
+      r.preferWithoutMarks = true;
     }
     r.maxLevel = o.maxLevel;
     r.levelOneLengths = o.levelOne;
-    r.answerLists = o.lists;
-    r.bonusLists = o.lists;
+    r.answerLists = o.answers;
+    r.bonusLists = o.bonus;
     r.minWordLength = o.minLength;
+    r.voikko = r.code == "fi";
+    // Every inflected form is listed for these; the shorter ones are kept so the archive stays small.
+    if (r.code == "pl" || r.code == "ru" || r.code == "cs" || r.code == "hu" || r.code == "no" ||
+        r.code == "pt" || r.code == "nl" || r.code == "fr" || r.code == "de" || r.code == "da")
+      r.bonusCap = 1500000;
+    if (r.code == "jp") r.bonusCap = 400000;
     all.push_back(std::move(r));
   }
   return all;
@@ -94,50 +116,9 @@ const LanguageRules* FindLanguage(std::string_view code) {
   return nullptr;
 }
 
-std::u32string FromUtf8(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d >> 6) != 2) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    out += ok ? cp : U'\uFFFD';
-    i += ok ? n : 1;
-  }
-  return out;
-}
+std::u32string FromUtf8(std::string_view s) { return tavlo::Utf8ToCodePoints(s); }
 
-std::string ToUtf8(std::u32string_view text) {
-  std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string ToUtf8(std::u32string_view text) { return tavlo::CodePointsToUtf8(text); }
 
 std::string Latin1ToUtf8(std::string_view text) {
   std::u32string wide;
@@ -145,45 +126,20 @@ std::string Latin1ToUtf8(std::string_view text) {
   return ToUtf8(wide);
 }
 
-namespace {
-char32_t UpperOf(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 32;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149) {
-    bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (oddUpper) return (c % 2 == 0) ? c - 1 : c;
-    return (c % 2 == 1) ? c - 1 : c;
-  }
-  if (c >= 0x430 && c <= 0x44F) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  return c;
-}
-char32_t LowerOf(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  if (c == 0x178) return 0xFF;
-  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149) {
-    bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (oddUpper) return (c % 2 == 1) ? c + 1 : c;
-    return (c % 2 == 0) ? c + 1 : c;
-  }
-  if (c >= 0x410 && c <= 0x42F) return c + 32;
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
-}
-}  // namespace
-
 std::u32string ToUpper(std::u32string_view text) {
   std::u32string out(text);
-  for (auto& c : out) c = UpperOf(c);
+  for (auto& c : out) c = tavlo::ToUpperChar(c);
   return out;
 }
 
 std::u32string ToLower(std::u32string_view text) {
   std::u32string out(text);
-  for (auto& c : out) c = LowerOf(c);
+  for (auto& c : out) c = tavlo::ToLowerChar(c);
   return out;
 }
+
+bool IsThaiMark(char32_t c) { return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E); }
+
+bool HasThaiMarks(std::u32string_view text) { return std::any_of(text.begin(), text.end(), IsThaiMark); }
 
 }  // namespace tavlo::contentgen

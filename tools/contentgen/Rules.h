@@ -8,10 +8,22 @@
 
 namespace tavlo::contentgen {
 
-// Where a language's words come from. Word lists are Debian word-list files (one word a line).
+// How a word source is read; see Sources.h for the readers.
+enum class WordSourceKind {
+  List,           // a Debian word list, one word a line (the word-list folder)
+  HunspellStems,  // the stems of a hunspell dictionary, flags stripped (the hunspell folder)
+  HunspellForms,  // every form of a hunspell dictionary: its stems expanded with the affix rules
+  PlainDic,       // a hunspell .dic read as a plain list (no affix rules)
+  MecabReadings,  // the readings of every entry of the mecab-ipadic sources, in hiragana
+  MecabCommon,    // the readings of nouns, verbs and adjectives (base forms) only
+  FreeDict,       // words of the translations of an English -> X FreeDict dictionary (candidates)
+};
+
+// Where a language's words come from.
 struct WordListSource {
-  std::string path;        // file name in the word-list folder, e.g. "american-english"
+  std::string path;        // "american-english", "cs_CZ" (.dic/.aff), "freedict-eng-fin"; unused for mecab
   bool latin1 = false;     // ISO-8859-1 files are converted to UTF-8 on reading
+  WordSourceKind kind = WordSourceKind::List;
 };
 
 struct LanguageRules {
@@ -28,6 +40,15 @@ struct LanguageRules {
   std::vector<WordListSource> bonusLists;
   bool capitalsMarkNames = false;       // English: a capitalised list entry is a name; German nouns are not
   bool wordnetThemes = false;            // themes from WordNet categories (English) or hand-written lists
+  // Finnish has no word list: libvoikko decides for every answer and bonus word.
+  bool voikko = false;
+  // Thai: vowel and tone marks sit on their consonant's block, which players find hard to read, so
+  // words without them are chosen first.
+  bool preferWithoutMarks = false;
+  int bonusMaxLength = 12;               // longer words are never in the bonus dictionary
+  // At most this many bonus words (0: no cap). Over it, the longest lengths are dropped as a whole:
+  // a long bonus word is rarely on a board, and the archive must stay small.
+  size_t bonusCap = 0;
 
   // True when every letter of `upper` (already upper-cased) is in the alphabet.
   bool IsAlphabetWord(std::u32string_view upper) const;
@@ -37,12 +58,16 @@ struct LanguageRules {
 const LanguageRules* FindLanguage(std::string_view code);
 const std::vector<LanguageRules>& AllLanguages();
 
-// UTF-8 <-> UTF-32 and the case mapping the builder needs (Latin, Latin-1 supplement, Latin
-// Extended-A, Cyrillic; scripts without case map to themselves).
+// UTF-8 <-> UTF-32 and the case mapping, the game's own (platform/core/TextCase.h), so a stored answer
+// word is exactly what the game's upper-casing of the player's word gives.
 std::u32string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u32string_view text);
 std::string Latin1ToUtf8(std::string_view text);
 std::u32string ToUpper(std::u32string_view text);
 std::u32string ToLower(std::u32string_view text);
+
+// True for Thai vowel and tone marks drawn above or below their consonant.
+bool IsThaiMark(char32_t c);
+bool HasThaiMarks(std::u32string_view text);
 
 }  // namespace tavlo::contentgen

@@ -85,6 +85,7 @@ bool WordFilter::Accept(const std::string& lower, std::string& upper) const {
   if (!rules->IsAlphabetWord(up)) return false;
   if (blocked.count(lower)) return false;
   if (!common.empty() && !common.count(lower)) return false;
+  if (spell && !spell(lower)) return false;
   upper = ToUtf8(up);  // the board shows and compares answer words in upper case
   return true;
 }

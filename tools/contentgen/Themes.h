@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ struct WordFilter {
   std::set<std::string> common;   // the answer list's words (lower case), exactly as listed
   std::set<std::string> blocked;  // lower case
   int maxLength = 9;
+  // A spell checker that must accept the word too (Finnish, which has no word list); may be empty.
+  std::function<bool(const std::string&)> spell;
   // True when `lower` may be an answer word; sets `upper` to its stored form.
   bool Accept(const std::string& lower, std::string& upper) const;
 };

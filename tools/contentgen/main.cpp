@@ -9,11 +9,13 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tavlo-contentgen [--data DIR] [--out DIR] [--wordnet DIR] [--dict DIR] [--lang CODE]...\n"
-               "                        [--levels N] [--trivia N] [--seed N] [--layout-budget N]\n"
+               "usage: tavlo-contentgen [--data DIR] [--out DIR] [--wordnet DIR] [--dict DIR] [--hunspell DIR]\n"
+               "                        [--mecab DIR] [--freedict DIR] [--voikko LIBRARY] [--voikko-dict DIR]\n"
+               "                        [--lang CODE]... [--levels N] [--trivia N] [--seed N] [--layout-budget N]\n"
                "Builds levels, trivia levels, catalogues, bonus dictionaries, meanings and backgrounds\n"
                "from Debian word sources and the hand-written data into the assets folder. The archive\n"
-               "password is the \"archivePassword\" of <out>/settings.json.\n");
+               "password is the \"archivePassword\" of <out>/settings.json. With --lang, the catalogues of\n"
+               "the other languages in Data/chapters stay as they are.\n");
   return 2;
 }
 
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     else if (a == "--out") options.outDir = value();
     else if (a == "--wordnet") options.wordnetDir = value();
     else if (a == "--dict") options.dictDir = value();
+    else if (a == "--hunspell") options.hunspellDir = value();
+    else if (a == "--mecab") options.mecabDir = value();
+    else if (a == "--freedict") options.freedictDir = value();
+    else if (a == "--voikko") options.voikkoLibrary = value();
+    else if (a == "--voikko-dict") options.voikkoDictionary = value();
     else if (a == "--lang") options.languages.push_back(value());
     else if (a == "--levels") options.levelCount = std::atoi(value().c_str());
     else if (a == "--trivia") options.triviaCount = std::atoi(value().c_str());
