@@ -34,6 +34,7 @@ struct Slow {
 struct Summary {
   std::string name;
   int levels = 0, words = 0, letters = 0;
+  int fewestLetters = 0, mostLetters = 0;  // of one level
   std::map<std::string, int> grids;
   int relaxedFullRatio = 0, relaxedOtherWord = 0, fallbacks = 0, broken = 0, emptyWords = 0;
   std::vector<Slow> slowest;
@@ -50,10 +51,14 @@ void LayOut(TavloLetterLayout& board, const WordLevelList& levels, Summary& s) {
     const LayoutReport& r = board.lastLayoutReport;
     ++s.levels;
     s.words += static_cast<int>(board.levelWords.size());
+    int letters = 0;
     for (const auto& w : board.AllWordLetters()) {
-      s.letters += static_cast<int>(w.size());
+      letters += static_cast<int>(w.size());
       s.emptyWords += w.empty() ? 1 : 0;
     }
+    s.letters += letters;
+    s.fewestLetters = s.levels == 1 ? letters : std::min(s.fewestLetters, letters);
+    s.mostLetters = std::max(s.mostLetters, letters);
     s.grids[std::to_string(TavloLetterLayout::curHeight) + "x" + std::to_string(TavloLetterLayout::curWidth)]++;
     s.relaxedFullRatio += r.relaxedFullRatio ? 1 : 0;
     s.relaxedOtherWord += r.relaxedOtherWord ? 1 : 0;
@@ -74,7 +79,8 @@ void LayOut(TavloLetterLayout& board, const WordLevelList& levels, Summary& s) {
 }
 
 void Print(const Summary& s) {
-  std::printf("%s: %d levels, %d words, %d letters", s.name.c_str(), s.levels, s.words, s.letters);
+  std::printf("%s: %d levels, %d words, %d letters (%d-%d a level)", s.name.c_str(), s.levels, s.words, s.letters,
+              s.fewestLetters, s.mostLetters);
   if (s.emptyWords) std::printf(", %d empty words", s.emptyWords);
   std::printf("\n  grids:");
   for (const auto& [size, count] : s.grids) std::printf(" %s=%d", size.c_str(), count);
@@ -84,6 +90,15 @@ void Print(const Summary& s) {
   for (const Slow& slow : s.slowest) std::printf(" level %d %.2f ms;", slow.order, slow.ms);
   std::printf("\n");
   for (const auto& p : s.problems) std::printf("  FAIL %s\n", p.c_str());
+}
+
+// The per-language table of the README's content section.
+void PrintTable(const std::vector<Summary>& all) {
+  std::printf("\n| language | levels | words | letters a level | relaxed corner/isolation | relaxed ambiguity | fallbacks | result |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
+  for (const Summary& s : all)
+    std::printf("| %s | %d | %d | %d-%d | %d | %d | %d | %s |\n", s.name.c_str(), s.levels, s.words, s.fewestLetters,
+                s.mostLetters, s.relaxedFullRatio, s.relaxedOtherWord, s.fallbacks, s.ok() ? "ok" : "FAIL");
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -97,18 +112,21 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tavlo-levelcheck [--no-packaged] [--seed N] [level files...]\n"
-               "Lays out every level of every packaged language and of each given file (the normal\n"
-               "level text, or trivia JSON when the name ends in .json) with the game's layout code.\n"
+               "usage: tavlo-levelcheck [--no-packaged] [--require-all] [--assets DIR] [--seed N] [level files...]\n"
+               "Lays out every level of every packaged language (under DIR, default the game's assets)\n"
+               "and of each given file (the normal level text, or trivia JSON when the name ends in\n"
+               ".json) with the game's layout code, then prints a table per language.\n"
                "Exits 1 when a level needs the fallback layout, a layout breaks a word, a catalogue\n"
-               "does not cover its level list, or a file cannot be read.\n");
+               "does not cover its level list, a file cannot be read, or (--require-all) a language\n"
+               "has no packaged levels.\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool packaged = true;
+  bool packaged = true, requireAll = false;
+  std::string assets;
   std::vector<std::string> files;
   uint64_t seed = 0;
   bool seeded = false;
@@ -116,6 +134,10 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--no-packaged") {
       packaged = false;
+    } else if (a == "--require-all") {
+      requireAll = true;
+    } else if (a == "--assets" && i + 1 < argc) {
+      assets = argv[++i];
     } else if (a == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
       seeded = true;
@@ -127,6 +149,7 @@ int main(int argc, char** argv) {
   }
 
   HeadlessEngine h;
+  if (!assets.empty()) Resources::SetRoot(assets);
   Debug::SetPrintLevel(LogLevel::Error);
   PlayerPrefs::UseInMemory();
   // The packaged archives open with the password from the deployment settings, as in the game.
@@ -138,6 +161,7 @@ int main(int argc, char** argv) {
   TavloLetterLayout& board = *boardObject->AddComponent<TavloLetterLayout>();
   bool ok = true;
   int checked = 0;
+  std::vector<Summary> report;
 
   if (packaged) {
     SceneObject* content = SceneObject::Create("Content");
@@ -146,7 +170,17 @@ int main(int argc, char** argv) {
     for (int t = 0; t <= static_cast<int>(LanguageType::TH); ++t) {
       auto type = static_cast<LanguageType>(t);
       std::string name = LanguageService::GetLanguageName(type);
-      if (!Resources::Exists(LevelData::LevelResourcePath(name, false))) continue;
+      if (!Resources::Exists(LevelData::LevelResourcePath(name, false))) {
+        std::printf("%s: no packaged levels\n", name.c_str());
+        if (requireAll) {
+          Summary missing;
+          missing.name = name;
+          missing.problems.push_back("no packaged levels");
+          ok = false;
+          report.push_back(missing);
+        }
+        continue;
+      }
       LanguageService::SetCurrentLanguage(type);
       levelData->CreateWordLevelArray();
       Summary s;
@@ -169,6 +203,7 @@ int main(int argc, char** argv) {
       Print(s);
       ok = ok && s.ok();
       ++checked;
+      report.push_back(s);
     }
     LanguageService::Reset();
   }
@@ -192,6 +227,7 @@ int main(int argc, char** argv) {
     ++checked;
   }
 
+  if (!report.empty()) PrintTable(report);
   if (checked == 0) std::printf("nothing to check: no packaged levels and no files given\n");
   std::printf("%s\n", ok ? "OK" : "FAILED");
   return ok ? 0 : 1;
