@@ -35,7 +35,7 @@ namespace {
 
 // The level of --board-only: a packaged level number of the current language, or FILE / FILE:N of a
 // level file.
-std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& spec, std::string& error) {
+std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& choice, std::string& error) {
   auto number = [](const std::string& text, int& out) {
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     out = std::stoi(text);
@@ -43,17 +43,17 @@ std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& spec, std::string& 
   };
   int n = 0;
   std::string text;
-  if (number(spec, n)) {
+  if (number(choice, n)) {
     const std::string language = LanguageService::GetLanguageName();
     if (!DecryptLevelDataTool::UnzipFile(LevelData::LevelResourcePath(language, false), text)) {
-      error = "no packaged levels of language '" + language + "' to take level " + spec + " from";
+      error = "no packaged levels of language '" + language + "' to take level " + choice + " from";
       return nullptr;
     }
   } else {
-    std::string path = spec;
+    std::string path = choice;
     n = 1;
-    size_t colon = spec.rfind(':');
-    if (colon != std::string::npos && number(spec.substr(colon + 1), n)) path = spec.substr(0, colon);
+    size_t colon = choice.rfind(':');
+    if (colon != std::string::npos && number(choice.substr(colon + 1), n)) path = choice.substr(0, colon);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
       error = "cannot read the level file '" + path + "'";
@@ -76,8 +76,8 @@ std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& spec, std::string& 
 // --board-only the board of one level is shown instead, with --test-card the front end's test card.
 void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& boardLevel) {
   if (boardLevel) {
-    const std::string spec = options.boardOnly;
-    BuildBoardOnlyScene(boardLevel, [spec](std::string& error) { return LoadBoardLevel(spec, error); });
+    const std::string choice = options.boardOnly;
+    BuildBoardOnlyScene(boardLevel, [choice](std::string& error) { return LoadBoardLevel(choice, error); });
     return;
   }
   if (options.testCard) {
