@@ -151,7 +151,7 @@ void LanguageService::Create() {
     }
     return;
   }
-  ApplyLanguage(PlayerPrefs::HasKey(kCoinBalanceKey) ? LanguageType::EN : GetSystemLanguage());
+  ApplyLanguage(PlayerPrefs::HasKey(GameConfig::kCoinBalanceKey) ? LanguageType::EN : GetSystemLanguage());
   PlayerPrefs::SetInt(GameConfig::LANGUAGE, static_cast<int>(_currentLanguage));
 }
 

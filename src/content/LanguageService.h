@@ -85,8 +85,6 @@ class LanguageService {
   static constexpr int kLanguageCount = 17;
   static constexpr const char* kConfigResource = "LocalizationConfig";
   static constexpr const char* kTextFolder = "Localization/";
-  // The coin balance of the progress store: a player who has one but no stored language.
-  static constexpr const char* kCoinBalanceKey = "player_own_coins";
 
   // Raised after the texts of a newly applied language are loaded. Handlers run in subscription order,
   // which the content relies on: the level list, then the catalogue (it checks the list), then the

@@ -19,6 +19,9 @@ class GameConfig : public SingleInstance<GameConfig> {
  public:
   static constexpr const char* IsFirstIn = "IsFirstIn_Mirevale";
   static constexpr const char* LANGUAGE = "language";
+  // The player's coin balance (GameData); its presence also marks a player of a build before the
+  // language choice, who starts in English.
+  static constexpr const char* kCoinBalanceKey = "player_own_coins";
   static constexpr const char* kDefaultDocument = "Data/mv_config";
   static constexpr const char* kOnlinePath = "/WordServer/tavlo.json";
   static constexpr const char* kCacheFileName = "/mv_config_online.json";

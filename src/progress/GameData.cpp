@@ -9,6 +9,7 @@
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "progress/GameConfig.h"
 #include "progress/GUICountDown.h"
 #include "progress/GUIPlayerPrefs.h"
 #include "progress/GameInfoHolder.h"
@@ -31,7 +32,6 @@ constexpr const char* kHaveShowInterstitialKey = "HaveShowInterstitial";
 constexpr const char* kFreeHintKey = "FreeHintKey";
 constexpr const char* kFreeShuffleKey = "FreeShuffletKey";
 constexpr const char* kFreeWholeWordKey = "FreeWholeWordKey";
-constexpr const char* kCoinBalanceKey = "player_own_coins";
 constexpr const char* kCountryCodeKey = "countryCode";
 
 // The language-name suffixes of the daily keys, as ClearDailyPlayerPers clears them.
@@ -266,19 +266,20 @@ void GameData::UpdateBrilliancePointAfterPlayingANewLevel() {
 // ---- coins and boosters ----
 
 float GameData::CoinBalance() {
-  if (PlayerPrefs::HasKey(kCoinBalanceKey)) return PlayerPrefs::GetFloat(kCoinBalanceKey, 0);
+  if (PlayerPrefs::HasKey(GameConfig::kCoinBalanceKey))
+    return PlayerPrefs::GetFloat(GameConfig::kCoinBalanceKey, 0);
   std::optional<ProgressConfig> config = Config();
   if (!config) {
     // Writing 0 here would lose the starting balance for good; wait for the configuration instead.
     Debug::LogWarning("[GameData] coin balance read before the configuration is ready; showing 0");
     return 0;
   }
-  PlayerPrefs::SetFloat(kCoinBalanceKey, config->init_coins);
+  PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, config->init_coins);
   return config->init_coins;
 }
 
 void GameData::SetCoinBalance(float value) {
-  PlayerPrefs::SetFloat(kCoinBalanceKey, value);
+  PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, value);
   Raise(onCoinBalanceChange);
 }
 
