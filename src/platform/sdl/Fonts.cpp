@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace tavlo {
 namespace {

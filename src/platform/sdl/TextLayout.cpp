@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace tavlo {
 namespace {

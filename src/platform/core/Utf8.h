@@ -1,4 +1,4 @@
-// UTF-8 decoding and encoding for text layout: code points with their byte offsets.
+// UTF-8 decoding and encoding one code point at a time (text layout, case mapping, fonts).
 #pragma once
 
 #include <cstddef>
@@ -48,7 +48,9 @@ inline char32_t Next(std::string_view s, size_t& pos) {
   return cp;
 }
 
+// Appends one code point; a surrogate or a value past U+10FFFF is written as U+FFFD.
 inline void Append(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
