@@ -1,8 +1,6 @@
 // The game executable: reads flags and settings, opens the player's store and runs the frame loop.
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "content/WordLevel.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -54,14 +53,12 @@ std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& choice, std::string
     n = 1;
     size_t colon = choice.rfind(':');
     if (colon != std::string::npos && number(choice.substr(colon + 1), n)) path = choice.substr(0, colon);
-    std::ifstream file(path, std::ios::binary);
+    std::optional<std::string> file = ReadFileText(path);
     if (!file) {
       error = "cannot read the level file '" + path + "'";
       return nullptr;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = bytes.str();
+    text = std::move(*file);
   }
   WordLevelList levels;
   LevelData::ParseNormalLevels(text, levels);

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebRequest.h"
@@ -102,10 +102,7 @@ Routine GameConfig::downloadCor() {
 std::string GameConfig::getJsonString() {
   if (isOnlineFileExist()) {
     Debug::Log("『Json』Use Cache Or Online");
-    std::ifstream in(onlineFilePath(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFileText(onlineFilePath()).value_or("");
   }
   Debug::Log("『Json』Use Default");
   return Resources::LoadText(kDefaultDocument).value_or("");

@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include "LayoutProbe.h"
+#include "platform/core/Files.h"
 #include "Levels.h"
 #include "Rules.h"
 #include "Sources.h"
@@ -26,15 +27,6 @@ namespace tavlo::contentgen {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ReadText(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -74,9 +66,9 @@ bool IsHex6(const std::string& s) { return std::regex_match(s, std::regex("[0-9A
 // Per-language settings of data/<code>/language.txt: "key value" lines.
 std::map<std::string, std::string> ReadSettings(const fs::path& path) {
   std::map<std::string, std::string> out;
-  std::string text;
-  if (!ReadText(path, text)) return out;
-  for (const auto& line : Lines(text)) {
+  const std::optional<std::string> text = ReadFileText(path);
+  if (!text) return out;
+  for (const auto& line : Lines(*text)) {
     size_t space = line.find(' ');
     if (space != std::string::npos) out[line.substr(0, space)] = line.substr(line.find_first_not_of(' ', space));
   }
@@ -115,11 +107,11 @@ int LongestWithin(const std::vector<std::string>& words, size_t cap) {
 // when there is no archive or it does not open with `password`.
 std::vector<ZipEntry> ReadArchiveEntries(const fs::path& path, const std::string& password, std::string& error) {
   std::vector<ZipEntry> out;
-  std::string bytes;
-  if (!ReadText(path, bytes)) return out;
+  const std::optional<std::string> bytes = ReadFileText(path);
+  if (!bytes) return out;
   zip_error_t zerror;
   zip_error_init(&zerror);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerror);
+  zip_source_t* source = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &zerror);
   zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zerror) : nullptr;
   if (!archive) {
     if (source) zip_source_free(source);
@@ -156,12 +148,12 @@ std::vector<ZipEntry> ReadArchiveEntries(const fs::path& path, const std::string
 }  // namespace
 
 std::string ReadArchivePassword(const std::string& settingsPath, std::string& error) {
-  std::string text;
-  if (!ReadText(settingsPath, text)) {
+  const std::optional<std::string> text = ReadFileText(settingsPath);
+  if (!text) {
     error = "cannot read " + settingsPath;
     return {};
   }
-  auto doc = nlohmann::json::parse(text, nullptr, false);
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (!doc.is_object() || !doc.contains("archivePassword") || !doc["archivePassword"].is_string()) {
     error = settingsPath + " has no \"archivePassword\"";
     return {};
@@ -191,13 +183,13 @@ BuildResult Build(const BuildOptions& options) {
   }
 
   // Theme families: colours and backgrounds.
-  std::string familyText;
-  if (!ReadText(data / "families.txt", familyText)) {
+  const std::optional<std::string> familyText = ReadFileText(data / "families.txt");
+  if (!familyText) {
     result.errors.push_back("cannot read " + (data / "families.txt").string());
     return result;
   }
   std::vector<Family> families;
-  for (const auto& line : Lines(familyText)) {
+  for (const auto& line : Lines(*familyText)) {
     std::vector<std::string> f;
     std::istringstream in(line);
     std::string field;
@@ -267,9 +259,7 @@ BuildResult Build(const BuildOptions& options) {
     say(code + ": reading word lists");
     WordFilter filter;
     filter.rules = rules;
-    std::string blockText;
-    ReadText(langDir / "blocklist.txt", blockText);
-    filter.blocked = ParseWordSet(blockText);
+    filter.blocked = ParseWordSet(ReadFileText(langDir / "blocklist.txt").value_or(""));
     for (const auto& source : rules->answerLists) {
       std::string error;
       const bool plainList = source.kind == WordSourceKind::List;
@@ -297,8 +287,7 @@ BuildResult Build(const BuildOptions& options) {
       }
       filter.spell = [speller](const std::string& w) { return speller->Accepts(w); };
     }
-    std::string themeText;
-    ReadText(langDir / "themes.txt", themeText);
+    const std::string themeText = ReadFileText(langDir / "themes.txt").value_or("");
     std::vector<std::string> themeErrors;
     auto specs = ParseThemeSpecs(themeText, themeErrors);
     say(code + ": building " + std::to_string(specs.size()) + " themes");
@@ -404,10 +393,8 @@ BuildResult Build(const BuildOptions& options) {
     }
 
     // The catalogue: chapters of several series, covering exactly the level list.
-    std::string chapterText, seriesText;
-    ReadText(langDir / "chapters.txt", chapterText);
-    ReadText(langDir / "series.txt", seriesText);
-    auto chapterNames = Lines(chapterText);
+    auto chapterNames = Lines(ReadFileText(langDir / "chapters.txt").value_or(""));
+    const std::string seriesText = ReadFileText(langDir / "series.txt").value_or("");
     std::map<std::string, std::vector<std::string>> seriesNames;
     for (const auto& line : Lines(seriesText)) {
       auto [family, name] = SplitBar(line);

@@ -5,23 +5,13 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "Rules.h"
+#include "platform/core/Files.h"
 
 namespace tavlo::contentgen {
 
 namespace {
-
-bool ReadAll(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> out;
@@ -67,16 +57,17 @@ uint32_t Number(std::string_view digits) {
 }  // namespace
 
 bool HunspellDictionary::Load(const std::string& dicPath, const std::string& affPath, std::string& error) {
-  std::string dic, aff;
-  if (!ReadAll(affPath, aff)) {
+  const std::optional<std::string> aff = ReadFileText(affPath);
+  if (!aff) {
     error = "cannot read " + affPath;
     return false;
   }
-  if (!ReadAll(dicPath, dic)) {
+  const std::optional<std::string> dic = ReadFileText(dicPath);
+  if (!dic) {
     error = "cannot read " + dicPath;
     return false;
   }
-  if (!Parse(dic, aff, error)) {
+  if (!Parse(*dic, *aff, error)) {
     error = dicPath + ": " + error;
     return false;
   }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "Hunspell.h"
+#include "platform/core/Files.h"
 
 namespace tavlo::contentgen {
 
@@ -124,15 +125,6 @@ std::string MecabReading(std::string_view line, bool commonOnly) {
 
 namespace {
 
-bool ReadFileBytes(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 // Letters of the Latin scripts FreeDict's translations are written in.
 bool IsWordChar(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
@@ -223,12 +215,13 @@ bool ForEachSourceWord(const WordListSource& source, const SourceDirs& dirs,
       }
       std::sort(files.begin(), files.end());
       for (const auto& path : files) {
-        std::string raw, text;
-        if (!ReadFileBytes(path.string(), raw)) {
+        const std::optional<std::string> raw = ReadFileText(path);
+        if (!raw) {
           error = "cannot read " + path.string();
           return false;
         }
-        if (!EucJpToUtf8(raw, text)) {
+        std::string text;
+        if (!EucJpToUtf8(*raw, text)) {
           error = path.string() + " is not EUC-JP text";
           return false;
         }

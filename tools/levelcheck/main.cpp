@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "content/ChapterData.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -99,15 +98,6 @@ void PrintTable(const std::vector<Summary>& all) {
   for (const Summary& s : all)
     std::printf("| %s | %d | %d | %d-%d | %d | %d | %d | %s |\n", s.name.c_str(), s.levels, s.words, s.fewestLetters,
                 s.mostLetters, s.relaxedFullRatio, s.relaxedOtherWord, s.fallbacks, s.ok() ? "ok" : "FAIL");
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
 }
 
 int Usage() {
@@ -211,11 +201,12 @@ int main(int argc, char** argv) {
   for (const std::string& path : files) {
     Summary s;
     s.name = std::filesystem::path(path).filename().string();
-    std::string text;
+    const std::optional<std::string> file = ReadFileText(path);
     WordLevelList levels;
-    if (!ReadFile(path, text)) {
+    if (!file) {
       s.problems.push_back("cannot read " + path);
     } else {
+      const std::string& text = *file;
       bool trivia = std::filesystem::path(path).extension() == ".json";
       bool parsed = trivia ? LevelData::ParseTriviaLevels(text, levels) : LevelData::ParseNormalLevels(text, levels);
       if (!parsed) s.problems.push_back("the file does not parse completely");
