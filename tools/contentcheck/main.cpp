@@ -168,13 +168,13 @@ int Usage() {
       stderr,
       "\nA level's title (LevelName) is its theme. Two boards share words when their word sets overlap by\n"
       "at least %g %% (Jaccard). The ten-word boards are those of %d or more words after level %d (the\n"
-      "daily challenge draws them); over levels %d-%d the word count may not pass the ramp (",
+      "daily challenge draws them).\nOver levels %d-%d the word count follows the ramp:",
       100 * kNearRepeatJaccard, kBigBoardWords, kBigBoardsAfter, kRampFirstLevel, std::end(kRamp)[-1].lastLevel);
-  for (const RampStep& step : kRamp) std::fprintf(stderr, "%d words up to %d, ", step.maxWords, step.lastLevel);
+  for (const RampStep& step : kRamp) std::fprintf(stderr, " %d words up to %d,", step.maxWords, step.lastLevel);
   std::fprintf(
       stderr,
-      "and never\n%d more than the largest board before). The stem of a title word of %d or more letters is\n"
-      "its first %g %% (at least %d letters), in every language; an answer is the title word or its stem\n"
+      "\nand never %d more than the largest board before. The stem of a title word of %d or more letters\n"
+      "is its first %g %% (at least %d letters), in every language; an answer is the title word or its stem\n"
       "when it equals a title word of %d or more letters, or shares the stem and is within %d letters of\n"
       "the title word's length. An ordinary board has fewer than %d words; its median is that of the %d\n"
       "boards before it. Letters are code points.\n"
@@ -184,9 +184,9 @@ int Usage() {
       "entries written \"colour/color\" mark two forms of one word (\"not checked\" when missing);\n"
       "common.txt, the very common words levels 1-%d may use (\"not checked\" when missing).\n"
       "\n"
-      "--trivia also checks Data/Level/<code>_level_Trivia where it exists. Trivia boards carry a clue\n"
-      "card a word and are never drawn for the daily challenge, so the ten-word board, ramp and word-length\n"
-      "rules do not apply to them (n/a); every other rule does.\n",
+      "--trivia also checks Data/Level/<code>_level_Trivia where it exists. Trivia boards carry one clue\n"
+      "card a word and stay small, so the ten-word board, ramp and word-length rules do not apply to them\n"
+      "(n/a); every other rule does.\n",
       kMaxRampStep, kMinStemWord, 100 * kStemShare, kMinStem, kMinTitleWord, kMaxFormExtraLetters, kBigBoardWords,
       kMedianWindow, kFirstLevels);
   return 2;
