@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ContentRules.h"
+#include "platform/core/TextCase.h"
 
 namespace tavlo::contentcheck::testing {
 
@@ -71,11 +72,7 @@ class CleanContent {
     data.variants = std::vector<std::set<std::string>>{{"COLOR", "COLOUR"}};
     data.common.emplace();
     for (int i = 0; i < limits::kFirstLevels; ++i)
-      for (const auto& w : levels[static_cast<size_t>(i)].words) {
-        std::string lower;
-        for (char c : w) lower += static_cast<char>(c - 'A' + 'a');
-        data.common->insert(lower);
-      }
+      for (const auto& w : levels[static_cast<size_t>(i)].words) data.common->insert(ToLowerChars(w));
     return data;
   }
 

@@ -84,7 +84,7 @@ TEST_F(ContentCheckTool, RefusesAnUnreadableFileAndAnUnknownLanguage) {
 // were written. The content rebuild replaces this with a passing check of every language.
 TEST_F(ContentCheckTool, ReportsTheKnownBreachesOfTodaysEnglishContent) {
   const ToolRun run = RunTool("--assets '" TAVLO_SOURCE_ROOT "/assets' --data '" TAVLO_SOURCE_ROOT
-                          "/tools/contentgen/data' en");
+                              "/tools/contentgen/data' en");
   ASSERT_TRUE(run.doc.is_object()) << "no JSON from the tool";
   EXPECT_EQ(run.status, 1);
   ASSERT_EQ(run.doc["languages"].size(), 1u);
@@ -94,17 +94,35 @@ TEST_F(ContentCheckTool, ReportsTheKnownBreachesOfTodaysEnglishContent) {
   auto value = [&](const char* id) { return rules[id]["value"].get<double>(); };
   EXPECT_EQ(row["levels"], 2000);
   EXPECT_GT(row["distinct_words"].get<int>(), 1000);
-  EXPECT_LT(value("titles"), 100);             // 86 themes
-  EXPECT_GT(value("exact_repeats"), 200);      // 260 boards repeat an earlier one
-  EXPECT_GT(value("near_repeats"), 0.30);      // 36 % share half their words with a recent board
-  EXPECT_GT(value("word_share"), 0.05);        // GUN on 5.7 % of the levels
-  EXPECT_GT(value("blocked_words"), 0.08);     // weapons, illness, drugs
-  EXPECT_LT(value("ten_word_themes"), 10);     // four themes feed the daily challenge
-  EXPECT_GT(value("word_count_ramp"), 0);      // 3 words, then 10 at level 105
-  for (const char* id : {"titles", "exact_repeats", "near_repeats", "word_share", "word_gap", "title_uses",
-                         "title_gap", "ten_word_themes", "ten_word_theme_share", "word_count_ramp", "blocked_words"})
+  EXPECT_LT(value("titles"), 100);          // 86 themes
+  EXPECT_GT(value("exact_repeats"), 200);   // 260 boards repeat an earlier one
+  EXPECT_GT(value("near_repeats"), 0.30);   // 36 % share half their words with a recent board
+  EXPECT_GT(value("word_share"), 0.05);     // GUN on 5.7 % of the levels
+  EXPECT_GT(value("blocked_words"), 0.08);  // weapons, illness, drugs
+  EXPECT_LT(value("ten_word_themes"), 10);  // four themes feed the daily challenge
+  EXPECT_GT(value("word_count_ramp"), 0);   // 3 words, then 10 at level 105
+  for (const char* id :
+       {"titles", "exact_repeats", "near_repeats", "word_share", "word_gap", "title_uses", "title_gap",
+        "ten_word_themes", "ten_word_theme_share", "word_count_ramp", "blocked_words"})
     EXPECT_EQ(rules[id]["status"], "breach") << id;
   EXPECT_EQ(rules["early_common"]["status"], "not checked");  // no common-words list yet
+}
+
+// Every language's packaged levels (and the English trivia levels) are read and get every rule. Whether
+// they keep the rules is the content's business; today's do not (above).
+TEST_F(ContentCheckTool, ReadsThePackagedLevelsOfEveryLanguage) {
+  const ToolRun run = RunTool("--assets '" TAVLO_SOURCE_ROOT "/assets' --data '" TAVLO_SOURCE_ROOT
+                              "/tools/contentgen/data' --trivia all");
+  ASSERT_TRUE(run.doc.is_object()) << "no JSON from the tool";
+  EXPECT_TRUE(run.status == 0 || run.status == 1) << run.status;
+  ASSERT_EQ(run.doc["languages"].size(), 18u);
+  for (const auto& row : run.doc["languages"]) {
+    const std::string name = row["name"];
+    EXPECT_FALSE(row.contains("error")) << name << ": " << row["error"];
+    EXPECT_GE(row["levels"].get<int>(), 1680) << name;
+    EXPECT_EQ(row["rules"].size(), AllRules().size()) << name;
+  }
+  EXPECT_EQ(run.doc["languages"][1]["name"], "en trivia");
 }
 
 }  // namespace

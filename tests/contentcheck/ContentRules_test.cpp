@@ -1,4 +1,6 @@
 // The content rules on made-up levels: clean content passes every rule, and each case breaks exactly one.
+#include "ContentRules.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "CleanContent.h"
-#include "ContentRules.h"
 
 namespace tavlo::contentcheck {
 namespace {
@@ -63,65 +64,86 @@ void ShrinkBigBoards(CleanContent& c, int from) {
 }
 
 const BreachCase kBreachCases[] = {
-    {"two hundred themes", {"titles"},
+    {"two hundred themes",
+     {"titles"},
      [](CleanContent& c) {
        for (auto& level : c.levels) level.title = CleanContent::ThemeTitle((level.order - 1) % 200);
      }},
     {"a board again far on", {"exact_repeats"}, [](CleanContent& c) { c.At(700).words = c.At(400).words; }},
-    {"thirty boards reuse most words of the board 30 before", {"near_repeats"},
+    {"thirty boards reuse most words of the board 30 before",
+     {"near_repeats"},
      [](CleanContent& c) {
        int changed = 0;
        for (int n = 601; changed < 30; ++n) {
          if (n % 5 == 0) continue;  // ordinary boards only, so both hold eight words
-         for (int i = 0; i < 6; ++i) c.At(n).words[static_cast<size_t>(i)] = c.At(n - 30).words[static_cast<size_t>(i)];
+         for (int i = 0; i < 6; ++i)
+           c.At(n).words[static_cast<size_t>(i)] = c.At(n - 30).words[static_cast<size_t>(i)];
          ++changed;
        }
      }},
-    {"one word on fourteen boards", {"word_share"},
+    {"one word on fourteen boards",
+     {"word_share"},
      [](CleanContent& c) {
        for (int n = 301; n <= 301 + 13 * 40; n += 40) c.At(n).words[0] = "QQQ";
      }},
-    {"a word again ten levels on", {"word_gap"}, [](CleanContent& c) { c.At(510).words[0] = c.At(500).words[0]; }},
-    {"a theme on nine levels", {"title_uses"},
+    {"a word again ten levels on",
+     {"word_gap"},
+     [](CleanContent& c) { c.At(510).words[0] = c.At(500).words[0]; }},
+    {"a theme on nine levels",
+     {"title_uses"},
      [](CleanContent& c) {
        for (int n = 41; n <= 841; n += 100) c.At(n).title = "Extra";
      }},
-    {"a theme again twenty levels on", {"title_gap"}, [](CleanContent& c) { c.At(600).title = c.At(580).title; }},
-    {"no ten-word boards", {"ten_word_boards", "ten_word_themes"}, [](CleanContent& c) { ShrinkBigBoards(c, 0); }},
-    {"ten-word boards of thirty themes", {"ten_word_themes"},
+    {"a theme again twenty levels on",
+     {"title_gap"},
+     [](CleanContent& c) { c.At(600).title = c.At(580).title; }},
+    {"no ten-word boards",
+     {"ten_word_boards", "ten_word_themes"},
+     [](CleanContent& c) { ShrinkBigBoards(c, 0); }},
+    {"ten-word boards of thirty themes",
+     {"ten_word_themes"},
      [](CleanContent& c) {
        for (auto& level : c.levels)
          if (level.words.size() >= 10) level.title = "Big " + std::to_string((level.order / 5) % 30);
      }},
-    {"one theme on six of a hundred ten-word boards", {"ten_word_theme_share"},
+    {"one theme on six of a hundred ten-word boards",
+     {"ten_word_theme_share"},
      [](CleanContent& c) {
        ShrinkBigBoards(c, 735);
        for (int n = 250; n <= 500; n += 50) c.At(n).title = "Big";
      }},
-    {"seven words at level 110, one over the ramp", {"word_count_ramp"},
+    {"seven words at level 110, one over the ramp",
+     {"word_count_ramp"},
      [](CleanContent& c) { c.At(110).words.push_back(c.NewWord(4, c.At(110).words)); }},
-    {"ten words right after boards of six", {"word_count_ramp"},
+    {"ten words right after boards of six",
+     {"word_count_ramp"},
      [](CleanContent& c) {
        for (int n = 167; n <= 234; ++n) c.At(n).words.resize(6);
      }},
-    {"the title word as an answer", {"title_answers"}, [](CleanContent& c) { c.At(700).words[0] = "THEMES"; }},
-    {"an answer inside another", {"contained_answers"},
+    {"the title word as an answer",
+     {"title_answers"},
+     [](CleanContent& c) { c.At(700).words[0] = "THEMES"; }},
+    {"an answer inside another",
+     {"contained_answers"},
      [](CleanContent& c) {
        auto& words = c.At(700).words;
        words[1] = words[0].substr(1, 3);
      }},
-    {"two spellings on one board", {"variant_pairs"},
+    {"two spellings on one board",
+     {"variant_pairs"},
      [](CleanContent& c) {
        c.At(700).words[0] = "COLOR";
        c.At(700).words[1] = "COLOUR";
      }},
     {"a blocked word", {"blocked_words"}, [](CleanContent& c) { c.At(700).words[0] = "GUN"; }},
-    {"long words in levels 51-100", {"length_start"},
+    {"long words in levels 51-100",
+     {"length_start"},
      [](CleanContent& c) {
        for (int n = 51; n <= 100; ++n)
          for (auto& w : c.At(n).words) w = c.NewWord(static_cast<int>(w.size()) + 4);
      }},
-    {"short words in the last 200 levels", {"length_end"},
+    {"short words in the last 200 levels",
+     {"length_end"},
      [](CleanContent& c) {
        for (int n = CleanContent::kLevels - 199; n <= CleanContent::kLevels; ++n) {
          auto& words = c.At(n).words;
@@ -129,15 +151,20 @@ const BreachCase kBreachCases[] = {
            if (w.size() < 9) w = c.NewWord(4, words);
        }
      }},
-    {"an eleven-letter word at level 1100", {"longest_late"},
+    {"an eleven-letter word at level 1100",
+     {"longest_late"},
      [](CleanContent& c) { c.At(1100).words[1] = c.NewWord(11, c.At(1100).words); }},
-    {"a board three words below the boards before", {"board_drops"},
+    {"a board three words below the boards before",
+     {"board_drops"},
      [](CleanContent& c) { c.At(701).words.resize(5); }},
-    {"level 41 reuses three of level 11's four words", {"early_distinct"},
+    {"level 41 reuses three of level 11's four words",
+     {"early_distinct"},
      [](CleanContent& c) {
        for (size_t i = 0; i < 3; ++i) c.At(41).words[i] = c.At(11).words[i];
      }},
-    {"an uncommon word at level 20", {"early_common"}, [](CleanContent& c) { c.At(20).words[0] = c.NewWord(4); }},
+    {"an uncommon word at level 20",
+     {"early_common"},
+     [](CleanContent& c) { c.At(20).words[0] = c.NewWord(4); }},
 };
 
 void PrintTo(const BreachCase& c, std::ostream* os) { *os << c.name; }
@@ -184,16 +211,16 @@ struct TitleCase {
 };
 
 const TitleCase kTitleCases[] = {
-    {"Fruits", "FRUIT", true},            // the stem
-    {"Fruits", "FRUITS", true},           // the word itself, in the answer's case
-    {"Birds", "BIRDIES", true},           // a form within two letters
-    {"Big Cats and More", "CAT", true},   // any word of the title
+    {"Fruits", "FRUIT", true},                // the stem
+    {"Fruits", "FRUITS", true},               // the word itself, in the answer's case
+    {"Birds", "BIRDIES", true},               // a form within two letters
+    {"Big Cats and More", "CAT", true},       // any word of the title
     {"Big Cats and More", "CATFISH", false},  // shares the stem but is another word
-    {"Trees", "STREET", false},           // holds the stem, does not start with it
-    {"Sea", "SEAL", false},               // three-letter title words count only as themselves
+    {"Trees", "STREET", false},               // holds the stem, does not start with it
+    {"Sea", "SEAL", false},                   // three-letter title words count only as themselves
     {"Sea", "SEA", true},
-    {"Фрукты", "ФРУКТ", true},           // Cyrillic folds like Latin
-    {"ขนม", "ขนม", true},                 // Thai: no case, the whole word
+    {"Фрукты", "ФРУКТ", true},  // Cyrillic folds like Latin
+    {"ขนม", "ขนม", true},       // Thai: no case, the whole word
     {"Hedelmät", "HEDELMÄ", true},
 };
 
@@ -233,8 +260,10 @@ TEST(ContentRules, TriviaSkipsTheDailyAndLengthRules) {
   const auto results = CheckContent(content);
   for (const Rule& rule : AllRules()) {
     const auto& r = ResultOf(results, rule.id);
-    if (rule.trivia) EXPECT_NE(r.status, Status::NotApplicable) << rule.id;
-    else EXPECT_EQ(r.status, Status::NotApplicable) << rule.id;
+    if (rule.trivia)
+      EXPECT_NE(r.status, Status::NotApplicable) << rule.id;
+    else
+      EXPECT_EQ(r.status, Status::NotApplicable) << rule.id;
   }
   EXPECT_EQ(Breached(results), std::set<std::string>{"exact_repeats"});
 }
@@ -249,7 +278,8 @@ TEST(ContentData, BlockedListReadsCategoriesAndComments) {
       "\n"
       "[ illness ]\r\n"
       "cholera\r\n");
-  const BlockedList want = {{"loose", "unsorted"}, {"gun", "weapons"}, {"guns", "weapons"}, {"cholera", "illness"}};
+  const BlockedList want = {
+      {"loose", "unsorted"}, {"gun", "weapons"}, {"guns", "weapons"}, {"cholera", "illness"}};
   EXPECT_EQ(list, want);
 }
 
@@ -271,7 +301,8 @@ TEST(ContentData, EnglishHasAFamilySafetyListInEveryCategory) {
     categories.insert(category);
     EXPECT_EQ(word.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << word;
   }
-  const std::set<std::string> want = {"weapons", "violence", "sexual", "slang", "drugs", "illness", "hunting"};
+  const std::set<std::string> want = {"weapons", "violence", "sexual", "slang",
+                                      "drugs",   "illness",  "hunting"};
   EXPECT_EQ(categories, want);
   EXPECT_TRUE(data.variants.has_value()) << data.variantsMissing;
 }

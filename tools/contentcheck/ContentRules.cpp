@@ -102,8 +102,8 @@ std::vector<std::set<std::string>> WordSets(const std::vector<Level>& levels) {
   return sets;
 }
 
-std::string SharedWith(const std::vector<Level>& levels, const std::vector<std::set<std::string>>& sets, size_t i,
-                       size_t j) {
+std::string SharedWith(const std::vector<Level>& levels, const std::vector<std::set<std::string>>& sets,
+                       size_t i, size_t j) {
   std::vector<std::string> shared;
   for (const auto& w : sets[i])
     if (sets[j].count(w)) shared.push_back(w);
@@ -117,9 +117,11 @@ RuleResult NearRepeats(const Content& c) {
   for (size_t i = 0; i < c.levels.size(); ++i) {
     const size_t from = i > static_cast<size_t>(kNearRepeatWindow) ? i - kNearRepeatWindow : 0;
     const int j = NearRepeatOf(sets, i, from);
-    if (j >= 0) r.findings.push_back({c.levels[i].order, SharedWith(c.levels, sets, i, static_cast<size_t>(j))});
+    if (j >= 0)
+      r.findings.push_back({c.levels[i].order, SharedWith(c.levels, sets, i, static_cast<size_t>(j))});
   }
-  r.value = c.levels.empty() ? 0.0 : static_cast<double>(r.findings.size()) / static_cast<double>(c.levels.size());
+  r.value =
+      c.levels.empty() ? 0.0 : static_cast<double>(r.findings.size()) / static_cast<double>(c.levels.size());
   r.figure = Percent(r.value);
   r.status = r.value > kMaxNearRepeatShare ? Status::Breach : Status::Pass;
   return r;
@@ -176,8 +178,8 @@ RuleResult Titles(const Content& c) {
   r.figure = std::to_string(titles.size());
   if (static_cast<int>(titles.size()) < kMinTitles) {
     r.status = Status::Breach;
-    r.findings.push_back({0, std::to_string(titles.size()) + " theme titles, " + std::to_string(kMinTitles) +
-                                 " wanted"});
+    r.findings.push_back(
+        {0, std::to_string(titles.size()) + " theme titles, " + std::to_string(kMinTitles) + " wanted"});
   }
   return r;
 }
@@ -263,7 +265,8 @@ RuleResult BigBoardThemeShare(const Content& c) {
   for (const auto& [title, n] : themes) {
     if (n > most) most = n, top = title;
     if (static_cast<double>(n) / boards > kMaxBigBoardThemeShare)
-      r.findings.push_back({0, title + ": " + std::to_string(n) + " of " + std::to_string(boards) + " boards"});
+      r.findings.push_back(
+          {0, title + ": " + std::to_string(n) + " of " + std::to_string(boards) + " boards"});
   }
   r.value = static_cast<double>(most) / boards;
   r.figure = Percent(r.value) + " " + top;
@@ -299,7 +302,8 @@ RuleResult WordCountRamp(const Content& c) {
 // --- Words of one board ---
 
 bool IsTitleSeparator(char32_t ch) {
-  return ch < 0x80 ? !std::isalnum(static_cast<unsigned char>(ch)) : ch == 0xA0 || ch == 0x3000 || ch == 0x30FB;
+  return ch < 0x80 ? !std::isalnum(static_cast<unsigned char>(ch))
+                   : ch == 0xA0 || ch == 0x3000 || ch == 0x30FB;
 }
 
 std::vector<std::u32string> TitleWords(const std::string& title) {
@@ -321,9 +325,11 @@ bool IsFormOf(const std::u32string& answer, const std::u32string& titleWord) {
   if (answer == titleWord) return true;
   const int length = static_cast<int>(titleWord.size());
   if (length < kMinStemWord) return false;
-  const size_t stem = static_cast<size_t>(std::max(kMinStem, static_cast<int>(std::ceil(kStemShare * length))));
+  const size_t stem =
+      static_cast<size_t>(std::max(kMinStem, static_cast<int>(std::ceil(kStemShare * length))));
   const int extra = std::abs(static_cast<int>(answer.size()) - length);
-  return answer.size() >= stem && extra <= kMaxFormExtraLetters && answer.compare(0, stem, titleWord, 0, stem) == 0;
+  return answer.size() >= stem && extra <= kMaxFormExtraLetters &&
+         answer.compare(0, stem, titleWord, 0, stem) == 0;
 }
 
 RuleResult TitleAnswers(const Content& c) {
@@ -332,7 +338,8 @@ RuleResult TitleAnswers(const Content& c) {
     const auto titleWords = TitleWords(level.title);
     for (const auto& w : level.words) {
       const std::u32string answer = Utf8ToCodePoints(ToUpperChars(w));
-      if (std::any_of(titleWords.begin(), titleWords.end(), [&](const auto& t) { return IsFormOf(answer, t); }))
+      if (std::any_of(titleWords.begin(), titleWords.end(),
+                      [&](const auto& t) { return IsFormOf(answer, t); }))
         r.findings.push_back({level.order, w + " under the title " + level.title});
     }
   }
@@ -348,7 +355,8 @@ RuleResult ContainedAnswers(const Content& c) {
         if (i == j) continue;
         const bool same = words[i] == words[j];
         // A word twice on one board is reported once; a shorter word inside a longer one always.
-        if (same ? i < j : Letters(words[i]) < Letters(words[j]) && words[j].find(words[i]) != std::string::npos)
+        if (same ? i < j
+                 : Letters(words[i]) < Letters(words[j]) && words[j].find(words[i]) != std::string::npos)
           r.findings.push_back({level.order, same ? words[i] + " twice" : words[i] + " in " + words[j]});
       }
   }
@@ -386,7 +394,8 @@ RuleResult BlockedWords(const Content& c) {
     ++levels;
     r.findings.push_back({level.order, Join(hits)});
   }
-  const double share = c.levels.empty() ? 0.0 : static_cast<double>(levels) / static_cast<double>(c.levels.size());
+  const double share =
+      c.levels.empty() ? 0.0 : static_cast<double>(levels) / static_cast<double>(c.levels.size());
   r.value = share;
   r.figure = Percent(share);
   r.status = levels > 0 ? Status::Breach : Status::Pass;
@@ -413,7 +422,8 @@ RuleResult LengthStart(const Content& c) {
   RuleResult r = Result("length_start");
   InRange(r, MeanLength(c.levels, 0, kStartLevels), kStartLengthMin, kStartLengthMax, "%.2f");
   if (r.status == Status::Breach)
-    r.findings.push_back({0, "mean word length " + r.figure + " in levels 1-" + std::to_string(kStartLevels)});
+    r.findings.push_back(
+        {0, "mean word length " + r.figure + " in levels 1-" + std::to_string(kStartLevels)});
   return r;
 }
 
@@ -422,8 +432,8 @@ RuleResult LengthEnd(const Content& c) {
   const size_t from = c.levels.size() > static_cast<size_t>(kEndLevels) ? c.levels.size() - kEndLevels : 0;
   InRange(r, MeanLength(c.levels, from, c.levels.size()), kEndLengthMin, kEndLengthMax, "%.2f");
   if (r.status == Status::Breach)
-    r.findings.push_back({0, "mean word length " + r.figure + " in the last " + std::to_string(kEndLevels) +
-                                 " levels"});
+    r.findings.push_back(
+        {0, "mean word length " + r.figure + " in the last " + std::to_string(kEndLevels) + " levels"});
   return r;
 }
 
@@ -458,12 +468,13 @@ RuleResult BoardDrops(const Content& c) {
     const int words = static_cast<int>(c.levels[i].words.size());
     if (words >= kBigBoardWords) continue;  // only ordinary boards
     std::vector<int> before;
-    for (size_t j = i - kMedianWindow; j < i; ++j) before.push_back(static_cast<int>(c.levels[j].words.size()));
+    for (size_t j = i - kMedianWindow; j < i; ++j)
+      before.push_back(static_cast<int>(c.levels[j].words.size()));
     std::sort(before.begin(), before.end());
     const double median = (before[(before.size() - 1) / 2] + before[before.size() / 2]) / 2.0;
     if (words < median - kMaxDropBelowMedian)
-      r.findings.push_back({c.levels[i].order, std::to_string(words) + " words after a median of " +
-                                                   Format("%g", median)});
+      r.findings.push_back(
+          {c.levels[i].order, std::to_string(words) + " words after a median of " + Format("%g", median)});
   }
   return CountAtMost(r, r.findings.size(), 0);
 }
@@ -542,12 +553,18 @@ LanguageData LoadLanguageData(const std::filesystem::path& dataDir, const std::s
     return data;
   }
   const auto dir = dataDir / language;
-  if (auto text = ReadFileText(dir / "blocked.txt")) data.blocked = ParseBlockedList(*text);
-  else data.blockedMissing = "no list";
-  if (auto text = ReadFileText(dir / "themes.txt")) data.variants = ParseVariantGroups(*text);
-  else data.variantsMissing = "no themes.txt";
-  if (auto text = ReadFileText(dir / "common.txt")) data.common = contentgen::ParseWordSet(*text);
-  else data.commonMissing = "no common.txt";
+  if (auto text = ReadFileText(dir / "blocked.txt"))
+    data.blocked = ParseBlockedList(*text);
+  else
+    data.blockedMissing = "no list";
+  if (auto text = ReadFileText(dir / "themes.txt"))
+    data.variants = ParseVariantGroups(*text);
+  else
+    data.variantsMissing = "no themes.txt";
+  if (auto text = ReadFileText(dir / "common.txt"))
+    data.common = contentgen::ParseWordSet(*text);
+  else
+    data.commonMissing = "no common.txt";
   return data;
 }
 
@@ -564,24 +581,25 @@ const std::vector<Rule>& AllRules() {
       {"word_gap", "word again within " + n(kMinWordGap), "0", true, WordGap},
       {"title_uses", "most uses of a title", "<= " + n(kMaxTitleUses), true, TitleUses},
       {"title_gap", "title again within " + n(kMinTitleGap), "0", true, TitleGap},
-      {"ten_word_boards", n(kBigBoardWords) + "-word boards after " + n(kBigBoardsAfter), ">= " + n(kMinBigBoards),
-       false, BigBoards},
+      {"ten_word_boards", n(kBigBoardWords) + "-word boards after " + n(kBigBoardsAfter),
+       ">= " + n(kMinBigBoards), false, BigBoards},
       {"ten_word_themes", "their themes", ">= " + n(kMinBigBoardThemes), false, BigBoardThemeCount},
       {"ten_word_theme_share", "their top theme", "<= " + share(kMaxBigBoardThemeShare), false,
        BigBoardThemeShare},
-      {"word_count_ramp", "word-count ramp " + n(kRampFirstLevel) + "-" + n(std::end(kRamp)[-1].lastLevel), "0",
-       false, WordCountRamp},
+      {"word_count_ramp", "word-count ramp " + n(kRampFirstLevel) + "-" + n(std::end(kRamp)[-1].lastLevel),
+       "0", false, WordCountRamp},
       {"title_answers", "title word as answer", "0", true, TitleAnswers},
       {"contained_answers", "answer inside answer", "0", true, ContainedAnswers},
       {"variant_pairs", "two forms on a board", "0", true, VariantPairs},
       {"blocked_words", "levels with a blocked word", "0", true, BlockedWords},
       {"length_start", "mean length 1-" + n(kStartLevels), range(kStartLengthMin, kStartLengthMax), false,
        LengthStart},
-      {"length_end", "mean length last " + n(kEndLevels), range(kEndLengthMin, kEndLengthMax), false, LengthEnd},
+      {"length_end", "mean length last " + n(kEndLevels), range(kEndLengthMin, kEndLengthMax), false,
+       LengthEnd},
       {"longest_late", "longest after " + n(kLateAfter), range(kLateLongestMin, kLateLongestMax), false,
        LongestLate},
-      {"board_drops", "board over " + n(kMaxDropBelowMedian) + " below median of " + n(kMedianWindow), "0", true,
-       BoardDrops},
+      {"board_drops", "board over " + n(kMaxDropBelowMedian) + " below median of " + n(kMedianWindow), "0",
+       true, BoardDrops},
       {"early_distinct", "near repeats in 1-" + n(kFirstLevels), "0", true, EarlyDistinct},
       {"early_common", "uncommon words in 1-" + n(kFirstLevels), "0", true, EarlyCommon},
   };

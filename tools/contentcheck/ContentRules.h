@@ -16,13 +16,13 @@ namespace tavlo::contentcheck {
 // Every limit of the rules, in one place. Level numbers are 1-based; "share" is a fraction of levels.
 namespace limits {
 // Boards.
-inline constexpr int kMaxExactRepeats = 0;          // boards whose word set an earlier board already had
-inline constexpr int kNearRepeatWindow = 50;        // a board is compared with this many boards before it
-inline constexpr double kNearRepeatJaccard = 0.5;   // shared words / all words of the two boards
+inline constexpr int kMaxExactRepeats = 0;         // boards whose word set an earlier board already had
+inline constexpr int kNearRepeatWindow = 50;       // a board is compared with this many boards before it
+inline constexpr double kNearRepeatJaccard = 0.5;  // shared words / all words of the two boards
 inline constexpr double kMaxNearRepeatShare = 0.02;
 // Words.
-inline constexpr double kMaxWordShare = 0.01;       // of a language's levels holding one answer word
-inline constexpr int kMinWordGap = 20;              // levels between two uses of one word
+inline constexpr double kMaxWordShare = 0.01;  // of a language's levels holding one answer word
+inline constexpr int kMinWordGap = 20;         // levels between two uses of one word
 // Themes (a level's title is its theme).
 inline constexpr int kMinTitles = 250;
 inline constexpr int kMaxTitleUses = 8;

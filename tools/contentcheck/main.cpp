@@ -1,4 +1,5 @@
-// tavlo-contentcheck: reads the packaged levels of each language with the game's readers and checks the content rules.
+// tavlo-contentcheck: reads the packaged levels of each language with the game's readers and checks the
+// content rules.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,10 +37,14 @@ struct Row {
 
 const char* StatusName(Status s) {
   switch (s) {
-    case Status::Pass: return "pass";
-    case Status::Breach: return "breach";
-    case Status::NotChecked: return "not checked";
-    case Status::NotApplicable: return "n/a";
+    case Status::Pass:
+      return "pass";
+    case Status::Breach:
+      return "breach";
+    case Status::NotChecked:
+      return "not checked";
+    case Status::NotApplicable:
+      return "n/a";
   }
   return "";
 }
@@ -54,9 +59,12 @@ Row Check(const std::string& name, const std::string& language, bool trivia, con
     return row;
   }
   WordLevelList list;
-  const bool parsed = trivia ? LevelData::ParseTriviaLevels(*text, list) : LevelData::ParseNormalLevels(*text, list);
-  if (!parsed) row.error = source + " does not parse completely";
-  else if (list.empty()) row.error = source + " holds no levels";
+  const bool parsed =
+      trivia ? LevelData::ParseTriviaLevels(*text, list) : LevelData::ParseNormalLevels(*text, list);
+  if (!parsed)
+    row.error = source + " does not parse completely";
+  else if (list.empty())
+    row.error = source + " holds no levels";
   if (!row.error.empty()) return row;
   Content content;
   content.language = language;
@@ -69,7 +77,7 @@ Row Check(const std::string& name, const std::string& language, bool trivia, con
   return row;
 }
 
-// The packaged archive of one language, read as the game reads it; nullopt text when there is none.
+// The packaged archive of one language, read as the game reads it.
 Row CheckPackaged(const std::string& language, bool trivia, const std::filesystem::path& dataDir) {
   const std::string path = LevelData::LevelResourcePath(language, trivia);
   std::optional<std::string> text;
@@ -106,8 +114,10 @@ void PrintBreaches(const std::vector<Row>& rows, size_t listed) {
                   FindRule(r.id)->limit.c_str());
       for (size_t i = 0; i < r.findings.size() && i < listed; ++i) {
         const Finding& f = r.findings[i];
-        if (f.level > 0) std::printf("  level %d: %s\n", f.level, f.detail.c_str());
-        else std::printf("  %s\n", f.detail.c_str());
+        if (f.level > 0)
+          std::printf("  level %d: %s\n", f.level, f.detail.c_str());
+        else
+          std::printf("  %s\n", f.detail.c_str());
       }
       if (r.findings.size() > listed) std::printf("  ... and %zu more\n", r.findings.size() - listed);
     }
@@ -153,7 +163,8 @@ int Usage() {
       stderr,
       "usage: tavlo-contentcheck [--assets DIR] [--data DIR | --no-data] [--trivia] [--json] [--list N]\n"
       "                          [all | CODE | CODE:LEVELFILE]...\n"
-      "Reads the normal level archive Data/Level/<code>_level of each language (all 17 by default) under the\n"
+      "Reads the normal level archive Data/Level/<code>_level of each language (all 17 by default) under "
+      "the\n"
       "assets folder DIR (default: the game's assets) with the game's own readers, checks the content\n"
       "rules, prints one table row a language (each rule's figure, its limit in the heading) and the\n"
       "breaches, at most N of each rule (default %d). CODE:LEVELFILE checks a level file (the normal text,\n"
@@ -169,8 +180,10 @@ int Usage() {
       "\nA level's title (LevelName) is its theme. Two boards share words when their word sets overlap by\n"
       "at least %g %% (Jaccard). The ten-word boards are those of %d or more words after level %d (the\n"
       "daily challenge draws them).\nOver levels %d-%d the word count follows the ramp:",
-      100 * kNearRepeatJaccard, kBigBoardWords, kBigBoardsAfter, kRampFirstLevel, std::end(kRamp)[-1].lastLevel);
-  for (const RampStep& step : kRamp) std::fprintf(stderr, " %d words up to %d,", step.maxWords, step.lastLevel);
+      100 * kNearRepeatJaccard, kBigBoardWords, kBigBoardsAfter, kRampFirstLevel,
+      std::end(kRamp)[-1].lastLevel);
+  for (const RampStep& step : kRamp)
+    std::fprintf(stderr, " %d words up to %d,", step.maxWords, step.lastLevel);
   std::fprintf(
       stderr,
       "\nand never %d more than the largest board before. The stem of a title word of %d or more letters\n"
@@ -187,8 +200,8 @@ int Usage() {
       "--trivia also checks Data/Level/<code>_level_Trivia where it exists. Trivia boards carry one clue\n"
       "card a word and stay small, so the ten-word board, ramp and word-length rules do not apply to them\n"
       "(n/a); every other rule does.\n",
-      kMaxRampStep, kMinStemWord, 100 * kStemShare, kMinStem, kMinTitleWord, kMaxFormExtraLetters, kBigBoardWords,
-      kMedianWindow, kFirstLevels);
+      kMaxRampStep, kMinStemWord, 100 * kStemShare, kMinStem, kMinTitleWord, kMaxFormExtraLetters,
+      kBigBoardWords, kMedianWindow, kFirstLevels);
   return 2;
 }
 
@@ -201,14 +214,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> targets;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-    else if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
-    else if (a == "--no-data") dataDir.clear();
-    else if (a == "--trivia") trivia = true;
-    else if (a == "--json") json = true;
-    else if (a == "--list" && i + 1 < argc) listed = std::strtoul(argv[++i], nullptr, 10);
-    else if (!a.empty() && a[0] != '-') targets.push_back(a);
-    else return Usage();
+    if (a == "--assets" && i + 1 < argc)
+      assets = argv[++i];
+    else if (a == "--data" && i + 1 < argc)
+      dataDir = argv[++i];
+    else if (a == "--no-data")
+      dataDir.clear();
+    else if (a == "--trivia")
+      trivia = true;
+    else if (a == "--json")
+      json = true;
+    else if (a == "--list" && i + 1 < argc)
+      listed = std::strtoul(argv[++i], nullptr, 10);
+    else if (!a.empty() && a[0] != '-')
+      targets.push_back(a);
+    else
+      return Usage();
   }
   if (targets.empty()) targets.push_back("all");
 
