@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,13 @@ ToolRun RunTool(const std::string& arguments) {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.doc = nlohmann::json::parse(out, nullptr, false);
   return run;
+}
+
+// The packaged content: assets/, or TAVLO_PACKAGED_ROOT (a trial build), as tests/packaged reads it.
+std::string PackagedArguments() {
+  const char* root = std::getenv("TAVLO_PACKAGED_ROOT");
+  const std::string assets = root && *root ? root : TAVLO_SOURCE_ROOT "/assets";
+  return "--assets '" + assets + "' --data '" TAVLO_SOURCE_ROOT "/tools/contentgen/data' ";
 }
 
 class ContentCheckTool : public ::testing::Test {
@@ -83,8 +91,7 @@ TEST_F(ContentCheckTool, RefusesAnUnreadableFileAndAnUnknownLanguage) {
 // Today's English levels, built before these rules existed, break them as measured when the rules
 // were written. The content rebuild replaces this with a passing check of every language.
 TEST_F(ContentCheckTool, ReportsTheKnownBreachesOfTodaysEnglishContent) {
-  const ToolRun run = RunTool("--assets '" TAVLO_SOURCE_ROOT "/assets' --data '" TAVLO_SOURCE_ROOT
-                              "/tools/contentgen/data' en");
+  const ToolRun run = RunTool(PackagedArguments() + "en");
   ASSERT_TRUE(run.doc.is_object()) << "no JSON from the tool";
   EXPECT_EQ(run.status, 1);
   ASSERT_EQ(run.doc["languages"].size(), 1u);
@@ -111,8 +118,7 @@ TEST_F(ContentCheckTool, ReportsTheKnownBreachesOfTodaysEnglishContent) {
 // Every language's packaged levels (and the English trivia levels) are read and get every rule. Whether
 // they keep the rules is the content's business; today's do not (above).
 TEST_F(ContentCheckTool, ReadsThePackagedLevelsOfEveryLanguage) {
-  const ToolRun run = RunTool("--assets '" TAVLO_SOURCE_ROOT "/assets' --data '" TAVLO_SOURCE_ROOT
-                              "/tools/contentgen/data' --trivia all");
+  const ToolRun run = RunTool(PackagedArguments() + "--trivia all");
   ASSERT_TRUE(run.doc.is_object()) << "no JSON from the tool";
   EXPECT_TRUE(run.status == 0 || run.status == 1) << run.status;
   ASSERT_EQ(run.doc["languages"].size(), 18u);
