@@ -128,6 +128,9 @@ bool PlayerPrefs::IsOpen() {
   return state.explicitlyOpened;
 }
 
+bool PlayerPrefs::CanSave() { return true; }
+bool PlayerPrefs::Flush(std::chrono::milliseconds) { return true; }
+
 bool PlayerPrefs::HasKey(std::string_view key) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);

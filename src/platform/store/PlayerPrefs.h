@@ -1,6 +1,7 @@
 // The key-value preference store the game keeps all player state in (PlayerPrefs.GetInt etc.).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class PlayerPrefs {
   static void Close();
   // True when a store was opened, set or chosen (not the implicit fallback).
   static bool IsOpen();
+  // False while this run's changes cannot be written to the store.
+  static bool CanSave();
+  // Waits up to `maxWait` for changes not yet in the store; true when every change is in it.
+  static bool Flush(std::chrono::milliseconds maxWait);
 
   static bool HasKey(std::string_view key);
   static int GetInt(std::string_view key, int def = 0);
