@@ -45,15 +45,12 @@ void ExpectTheStoredGame() {
   EXPECT_FALSE(PlayerPrefs::HasKey("new"));
 }
 
-// Plays a little: a level up, a new key, a deleted key. Reads see it at once.
-void PlayALittle() {
-  PlayerPrefs::SetInt("level", 8);
-  PlayerPrefs::SetInt("new", 1);
-  PlayerPrefs::DeleteKey("name");
-  EXPECT_EQ(PlayerPrefs::GetInt("level"), 8);
-  EXPECT_EQ(PlayerPrefs::GetInt("new"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
-  EXPECT_EQ(PlayerPrefs::GetFloat("coins"), 120.5f);
+// The stored game of a player, opened as a new run opens it; its path.
+std::string OpenAStoredGame(const StoreSandbox& sandbox) {
+  const std::string path = sandbox.path("prefs.sqlite");
+  StoreAGame(path);
+  EXPECT_TRUE(PlayerPrefs::Open(path));
+  return path;
 }
 
 void ExpectTheGamePlayed() {
@@ -61,6 +58,14 @@ void ExpectTheGamePlayed() {
   EXPECT_EQ(PlayerPrefs::GetInt("new"), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("name"));
   EXPECT_EQ(PlayerPrefs::GetFloat("coins"), 120.5f);
+}
+
+// Plays a little: a level up, a new key, a deleted key. Reads see it at once.
+void PlayALittle() {
+  PlayerPrefs::SetInt("level", 8);
+  PlayerPrefs::SetInt("new", 1);
+  PlayerPrefs::DeleteKey("name");
+  ExpectTheGamePlayed();
 }
 
 // Opens `path` on a healthy disk and expects a readable file without complaints.
@@ -137,10 +142,8 @@ TEST(UnwritableStore, NewPlayerOnReadOnlyDiskPlaysInMemoryAndCannotSave) {
 
 TEST(UnwritableStore, FullDiskKeepsThisRunsPlayAndSavesItWhenSpaceReturns) {
   StoreSandbox sandbox;
-  const std::string path = sandbox.path("prefs.sqlite");
-  StoreAGame(path);
   FaultyDisk disk;
-  ASSERT_TRUE(PlayerPrefs::Open(path));
+  const std::string path = OpenAStoredGame(sandbox);
   ASSERT_TRUE(PlayerPrefs::CanSave());
 
   disk.full = true;
@@ -223,15 +226,11 @@ class LockHolder {
 
 TEST(UnwritableStore, HeldWriteLockQueuesWritesThatLandOnceItIsReleased) {
   StoreSandbox sandbox;
-  const std::string path = sandbox.path("prefs.sqlite");
-  StoreAGame(path);
-  ASSERT_TRUE(PlayerPrefs::Open(path));
+  const std::string path = OpenAStoredGame(sandbox);
 
   LockHolder other(path);
   // Each write returns while the lock is still held: the frame does not wait for it.
   PlayALittle();
-  PlayerPrefs::SetInt("level", 9);
-  EXPECT_EQ(PlayerPrefs::GetInt("level"), 9);
   EXPECT_TRUE(PlayerPrefs::CanSave()) << "a lock is released again; nothing is lost yet";
   EXPECT_FALSE(PlayerPrefs::Flush(kBriefly));
   EXPECT_EQ(other.StoredInt("level"), 7) << "nothing can be written past the lock";
@@ -239,21 +238,16 @@ TEST(UnwritableStore, HeldWriteLockQueuesWritesThatLandOnceItIsReleased) {
 
   other.Release();
   EXPECT_TRUE(PlayerPrefs::Flush(kLanded));
-  EXPECT_EQ(PlayerPrefs::GetInt("level"), 9);
+  ExpectTheGamePlayed();
   PlayerPrefs::Close();
 
   ReopenCleanly(path);
-  EXPECT_EQ(PlayerPrefs::GetInt("level"), 9);
-  EXPECT_EQ(PlayerPrefs::GetInt("new"), 1);
-  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
-  EXPECT_EQ(PlayerPrefs::GetFloat("coins"), 120.5f);
+  ExpectTheGamePlayed();
 }
 
 TEST(UnwritableStore, QuitFlushesWritesQueuedBehindALock) {
   StoreSandbox sandbox;
-  const std::string path = sandbox.path("prefs.sqlite");
-  StoreAGame(path);
-  ASSERT_TRUE(PlayerPrefs::Open(path));
+  const std::string path = OpenAStoredGame(sandbox);
   {
     LockHolder other(path);
     PlayALittle();
