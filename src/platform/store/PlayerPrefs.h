@@ -18,7 +18,8 @@ namespace tavlo {
 // process holds its write lock, the disk is full, the file is read-only) the call still returns
 // within a few milliseconds: the change stays visible to reads and is queued, and a writer thread
 // retries the queue as one transaction, so the file only ever holds a state some moment of this
-// run had. A kill may lose queued changes, never a finished write. CanSave reports a store that
+// run had (a store opened read-only is never retried: its queue is this run's only copy). A kill
+// may lose queued changes, never a finished write. CanSave reports a store that
 // refuses writes (the first refusal is logged) and Close waits a bounded time for the queue.
 //
 // Reads come from a copy of the store taken when it was opened, so one process must own a store
