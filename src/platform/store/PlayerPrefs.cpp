@@ -111,7 +111,8 @@ void RunWriter(PrefsState& state) {
     lock.lock();
     state.writing = false;
     if (result == PrefsWrite::Written) {
-      if (state.refused) Debug::Log("PlayerPrefs: the store takes writes again; this run's changes are saved");
+      if (state.refused)
+        Debug::Log("PlayerPrefs: the store takes writes again; this run's changes are saved");
       state.refused = false;
     } else {
       batch.Add(std::move(state.pending));

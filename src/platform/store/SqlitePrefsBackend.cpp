@@ -238,8 +238,8 @@ int SqlitePrefsBackend::Setup(Access access) {
       rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
       break;
     case Access::Immutable:
-      rc = sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                           nullptr);
+      rc = sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &db_,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       break;
   }
   if (rc != SQLITE_OK) return fail(rc, "open");
@@ -292,13 +292,14 @@ int SqlitePrefsBackend::Setup(Access access) {
 
   if (readOnly_) {
     // Nothing to create; a store that never got its table reads as empty.
-    rc = sqlite3_prepare_v2(db_,
-                            hasTable ? "SELECT kind, value FROM prefs WHERE key = ?1"
-                                     : "SELECT 0, NULL WHERE ?1 IS NULL AND 0",
-                            -1, &getStmt_, nullptr);
+    rc = sqlite3_prepare_v2(
+        db_,
+        hasTable ? "SELECT kind, value FROM prefs WHERE key = ?1" : "SELECT 0, NULL WHERE ?1 IS NULL AND 0",
+        -1, &getStmt_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "prepare");
-    rc = sqlite3_prepare_v2(db_, hasTable ? "SELECT key, kind, value FROM prefs" : "SELECT '', 0, NULL WHERE 0", -1,
-                            &allStmt_, nullptr);
+    rc = sqlite3_prepare_v2(db_,
+                            hasTable ? "SELECT key, kind, value FROM prefs" : "SELECT '', 0, NULL WHERE 0",
+                            -1, &allStmt_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "prepare");
     lastError_.clear();
     return SQLITE_OK;
@@ -351,8 +352,8 @@ int SqlitePrefsBackend::WaitForLock(void* self, int) {
   const auto deadline = static_cast<SqlitePrefsBackend*>(self)->lockDeadline_;
   const auto now = std::chrono::steady_clock::now();
   if (now >= deadline) return 0;
-  std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(deadline - now,
-                                                                           std::chrono::milliseconds(1)));
+  std::this_thread::sleep_for(
+      std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(1)));
   return 1;
 }
 
@@ -434,7 +435,8 @@ int SqlitePrefsBackend::WriteKeys(const PrefsChanges& changes) {
       } else {
         const std::string& text = std::get<std::string>(*value);
         rc = sqlite3_bind_int(stmt, 2, kKindString);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK)
+          rc = sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
       }
     }
     if (rc == SQLITE_OK) rc = Step(stmt);
@@ -446,7 +448,8 @@ int SqlitePrefsBackend::WriteKeys(const PrefsChanges& changes) {
   return SQLITE_OK;
 }
 
-PrefsWrite SqlitePrefsBackend::Write(const PrefsChanges& changes, std::chrono::steady_clock::time_point lockDeadline) {
+PrefsWrite SqlitePrefsBackend::Write(const PrefsChanges& changes,
+                                     std::chrono::steady_clock::time_point lockDeadline) {
   if (readOnly_) {
     lastError_ = "write: the store was opened for reading only";
     return PrefsWrite::Refused;
