@@ -22,6 +22,7 @@
 #include "screens/GameController.h"
 #include "screens/GameEventController.h"
 #include "screens/LoadingScene.h"
+#include "screens/ProgressNotSavedNotice.h"
 
 namespace tavlo {
 
@@ -159,6 +160,7 @@ ApplicationSceneManager* BuildMainScene() {
     if (Builders()[i]) Builders()[i](screen);
     manager->SceneObjects[i] = screen;
   }
+  BuildProgressNotSavedNotice();
   return manager;
 }
 

@@ -11,6 +11,7 @@
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
 #include "screens/GameScenes.h"
+#include "screens/ProgressNotSavedNotice.h"
 
 namespace tavlo::testing {
 namespace {
@@ -224,6 +225,17 @@ TEST_F(MainScene, ScreensWithoutABuilderAreEmptyObjects) {
       EXPECT_EQ(screen->name, ScreenObjectName(type));
     }
   }
+}
+
+TEST_F(MainScene, CarriesTheHiddenProgressNotSavedNotice) {
+  SceneManager::LoadScene(kMainSceneName);
+  engine.Step(1.0 / 60);
+  SceneObject* object = SceneObject::Find("ProgressNotSavedNotice");
+  ASSERT_NE(object, nullptr);
+  ProgressNotSavedNotice* notice = object->GetComponent<ProgressNotSavedNotice>();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(notice->banner);
+  EXPECT_FALSE(notice->banner->activeSelf());
 }
 
 }  // namespace

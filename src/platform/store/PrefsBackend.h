@@ -1,6 +1,7 @@
 // The storage seam under PlayerPrefs: typed values by key, and a map-backed store for tests.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,29 @@ namespace tavlo {
 using PrefValue = std::variant<int, float, std::string>;
 // std::less<> so lookups can take a string_view without building a std::string.
 using PrefsMap = std::map<std::string, PrefValue, std::less<>>;
+
+// Changes not yet in a store, as the store should end up after all of them: optionally emptied, then
+// each key set to its value or deleted (nullopt). A newer change of a key replaces the older one.
+struct PrefsChanges {
+  bool deleteAllFirst = false;
+  std::map<std::string, std::optional<PrefValue>, std::less<>> keys;
+
+  bool empty() const { return !deleteAllFirst && keys.empty(); }
+  size_t size() const { return keys.size() + (deleteAllFirst ? 1 : 0); }
+  void Set(std::string_view key, PrefValue value);
+  void Delete(std::string_view key);
+  void DeleteAll();
+  // Puts `newer` on top of these changes.
+  void Add(PrefsChanges&& newer);
+};
+
+enum class PrefsWrite {
+  Written,
+  // Another connection holds the store's write lock; the same write may succeed later.
+  Busy,
+  // The store cannot take it (read-only, full, failing); lastError() says why.
+  Refused,
+};
 
 // Where preference values live. Every mutating call is all-or-nothing: it returns false and
 // leaves the stored data as it was when the write could not be made durable.
@@ -28,6 +52,12 @@ class PrefsBackend {
   virtual bool DeleteAll() = 0;
   // Every stored entry; nullopt when the store could not be read.
   virtual std::optional<PrefsMap> All() = 0;
+  // Makes all of `changes` in one step (a store with transactions: all or nothing), waiting for
+  // another connection's write lock no later than `lockDeadline`. This default goes through
+  // Set/Delete/DeleteAll and stops at the first refusal.
+  virtual PrefsWrite Write(const PrefsChanges& changes, std::chrono::steady_clock::time_point lockDeadline);
+  // True when the store was opened for reading only: every Write is refused.
+  virtual bool readOnly() const { return false; }
 
   // Why the last call failed, for the caller's log line.
   virtual std::string lastError() const { return {}; }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -120,6 +121,41 @@ bool IsContentError(int rc) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// Errors that say this file cannot be written here (permissions, a read-only mount, no space, a
+// journal that cannot be created), while reading it may still work.
+bool IsWriteError(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsLockError(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The path as an SQLite URI filename.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& path) {
@@ -135,8 +171,27 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& 
 
   std::unique_ptr<SqlitePrefsBackend> backend(new SqlitePrefsBackend());
   backend->path_ = path;
-  int rc = backend->Setup();
-  if (rc == SQLITE_OK) return backend;
+  int rc = backend->Setup(Access::ReadWrite);
+  std::string writeError = backend->readOnly_ ? "the file is read-only" : "";
+  if (rc != SQLITE_OK && IsWriteError(rc) && fs::is_regular_file(path, ec)) {
+    // The player's game is still there to be read; only this run's changes cannot be kept.
+    writeError = backend->lastError_;
+    backend->Shutdown();
+    rc = backend->Setup(Access::ReadOnly);
+    // Reading a WAL database opens its journal, which a read-only folder cannot create. Without a
+    // journal left behind the file alone holds every commit, so it can be read as it stands.
+    if (rc != SQLITE_OK && !fs::exists(path + "-wal", ec)) {
+      backend->Shutdown();
+      rc = backend->Setup(Access::Immutable);
+    }
+  }
+  if (rc == SQLITE_OK) {
+    if (backend->readOnly_) {
+      Debug::LogError("PlayerPrefs: cannot write the preference database " + path + " (" + writeError +
+                      "); reading it, and this run's changes will not be saved");
+    }
+    return backend;
+  }
 
   // A file that opens but holds something other than our table is as unusable as a corrupt one.
   const bool unreadable = IsContentError(rc) || rc == SQLITE_SCHEMA;
@@ -156,7 +211,7 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& 
   Debug::LogError("PlayerPrefs: the preference database " + path + " is unreadable (" + reason +
                   "); moved it to " + aside + " and started a fresh store");
   backend->movedAsidePath_ = aside;
-  rc = backend->Setup();
+  rc = backend->Setup(Access::ReadWrite);
   if (rc != SQLITE_OK) {
     Debug::LogError("PlayerPrefs: cannot create a fresh preference database at " + path + ": " +
                     backend->lastError_);
@@ -167,17 +222,31 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& 
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { Shutdown(); }
 
-int SqlitePrefsBackend::Setup() {
+int SqlitePrefsBackend::Setup(Access access) {
   auto fail = [this](int rc, const std::string& what) {
     lastError_ = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     return rc == SQLITE_OK ? SQLITE_ERROR : rc;
   };
 
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  readOnly_ = access != Access::ReadWrite;
+  int rc = SQLITE_OK;
+  switch (access) {
+    case Access::ReadWrite:
+      rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      break;
+    case Access::ReadOnly:
+      rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+      break;
+    case Access::Immutable:
+      rc = sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &db_,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      break;
+  }
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
   // A second copy of the game (or a tool) may hold the write lock for a moment.
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_handler(db_, &SqlitePrefsBackend::WaitForLock, this);
+  lockDeadline_ = std::chrono::steady_clock::now() + kLockWait;
 
   // Nothing may write to the file before it is known to be ours: an unreadable file is moved
   // aside exactly as it was found. quick_check is the first read, so a foreign file fails here,
@@ -221,6 +290,21 @@ int SqlitePrefsBackend::Setup() {
     }
   }
 
+  if (readOnly_) {
+    // Nothing to create; a store that never got its table reads as empty.
+    rc = sqlite3_prepare_v2(
+        db_,
+        hasTable ? "SELECT kind, value FROM prefs WHERE key = ?1" : "SELECT 0, NULL WHERE ?1 IS NULL AND 0",
+        -1, &getStmt_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "prepare");
+    rc = sqlite3_prepare_v2(db_,
+                            hasTable ? "SELECT key, kind, value FROM prefs" : "SELECT '', 0, NULL WHERE 0",
+                            -1, &allStmt_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "prepare");
+    lastError_.clear();
+    return SQLITE_OK;
+  }
+
   rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "set journal mode");
   rc = sqlite3_step(stmt);
@@ -258,8 +342,19 @@ int SqlitePrefsBackend::Setup() {
     rc = sqlite3_prepare_v2(db_, s.sql, -1, s.target, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "prepare");
   }
+  // A read-only file opens for writing without complaint and refuses only the first write.
+  readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
   lastError_.clear();
   return SQLITE_OK;
+}
+
+int SqlitePrefsBackend::WaitForLock(void* self, int) {
+  const auto deadline = static_cast<SqlitePrefsBackend*>(self)->lockDeadline_;
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= deadline) return 0;
+  std::this_thread::sleep_for(
+      std::min<std::chrono::steady_clock::duration>(deadline - now, std::chrono::milliseconds(1)));
+  return 1;
 }
 
 void SqlitePrefsBackend::Shutdown() {
@@ -277,6 +372,7 @@ bool SqlitePrefsBackend::Fail(const char* what) {
 }
 
 std::optional<PrefValue> SqlitePrefsBackend::Get(std::string_view key) {
+  lockDeadline_ = std::chrono::steady_clock::now() + kLockWait;
   StatementUse use{getStmt_};
   if (!BindKey(getStmt_, 1, key)) {
     Fail("read");
@@ -294,40 +390,98 @@ std::optional<PrefValue> SqlitePrefsBackend::Get(std::string_view key) {
 }
 
 bool SqlitePrefsBackend::Set(std::string_view key, const PrefValue& value) {
-  StatementUse use{setStmt_};
-  if (!BindKey(setStmt_, 1, key)) return Fail("write");
-  int rc = SQLITE_OK;
-  if (const int* i = std::get_if<int>(&value)) {
-    rc = sqlite3_bind_int(setStmt_, 2, kKindInt);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(setStmt_, 3, *i);
-  } else if (const float* f = std::get_if<float>(&value)) {
-    rc = sqlite3_bind_int(setStmt_, 2, kKindFloat);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_double(setStmt_, 3, static_cast<double>(*f));
-  } else {
-    const std::string& s = std::get<std::string>(value);
-    rc = sqlite3_bind_int(setStmt_, 2, kKindString);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text64(setStmt_, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
-  }
-  if (rc != SQLITE_OK) return Fail("write");
-  // A single statement in autocommit mode is its own transaction.
-  if (sqlite3_step(setStmt_) != SQLITE_DONE) return Fail("write");
-  return true;
+  PrefsChanges changes;
+  changes.Set(key, value);
+  return Write(changes, std::chrono::steady_clock::now() + kLockWait) == PrefsWrite::Written;
 }
 
 bool SqlitePrefsBackend::Delete(std::string_view key) {
-  StatementUse use{deleteStmt_};
-  if (!BindKey(deleteStmt_, 1, key)) return Fail("delete");
-  if (sqlite3_step(deleteStmt_) != SQLITE_DONE) return Fail("delete");
-  return true;
+  PrefsChanges changes;
+  changes.Delete(key);
+  return Write(changes, std::chrono::steady_clock::now() + kLockWait) == PrefsWrite::Written;
 }
 
 bool SqlitePrefsBackend::DeleteAll() {
-  StatementUse use{deleteAllStmt_};
-  if (sqlite3_step(deleteAllStmt_) != SQLITE_DONE) return Fail("delete all");
-  return true;
+  PrefsChanges changes;
+  changes.DeleteAll();
+  return Write(changes, std::chrono::steady_clock::now() + kLockWait) == PrefsWrite::Written;
+}
+
+int SqlitePrefsBackend::Step(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Binds and runs one statement per change; the first failing result code, with lastError_ set.
+int SqlitePrefsBackend::WriteKeys(const PrefsChanges& changes) {
+  if (changes.deleteAllFirst) {
+    StatementUse use{deleteAllStmt_};
+    if (const int rc = Step(deleteAllStmt_); rc != SQLITE_OK) {
+      Fail("delete all");
+      return rc;
+    }
+  }
+  for (const auto& [key, value] : changes.keys) {
+    sqlite3_stmt* stmt = value ? setStmt_ : deleteStmt_;
+    StatementUse use{stmt};
+    int rc = BindKey(stmt, 1, key) ? SQLITE_OK : SQLITE_RANGE;
+    if (rc == SQLITE_OK && value) {
+      if (const int* i = std::get_if<int>(&*value)) {
+        rc = sqlite3_bind_int(stmt, 2, kKindInt);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 3, *i);
+      } else if (const float* f = std::get_if<float>(&*value)) {
+        rc = sqlite3_bind_int(stmt, 2, kKindFloat);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+      } else {
+        const std::string& text = std::get<std::string>(*value);
+        rc = sqlite3_bind_int(stmt, 2, kKindString);
+        if (rc == SQLITE_OK)
+          rc = sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    if (rc == SQLITE_OK) rc = Step(stmt);
+    if (rc != SQLITE_OK) {
+      Fail(value ? "write" : "delete");
+      return rc;
+    }
+  }
+  return SQLITE_OK;
+}
+
+PrefsWrite SqlitePrefsBackend::Write(const PrefsChanges& changes,
+                                     std::chrono::steady_clock::time_point lockDeadline) {
+  if (readOnly_) {
+    lastError_ = "write: the store was opened for reading only";
+    return PrefsWrite::Refused;
+  }
+  if (changes.empty()) return PrefsWrite::Written;
+  lockDeadline_ = lockDeadline;
+  int rc;
+  if (changes.size() == 1) {
+    // A single statement in autocommit mode is its own transaction.
+    rc = WriteKeys(changes);
+  } else {
+    // IMMEDIATE takes the write lock up front, so a busy store fails before anything is written.
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      Fail("write");
+    } else {
+      rc = WriteKeys(changes);
+      if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) Fail("write");
+      }
+      if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+    }
+  }
+  if (rc == SQLITE_OK) return PrefsWrite::Written;
+  return IsLockError(rc) ? PrefsWrite::Busy : PrefsWrite::Refused;
 }
 
 std::optional<PrefsMap> SqlitePrefsBackend::All() {
+  lockDeadline_ = std::chrono::steady_clock::now() + kLockWait;
   StatementUse use{allStmt_};
   PrefsMap values;
   int rc;

@@ -2,8 +2,9 @@
 #include "platform/store/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -235,7 +236,7 @@ TEST(PlayerPrefs, UnopenedStoreWorksInMemoryAndWarnsOnce) {
 // Stores in memory but refuses writes while `failing` is set, the way a full disk would.
 class RefusingBackend : public MemoryPrefsBackend {
  public:
-  bool failing = false;
+  std::atomic<bool> failing{false};
   bool Set(std::string_view key, const PrefValue& value) override {
     return !failing && MemoryPrefsBackend::Set(key, value);
   }
@@ -244,40 +245,47 @@ class RefusingBackend : public MemoryPrefsBackend {
   std::string lastError() const override { return failing ? "disk is full" : ""; }
 };
 
-TEST(PlayerPrefs, RefusedWriteIsLoggedAndKeepsOldValue) {
+// The player's play goes on while the store refuses it; the changes reach the store once it takes
+// writes again.
+TEST(PlayerPrefs, RefusedWritesAreKeptForThisRunAndRetried) {
   StoreSandbox sandbox;
   auto owned = std::make_unique<RefusingBackend>();
   RefusingBackend* backend = owned.get();
   PlayerPrefs::SetBackend(std::move(owned));
   PlayerPrefs::SetInt("coins", 10);
   PlayerPrefs::SetString("name", "old");
+  EXPECT_TRUE(PlayerPrefs::CanSave());
 
   backend->failing = true;
   LogCapture log;
   PlayerPrefs::SetInt("coins", 25);
-  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 25);
+  EXPECT_FALSE(PlayerPrefs::CanSave());
   EXPECT_TRUE(log.Contains("'coins'", LogLevel::Error));
   EXPECT_TRUE(log.Contains("disk is full", LogLevel::Error));
 
   PlayerPrefs::SetString("coins", "type change");
-  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
-  EXPECT_EQ(PlayerPrefs::GetString("coins", "none"), "none");
-
+  EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("coins"), "type change");
   PlayerPrefs::SetString("new key", "v");
-  EXPECT_FALSE(PlayerPrefs::HasKey("new key"));
-
+  EXPECT_TRUE(PlayerPrefs::HasKey("new key"));
   PlayerPrefs::DeleteKey("name");
-  EXPECT_EQ(PlayerPrefs::GetString("name"), "old");
+  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
   PlayerPrefs::DeleteAll();
-  EXPECT_TRUE(PlayerPrefs::HasKey("coins"));
-  EXPECT_EQ(log.Count(LogLevel::Error), 5u);
-  // The store behind agrees with what the getters report.
-  EXPECT_EQ(backend->Get("coins"), PrefValue(10));
-
-  backend->failing = false;
+  EXPECT_FALSE(PlayerPrefs::HasKey("new key"));
   PlayerPrefs::SetInt("coins", 30);
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 30);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one report, not one per write";
+  // The store behind still holds what it last accepted.
+  EXPECT_EQ(backend->Get("coins"), PrefValue(10));
+  EXPECT_EQ(backend->Get("name"), PrefValue(std::string("old")));
+
+  backend->failing = false;
+  EXPECT_TRUE(PlayerPrefs::Flush(std::chrono::seconds(10)));
+  EXPECT_TRUE(PlayerPrefs::CanSave());
   EXPECT_EQ(backend->Get("coins"), PrefValue(30));
+  EXPECT_EQ(backend->Get("name"), std::nullopt);
+  EXPECT_EQ(backend->Get("new key"), std::nullopt);
 }
 
 TEST(PlayerPrefs, SetBackendShowsTheBackendsExistingValues) {
@@ -315,31 +323,6 @@ TEST(PlayerPrefs, UnlistableBackendIsNotWrittenTo) {
   PlayerPrefs::SetInt("coins", 0);
   EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 0);
   EXPECT_EQ(*writes, 0);
-}
-
-// The real file store refusing a write: another connection holds the write lock longer than the
-// store waits for it.
-TEST(PlayerPrefs, LockedFileRefusesWriteAndKeepsOldValue) {
-  StoreSandbox sandbox;
-  const std::string path = sandbox.path("locked.sqlite");
-  ASSERT_TRUE(PlayerPrefs::Open(path));
-  PlayerPrefs::SetInt("coins", 10);
-
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  {
-    LogCapture log;
-    PlayerPrefs::SetInt("coins", 99);
-    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
-    EXPECT_TRUE(log.Contains("'coins'", LogLevel::Error));
-  }
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-
-  PlayerPrefs::Close();
-  ASSERT_TRUE(PlayerPrefs::Open(path));
-  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
 }
 
 }  // namespace
