@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TouchArea2D.h"
+#include "progress/GameData.h"
 #include "uikit/ObjectPoolSimple.h"
 
 namespace tavlo {
@@ -87,7 +88,7 @@ void TavloLetterLayout::GameInit() {
   if (levelTitle) {
     std::string title;
     for (const std::string& ch : SplitWordLetters(currentLevel->LevelName))
-      title += IsDailyMode() && ch != " " && ch != "\"" ? "?" : ch;
+      title += GameData::IsDailyMode() && ch != " " && ch != "\"" ? "?" : ch;
     levelTitle->text = title;
   }
   ClearLevelWordObj();

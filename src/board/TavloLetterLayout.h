@@ -149,7 +149,6 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual void ClearLevelWordObj() {}
   virtual void WordPanelLayout() {}
   virtual void LoadLevelWordState() {}
-  virtual bool IsDailyMode() const { return false; }
   // The board entry of a new or restored layout (LetterAnim).
   virtual void StartEntryAnimation();
 
