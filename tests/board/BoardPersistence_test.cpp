@@ -237,6 +237,14 @@ TEST(BoardPersistence, LayoutThatNoLongerFitsGivesAFreshLevel) {
          t.replace(space + 1, end - space - 1, "12");
          PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
        }},
+      {"cell outside the level's grid", [](const std::string& s) {
+         // Within the board's 13 x 12, one column right of the grid this level is laid out on.
+         std::string t = s;
+         const size_t end = t.rfind(';');
+         const size_t space = t.rfind(' ', end);
+         t.replace(space + 1, end - space - 1, std::to_string(TavloLetterLayout::curWidth));
+         PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
+       }},
       {"found word without colour", [](const std::string&) { PlayerPrefs::SetString(GameData::TavloColorKey(), ""); }},
       {"words changed since it was stored", [](const std::string&) { PlayerPrefs::SetInt(GameData::LevelWordHash(), 12345); }},
   };
@@ -335,6 +343,80 @@ TEST(BoardPersistence, WholeWordRevealComesBack) {
   EXPECT_TRUE(board->UpOrDown);
 }
 
+// ---- the first level on the tutorial's fixed grid ----
+
+// Swipes over the blocks of word `w` and lets the found word's animation end.
+void FindWord(HeadlessEngine& h, TavloLetterLayout* board, int w) {
+  std::vector<Vector2> points;
+  for (TavloLetter* b : *board->wordLayoutDic.Find(w)) points.push_back(b->rectTransform()->position().xy());
+  h.Swipe(points);
+  h.RunFor(1);
+}
+
+TEST(BoardPersistence, FirstLevelComesBackOnTheGridItWasMadeOn) {
+  const std::vector<std::string> words = {"SUN", "RAIN", "SNOW"};  // 11 letters: a computed 4 x 4 grid
+  struct Case {
+    const char* name;
+    GuideLayoutTable table;
+    bool tutorialShown;  // the layout is generated on the computed grid instead of taken from the table
+    int rows, columns;
+    float letterSize;
+  };
+  // The tutorial's tables, each reaching the last row or column of its grid.
+  GuideLayoutTable fourByFive{
+      {{{0, 2}, {0, 3}, {0, 4}}, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}, {{2, 1}, {2, 2}, {2, 3}, {3, 3}}},
+      4,
+      5,
+      184.8f};
+  GuideLayoutTable fiveBySix{
+      {{{0, 0}, {0, 1}, {0, 2}}, {{2, 2}, {2, 3}, {2, 4}, {2, 5}}, {{4, 5}, {4, 4}, {4, 3}, {3, 3}}},
+      5,
+      6,
+      154};
+  const Case cases[] = {
+      {"4 x 5", fourByFive, false, 4, 5, 184.8f},
+      {"5 x 6", fiveBySix, false, 5, 6, 154},
+      {"replayed after the tutorial", fourByFive, true, 4, 4, 231},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::UseInMemory();
+    BonusWordCheck::Reset();
+    if (c.tutorialShown) PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    HeadlessEngine h;
+    double now = 0;
+    BoardScene s = BuildBoardScene(testing::Level(words, 1));
+    s.board->millisecondClock = [&now] { return now += 0.05; };
+    s.board->guideLayoutSource = [&c] { return std::optional<GuideLayoutTable>(c.table); };
+    h.RunFor(3.5);
+    ASSERT_EQ(TavloLetterLayout::curHeight, c.rows);
+    ASSERT_EQ(TavloLetterLayout::curWidth, c.columns);
+    ASSERT_FLOAT_EQ(TavloLetterLayout::letterSize, c.letterSize);
+    FindWord(h, s.board, 1);
+    ASSERT_EQ(s.matched->matchedLevelWord, std::vector<std::string>{"RAIN"});
+    // From here on the tutorial has been shown, as when the game comes back to the level later.
+    PlayerPrefs::SetInt("First_Play_Level_1", 1);
+
+    // The level shown again, then once more after a shuffle laid it out anew on the same grid.
+    for (bool shuffled : {false, true}) {
+      SCOPED_TRACE(shuffled ? "shuffled" : "as laid out");
+      if (shuffled) {
+        s.board->Shuffle();
+        h.RunFor(2);
+      }
+      const std::string before = Snapshot(s.board);
+      s.board->GameInit();
+      h.RunFor(3.5);
+      EXPECT_EQ(Snapshot(s.board), before);
+      EXPECT_EQ(TavloLetterLayout::curHeight, c.rows);
+      EXPECT_EQ(TavloLetterLayout::curWidth, c.columns);
+      EXPECT_FLOAT_EQ(TavloLetterLayout::letterSize, c.letterSize);
+      EXPECT_EQ(BlocksOnBoard(s.board), 11);
+      EXPECT_EQ(s.board->levelWordObjList[1]->myState, LevelWordState::Right);
+    }
+  }
+}
+
 // ---- the daily level beside the normal one ----
 
 // The answer slots as letters: O origin, L letters shown, R revealed word, F found.
@@ -380,16 +462,9 @@ TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
     h.RunFor(3.5);
     s.board->LoadRevealWholeWord();
   };
-  auto findWord = [&](int w) {
-    std::vector<Vector2> points;
-    for (TavloLetter* b : *s.board->wordLayoutDic.Find(w))
-      points.push_back(b->rectTransform()->position().xy());
-    h.Swipe(points);
-    h.RunFor(1);
-  };
 
   // Normal level: one word found, the next missing one revealed.
-  findWord(2);
+  FindWord(h, s.board, 2);
   s.board->RandomRevealOneWord();
   h.RunFor(2);
   const std::string normalBoard = Snapshot(s.board);
@@ -401,7 +476,7 @@ TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
   EXPECT_EQ(title->text, "????? \"???\"");
   EXPECT_EQ(SlotStates(s.board), "OOOOO");
   EXPECT_TRUE(s.matched->matchedLevelWord.empty());
-  findWord(0);
+  FindWord(h, s.board, 0);
   s.board->RandomRevealOneWord();
   h.RunFor(2);
   s.board->RandomRevealOneWord();
