@@ -147,6 +147,16 @@ std::string FormatLayoutString(const StoredLayout& layout) {
   return out + std::to_string(layout.colorIndex);
 }
 
+std::pair<int, int> StoredLayoutExtent(const StoredLayout& layout) {
+  std::pair<int, int> extent{0, 0};
+  for (const StoredLayoutWord& w : layout.words)
+    for (const StoredLayoutCell& c : w.cells) {
+      extent.first = std::max(extent.first, c.row + 1);
+      extent.second = std::max(extent.second, c.column + 1);
+    }
+  return extent;
+}
+
 int LevelWordsHash(const std::vector<std::string>& words) {
   uint32_t h = 2166136261u;
   for (const std::string& w : words)
@@ -211,9 +221,23 @@ bool TavloLetterLayout::LoadLayout() {
   }
 
   std::string why;
+  // Read against the whole grid: which grid the layout was made on is settled below.
   const std::optional<StoredLayout> layout =
-      ParseLayoutString(PlayerPrefs::GetString(key), levelWords, AllWordLetters(), curHeight, curWidth, &why);
+      ParseLayoutString(PlayerPrefs::GetString(key), levelWords, AllWordLetters(), MaxHeight, MaxWidth, &why);
   if (!layout) return reject(why);
+  // The grid size is not stored. A layout was made on the grid computed from the words or, on the first
+  // level, on the grid the tutorial's table fixes; it comes back on the first of them that holds it.
+  const auto [rows, columns] = StoredLayoutExtent(*layout);
+  if (rows > curHeight || columns > curWidth) {
+    const std::optional<GuideLayoutTable> table =
+        LevelOrder() == 1 && guideLayoutSource ? guideLayoutSource() : std::nullopt;
+    const std::optional<std::pair<int, int>> fixed = table ? FixedGrid(*table) : std::nullopt;
+    if (!fixed || rows > fixed->first || columns > fixed->second)
+      return reject("its cells take up " + std::to_string(rows) + " x " + std::to_string(columns) +
+                    " cells, more than the " + std::to_string(curHeight) + " x " + std::to_string(curWidth) +
+                    " grid");
+    UseFixedGrid(*table);
+  }
 
   wordLayoutDic.Clear();
   colorIndex = layout->colorIndex;

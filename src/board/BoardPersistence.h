@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavlo {
@@ -36,6 +37,9 @@ std::optional<StoredLayout> ParseLayoutString(std::string_view text, const std::
                                               int columns, std::string* why = nullptr);
 
 std::string FormatLayoutString(const StoredLayout& layout);
+
+// The rows and columns the layout's cells take up from the top-left corner (0, 0 without cells).
+std::pair<int, int> StoredLayoutExtent(const StoredLayout& layout);
 
 // FNV-1a of the words joined without separator, as a signed 32-bit value.
 int LevelWordsHash(const std::vector<std::string>& words);

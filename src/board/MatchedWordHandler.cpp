@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "board/WordLetters.h"
-#include "content/LanguageService.h"
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "progress/LevelKeys.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo {
@@ -96,16 +96,14 @@ void MatchedWordHandler::SaveLastResourdBonusWord() {
   PlayerPrefs::SetString(UnMatchLevelWordKey(), arrayToString(unMatchedLevelWord));
 }
 
-std::string MatchedWordHandler::MatchLevelWordKey() const {
-  return LanguageService::GetLanguageName() + (dailyMode ? "_daily_matched_level_word" : "_matched_level_word");
-}
+std::string MatchedWordHandler::MatchLevelWordKey() const { return LevelKeys::Current().matchLevelWordKey(); }
 
 std::string MatchedWordHandler::UnMatchLevelWordKey() const {
-  return LanguageService::GetLanguageName() + (dailyMode ? "_daily_unmatched_level_word" : "_unmatched_level_word");
+  return LevelKeys::Current().unmatchLevelWordKey();
 }
 
 std::string MatchedWordHandler::BonusDictionaryWordKey() const {
-  return LanguageService::GetLanguageName() + (dailyMode ? "_daily__bonus_Dictionary_Word" : "_bonus_Dictionary_Word");
+  return LevelKeys::Current().bonusDictionaryWordKey();
 }
 
 std::string MatchedWordHandler::arrayToString(const std::vector<std::string>& list) {

@@ -12,8 +12,9 @@ namespace tavlo {
 
 class WordLevel;
 
-// Scene singleton. Found words are kept in the store under the language's matched and unmatched
-// keys, so a level left half-played comes back with its words found.
+// Scene singleton. Found words are kept in the store under the matched and unmatched keys of the
+// language and the progress store's game mode, so a level left half-played comes back with its words
+// found, and the daily level keeps its own.
 class MatchedWordHandler : public SingleInstance<MatchedWordHandler> {
  public:
   std::vector<std::string> levelWord;
@@ -23,8 +24,6 @@ class MatchedWordHandler : public SingleInstance<MatchedWordHandler> {
 
   // The level being played (the progress store's current level once it is wired in).
   std::shared_ptr<WordLevel> currentLevel;
-  // True in the daily challenge: the keys take their daily names.
-  bool dailyMode = false;
   // The level-complete step of the game controller, run for a level that was already complete.
   std::function<void()> checkCompletedWord;
 

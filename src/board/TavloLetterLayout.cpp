@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TouchArea2D.h"
+#include "progress/GameData.h"
 #include "uikit/ObjectPoolSimple.h"
 
 namespace tavlo {
@@ -87,7 +88,7 @@ void TavloLetterLayout::GameInit() {
   if (levelTitle) {
     std::string title;
     for (const std::string& ch : SplitWordLetters(currentLevel->LevelName))
-      title += IsDailyMode() && ch != " " && ch != "\"" ? "?" : ch;
+      title += GameData::IsDailyMode() && ch != " " && ch != "\"" ? "?" : ch;
     levelTitle->text = title;
   }
   ClearLevelWordObj();
@@ -275,6 +276,19 @@ void TavloLetterLayout::AfterAnim() {
         block->gameObject->SetAsLastSibling();
 }
 
+std::optional<std::pair<int, int>> TavloLetterLayout::FixedGrid(const GuideLayoutTable& table) {
+  if (table.rows <= 0 || table.columns <= 0) return std::nullopt;
+  return std::pair(std::clamp(table.rows, 1, MaxHeight), std::clamp(table.columns, 1, MaxWidth));
+}
+
+void TavloLetterLayout::UseFixedGrid(const GuideLayoutTable& table) {
+  const std::optional<std::pair<int, int>> grid = FixedGrid(table);
+  if (!grid) return;
+  curHeight = grid->first;
+  curWidth = grid->second;
+  if (table.letterSize > 0) letterSize = table.letterSize;
+}
+
 void TavloLetterLayout::GuideLayout() {
   std::optional<GuideLayoutTable> table = guideLayoutSource ? guideLayoutSource() : std::nullopt;
   PrepareWords();
@@ -284,11 +298,7 @@ void TavloLetterLayout::GuideLayout() {
     LayoutAction();
   };
   if (!table) return generate("no layout table");
-  if (table->rows > 0 && table->columns > 0) {
-    curHeight = std::clamp(table->rows, 1, MaxHeight);
-    curWidth = std::clamp(table->columns, 1, MaxWidth);
-    if (table->letterSize > 0) letterSize = table->letterSize;
-  }
+  UseFixedGrid(*table);
   LetterMap grid = LetterGraph::GetLetterMap();
   const size_t words = std::min<size_t>(3, std::min(table->words.size(), wordLetters_.size()));
   if (words == 0) return generate("the table has no words for this level");

@@ -121,6 +121,11 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   // shuffle passes its own shorter relaxation times.
   void GenerateLayout(double fullRatioRelaxMs = kFullRatioRelaxMs, double otherWordRelaxMs = kOtherWordRelaxMs);
   void GuideLayout();
+  // The rows and columns the tutorial's first-level table fixes instead of CalLetterSize (within the
+  // 13 x 12 grid); none when it keeps the computed grid.
+  static std::optional<std::pair<int, int>> FixedGrid(const GuideLayoutTable& table);
+  // Puts the board on the grid `table` fixes, with the table's block size when it gives one.
+  void UseFixedGrid(const GuideLayoutTable& table);
   // Lays every word into the cleared `map`; false when the restart budget ran out.
   bool CalLevelLayout2(const LetterMap& map);
   int GetNextVertex2(LetterVertex* cell, int direction);
@@ -149,7 +154,6 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual void ClearLevelWordObj() {}
   virtual void WordPanelLayout() {}
   virtual void LoadLevelWordState() {}
-  virtual bool IsDailyMode() const { return false; }
   // The board entry of a new or restored layout (LetterAnim).
   virtual void StartEntryAnimation();
 

@@ -10,7 +10,6 @@
 #include "board/TavloLetter.h"
 #include "board/WordLetter.h"
 #include "board/WordLetters.h"
-#include "content/LanguageService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
+#include "progress/LevelKeys.h"
 #include "uikit/ObjectPoolSimple.h"
 
 namespace tavlo {
@@ -316,7 +316,7 @@ bool TestNewModeLayout::IsAllWordRevealed() const {
 }
 
 std::string TestNewModeLayout::RevealLevelWordKey() const {
-  return LanguageService::GetLanguageName() + "_" + (IsDailyMode() ? "Daily" : "Normal") + "_0_RevealLevelWord_Key";
+  return LevelKeys::Current().RevealLevelWordKey();
 }
 
 void TestNewModeLayout::SaveRevealLevelWord(int index) {

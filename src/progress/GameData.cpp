@@ -34,25 +34,6 @@ constexpr const char* kFreeShuffleKey = "FreeShuffletKey";
 constexpr const char* kFreeWholeWordKey = "FreeWholeWordKey";
 constexpr const char* kCountryCodeKey = "countryCode";
 
-// The language-name suffixes of the daily keys, as ClearDailyPlayerPers clears them.
-constexpr const char* kDailySuffixes[] = {
-    "_IsDailyComplete",
-    "_DailyLevelIndex",
-    "_daily_unmatched_level_word",
-    "_daily_matched_level_word",
-    "_daily__bonus_Dictionary_Word",
-    "_daily_Tavlo_CurrentLevelLayout",
-    "_daily_Tavlo_WordColor",
-    "_daily__Tavlo_WholeWord",
-    "_daily_Tavlo_HintWord",
-};
-
-// The last part of the four mode-and-level keys "{language}_{mode}_{level}_{name}".
-constexpr const char* kRevealLevelWordName = "RevealLevelWord_Key";
-constexpr const char* kWordLetterRevealIndexName = "WordLetterRevealIndex_Key";
-constexpr const char* kRewardLetterInfoName = "RewardLetterInfo_Key";
-constexpr const char* kRewardLetterCountName = "RewardLetterCount_Key";
-
 constexpr int kLanguageCount = static_cast<int>(LanguageType::TH) + 1;
 
 void Raise(Event<>& event) {
@@ -61,23 +42,7 @@ void Raise(Event<>& event) {
 
 bool IsEnglish() { return GameData::LanguageName() == "en"; }
 
-// The normal key or its daily twin, both appended to the language name.
-std::string ModeKey(const char* normalSuffix, const char* dailySuffix) {
-  return GameData::LanguageName() + (GameData::IsDailyMode() ? dailySuffix : normalSuffix);
-}
-
-std::string ModeLevelKey(const std::string& language, GameMode mode, const std::string& level,
-                         const char* name) {
-  return language + "_" + GameModeName(mode) + "_" + level + "_" + name;
-}
-
-std::string CurrentModeLevelKey(const char* name) {
-  return ModeLevelKey(GameData::LanguageName(), GameData::curGameMode, "0", name);
-}
-
 }  // namespace
-
-const char* GameModeName(GameMode mode) { return mode == GameMode::Daily ? "Daily" : "Normal"; }
 
 std::optional<ProgressConfig> GameData::Config() {
   if (!configSource) return std::nullopt;
@@ -89,46 +54,33 @@ std::optional<ProgressConfig> GameData::Config() {
 std::string GameData::UnlockLevelKey() {
   return IsEnglish() ? std::string("current_unlock_level") : LanguageName() + "_current_unlock_level";
 }
-std::string GameData::DailyLevelIndexKey() { return LanguageName() + "_DailyLevelIndex"; }
+std::string GameData::DailyLevelIndexKey() { return LevelKeys::Current().DailyLevelIndexKey(); }
 std::string GameData::LastPlayingLevelOrderKey() { return LanguageName() + "_last_playing_order"; }
 std::string GameData::IsAllLevelComplete() { return LanguageName() + "_IsAllLevelComplete"; }
-std::string GameData::IsDailyComplete_Key() { return LanguageName() + "_IsDailyComplete"; }
+std::string GameData::IsDailyComplete_Key() { return LevelKeys::Current().IsDailyComplete_Key(); }
 
-std::string GameData::unmatchLevelWordKey() {
-  return ModeKey("_unmatched_level_word", "_daily_unmatched_level_word");
-}
-std::string GameData::matchLevelWordKey() {
-  return ModeKey("_matched_level_word", "_daily_matched_level_word");
-}
-std::string GameData::bonusDictionaryWordKey() {
-  return ModeKey("_bonus_Dictionary_Word", "_daily__bonus_Dictionary_Word");
-}
-std::string GameData::TavloLevelLayoutKey() {
-  return ModeKey("_Tavlo_CurrentLevelLayout", "_daily_Tavlo_CurrentLevelLayout");
-}
-std::string GameData::TavloColorKey() { return ModeKey("_Tavlo_WordColor", "_daily_Tavlo_WordColor"); }
-std::string GameData::TavloWholeWordKey() { return ModeKey("_Tavlo_WholeWord", "_daily__Tavlo_WholeWord"); }
-std::string GameData::TavloHintWordKey() { return ModeKey("_Tavlo_HintWord", "_daily_Tavlo_HintWord"); }
-std::string GameData::HintWordSaveKey() { return LanguageName() + "_save_hint_word"; }
-std::string GameData::FanWordSaveKey() { return LanguageName() + "_save_fan_word"; }
-std::string GameData::SaveLayoutStr() {
-  return IsEnglish() ? std::string("CurrentLevelLetterLayout") : LanguageName() + "_CurrentLevelLetterLayout";
-}
-std::string GameData::LevelWordHash() { return LanguageName() + "_Level_Word_Hash"; }
-std::string GameData::RotateSaveKey() { return LanguageName() + "_Rotate_State"; }
-std::string GameData::WordColorSaveKey() { return LanguageName() + "_Word_Color_Index"; }
+std::string GameData::unmatchLevelWordKey() { return LevelKeys::Current().unmatchLevelWordKey(); }
+std::string GameData::matchLevelWordKey() { return LevelKeys::Current().matchLevelWordKey(); }
+std::string GameData::bonusDictionaryWordKey() { return LevelKeys::Current().bonusDictionaryWordKey(); }
+std::string GameData::TavloLevelLayoutKey() { return LevelKeys::Current().TavloLevelLayoutKey(); }
+std::string GameData::TavloColorKey() { return LevelKeys::Current().TavloColorKey(); }
+std::string GameData::TavloWholeWordKey() { return LevelKeys::Current().TavloWholeWordKey(); }
+std::string GameData::TavloHintWordKey() { return LevelKeys::Current().TavloHintWordKey(); }
+std::string GameData::HintWordSaveKey() { return LevelKeys::Current().HintWordSaveKey(); }
+std::string GameData::FanWordSaveKey() { return LevelKeys::Current().FanWordSaveKey(); }
+std::string GameData::SaveLayoutStr() { return LevelKeys::Current().SaveLayoutStr(); }
+std::string GameData::LevelWordHash() { return LevelKeys::Current().LevelWordHash(); }
+std::string GameData::RotateSaveKey() { return LevelKeys::Current().RotateSaveKey(); }
+std::string GameData::WordColorSaveKey() { return LevelKeys::Current().WordColorSaveKey(); }
 
-std::string GameData::RevealLevelWordKey() { return CurrentModeLevelKey(kRevealLevelWordName); }
-std::string GameData::WordLetterRevealIndexKey() { return CurrentModeLevelKey(kWordLetterRevealIndexName); }
-std::string GameData::RewardLetterInfo_Key() { return CurrentModeLevelKey(kRewardLetterInfoName); }
+std::string GameData::RevealLevelWordKey() { return LevelKeys::Current().RevealLevelWordKey(); }
+std::string GameData::WordLetterRevealIndexKey() { return LevelKeys::Current().WordLetterRevealIndexKey(); }
+std::string GameData::RewardLetterInfo_Key() { return LevelKeys::Current().RewardLetterInfo_Key(); }
 std::string GameData::RewardLetterCount_Key() {
-  std::string level = "0";
-  if (!IsDailyMode()) {
-    auto* holder = GameInfoHolder::Instance;
-    level = std::to_string(holder && holder->currentLevel() ? holder->currentLevel()->order
-                                                            : LastPlayingLevelOrder());
-  }
-  return ModeLevelKey(LanguageName(), curGameMode, level, kRewardLetterCountName);
+  auto* holder = GameInfoHolder::Instance;
+  const int level =
+      holder && holder->currentLevel() ? holder->currentLevel()->order : LastPlayingLevelOrder();
+  return LevelKeys::Current().RewardLetterCount_Key(level);
 }
 
 // ---- progress ----
@@ -344,11 +296,8 @@ void GameData::ResetDictionaryBonus() { PlayerPrefs::DeleteKey(bonusDictionaryWo
 
 void GameData::ClearDailyPlayerPers() {
   for (int i = 0; i < kLanguageCount; ++i) {
-    const std::string language = LanguageService::GetLanguageName(static_cast<LanguageType>(i));
-    for (const char* suffix : kDailySuffixes) PlayerPrefs::DeleteKey(language + suffix);
-    for (const char* name :
-         {kRewardLetterInfoName, kRewardLetterCountName, kRevealLevelWordName, kWordLetterRevealIndexName})
-      PlayerPrefs::DeleteKey(ModeLevelKey(language, GameMode::Daily, "0", name));
+    const LevelKeys keys(LanguageService::GetLanguageName(static_cast<LanguageType>(i)), GameMode::Daily);
+    for (const std::string& key : keys.DailyKeys()) PlayerPrefs::DeleteKey(key);
   }
 }
 

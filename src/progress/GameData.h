@@ -11,17 +11,13 @@
 #include "content/LanguageService.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
+#include "progress/LevelKeys.h"
 
 namespace tavlo {
 
 class GUICountDown;
 class WordSeries;
 class WordChapter;
-
-enum class GameMode : int32_t { Normal = 0, Daily = 1 };
-
-// "Normal" or "Daily", as the mode-and-level keys spell it.
-const char* GameModeName(GameMode mode);
 
 // What the selection screens draw for a level, a series or a chapter ("current" for a chapter).
 enum class UnlockState : int32_t { Locked = 0, Playing = 1, Completed = 2 };
@@ -51,7 +47,8 @@ class GameData : public SingleInstance<GameData> {
   static inline std::function<std::optional<ProgressConfig>()> configSource;
   static std::optional<ProgressConfig> Config();
 
-  // In memory only; Normal at every launch.
+  // In memory only; Normal at every launch. The one record of the mode: the board, the found words and
+  // every level-in-progress key read it here.
   static inline GameMode curGameMode = GameMode::Normal;
   static bool IsDailyMode() { return curGameMode == GameMode::Daily; }
 
@@ -70,7 +67,7 @@ class GameData : public SingleInstance<GameData> {
   static std::string AppLastLoginTime_Key() { return "AppLastLoginTime"; }
   static std::string IsDailyComplete_Key();  // "{0}_IsDailyComplete"
 
-  // Level in progress, in the current mode.
+  // Level in progress, in the current mode (LevelKeys::Current()).
   static std::string unmatchLevelWordKey();
   static std::string matchLevelWordKey();
   static std::string bonusDictionaryWordKey();

@@ -1,5 +1,6 @@
 // Tests of the level in progress in the store: the layout text, restoring a board (also after the game
-// was killed), layouts that no longer fit the level, word colours and the whole-word reveal.
+// was killed), layouts that no longer fit the level, word colours, the whole-word reveal, and the daily
+// level kept apart from the normal one.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -21,6 +22,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
+#include "support/ListedStore.h"
 
 namespace tavlo {
 namespace {
@@ -235,6 +237,14 @@ TEST(BoardPersistence, LayoutThatNoLongerFitsGivesAFreshLevel) {
          t.replace(space + 1, end - space - 1, "12");
          PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
        }},
+      {"cell outside the level's grid", [](const std::string& s) {
+         // Within the board's 13 x 12, one column right of the grid this level is laid out on.
+         std::string t = s;
+         const size_t end = t.rfind(';');
+         const size_t space = t.rfind(' ', end);
+         t.replace(space + 1, end - space - 1, std::to_string(TavloLetterLayout::curWidth));
+         PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
+       }},
       {"found word without colour", [](const std::string&) { PlayerPrefs::SetString(GameData::TavloColorKey(), ""); }},
       {"words changed since it was stored", [](const std::string&) { PlayerPrefs::SetInt(GameData::LevelWordHash(), 12345); }},
   };
@@ -331,6 +341,185 @@ TEST(BoardPersistence, WholeWordRevealComesBack) {
   PlayerPrefs::DeleteKey(GameData::TavloWholeWordKey());
   EXPECT_FALSE(board->GetIsWholeWordShowOnLoad());
   EXPECT_TRUE(board->UpOrDown);
+}
+
+// ---- the first level on the tutorial's fixed grid ----
+
+// Swipes over the blocks of word `w` and lets the found word's animation end.
+void FindWord(HeadlessEngine& h, TavloLetterLayout* board, int w) {
+  std::vector<Vector2> points;
+  for (TavloLetter* b : *board->wordLayoutDic.Find(w)) points.push_back(b->rectTransform()->position().xy());
+  h.Swipe(points);
+  h.RunFor(1);
+}
+
+TEST(BoardPersistence, FirstLevelComesBackOnTheGridItWasMadeOn) {
+  const std::vector<std::string> words = {"SUN", "RAIN", "SNOW"};  // 11 letters: a computed 4 x 4 grid
+  struct Case {
+    const char* name;
+    GuideLayoutTable table;
+    bool tutorialShown;  // the layout is generated on the computed grid instead of taken from the table
+    int rows, columns;
+    float letterSize;
+  };
+  // The tutorial's tables, each reaching the last row or column of its grid.
+  GuideLayoutTable fourByFive{
+      {{{0, 2}, {0, 3}, {0, 4}}, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}, {{2, 1}, {2, 2}, {2, 3}, {3, 3}}},
+      4,
+      5,
+      184.8f};
+  GuideLayoutTable fiveBySix{
+      {{{0, 0}, {0, 1}, {0, 2}}, {{2, 2}, {2, 3}, {2, 4}, {2, 5}}, {{4, 5}, {4, 4}, {4, 3}, {3, 3}}},
+      5,
+      6,
+      154};
+  const Case cases[] = {
+      {"4 x 5", fourByFive, false, 4, 5, 184.8f},
+      {"5 x 6", fiveBySix, false, 5, 6, 154},
+      {"replayed after the tutorial", fourByFive, true, 4, 4, 231},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::UseInMemory();
+    BonusWordCheck::Reset();
+    if (c.tutorialShown) PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    HeadlessEngine h;
+    double now = 0;
+    BoardScene s = BuildBoardScene(testing::Level(words, 1));
+    s.board->millisecondClock = [&now] { return now += 0.05; };
+    s.board->guideLayoutSource = [&c] { return std::optional<GuideLayoutTable>(c.table); };
+    h.RunFor(3.5);
+    ASSERT_EQ(TavloLetterLayout::curHeight, c.rows);
+    ASSERT_EQ(TavloLetterLayout::curWidth, c.columns);
+    ASSERT_FLOAT_EQ(TavloLetterLayout::letterSize, c.letterSize);
+    FindWord(h, s.board, 1);
+    ASSERT_EQ(s.matched->matchedLevelWord, std::vector<std::string>{"RAIN"});
+    // From here on the tutorial has been shown, as when the game comes back to the level later.
+    PlayerPrefs::SetInt("First_Play_Level_1", 1);
+
+    // The level shown again, then once more after a shuffle laid it out anew on the same grid.
+    for (bool shuffled : {false, true}) {
+      SCOPED_TRACE(shuffled ? "shuffled" : "as laid out");
+      if (shuffled) {
+        s.board->Shuffle();
+        h.RunFor(2);
+      }
+      const std::string before = Snapshot(s.board);
+      s.board->GameInit();
+      h.RunFor(3.5);
+      EXPECT_EQ(Snapshot(s.board), before);
+      EXPECT_EQ(TavloLetterLayout::curHeight, c.rows);
+      EXPECT_EQ(TavloLetterLayout::curWidth, c.columns);
+      EXPECT_FLOAT_EQ(TavloLetterLayout::letterSize, c.letterSize);
+      EXPECT_EQ(BlocksOnBoard(s.board), 11);
+      EXPECT_EQ(s.board->levelWordObjList[1]->myState, LevelWordState::Right);
+    }
+  }
+}
+
+// ---- the daily level beside the normal one ----
+
+// The answer slots as letters: O origin, L letters shown, R revealed word, F found.
+std::string SlotStates(TavloLetterLayout* board) {
+  std::string out;
+  for (const LevelWord* slot : board->levelWordObjList) out += "OLRF"[static_cast<int>(slot->myState)];
+  return out;
+}
+
+bool IsDailyKey(const std::string& key) {
+  for (const char* part : {"_daily_", "_Daily_", "_IsDailyComplete", "_DailyLevelIndex"})
+    if (key.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
+  testing::ListedStore store;
+  BonusWordCheck::Reset();
+  PlayerPrefs::SetInt("First_Play_Level_1", 1);
+  GameData::SetFreeWholeWordCount(9);
+  struct NormalModeAfter {
+    ~NormalModeAfter() { GameData::curGameMode = GameMode::Normal; }
+  } restoreMode;
+  HeadlessEngine h;
+  double now = 0;
+  const auto normal = testing::Level(kWords, 12);
+  const auto daily = testing::Level({"BOX", "JAR", "KIT", "PUN", "WEB"}, 150);
+  daily->LevelName = "Level \"150\"";
+  BoardScene s = BuildBoardScene(normal);
+  s.board->millisecondClock = [&now] { return now += 0.05; };
+  Text* title = SceneObject::Create("Title", s.root)->AddComponent<Text>();
+  s.board->levelTitle = title;
+  h.RunFor(3.5);
+
+  // The play screen showing `level` in `mode`: the found words are read, the board starts, and the
+  // whole-word reveal comes back after the title intro.
+  auto show = [&](const std::shared_ptr<WordLevel>& level, GameMode mode) {
+    GameData::curGameMode = mode;
+    s.matched->currentLevel = level;
+    s.board->currentLevel = level;
+    s.matched->OnNextBtnClick();
+    s.board->GameInit();
+    h.RunFor(3.5);
+    s.board->LoadRevealWholeWord();
+  };
+
+  // Normal level: one word found, the next missing one revealed.
+  FindWord(h, s.board, 2);
+  s.board->RandomRevealOneWord();
+  h.RunFor(2);
+  const std::string normalBoard = Snapshot(s.board);
+  const std::string normalSlots = SlotStates(s.board);
+  ASSERT_EQ(normalSlots, "ROFOO");
+
+  // The daily level starts fresh with its title hidden; another word found, two revealed.
+  show(daily, GameMode::Daily);
+  EXPECT_EQ(title->text, "????? \"???\"");
+  EXPECT_EQ(SlotStates(s.board), "OOOOO");
+  EXPECT_TRUE(s.matched->matchedLevelWord.empty());
+  FindWord(h, s.board, 0);
+  s.board->RandomRevealOneWord();
+  h.RunFor(2);
+  s.board->RandomRevealOneWord();
+  h.RunFor(2);
+  const std::string dailyBoard = Snapshot(s.board);
+  const std::string dailySlots = SlotStates(s.board);
+  ASSERT_EQ(dailySlots, "FRROO");
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    show(normal, GameMode::Normal);
+    EXPECT_EQ(title->text, "Level 12");
+    EXPECT_EQ(Snapshot(s.board), normalBoard);
+    EXPECT_EQ(SlotStates(s.board), normalSlots);
+    show(daily, GameMode::Daily);
+    EXPECT_EQ(Snapshot(s.board), dailyBoard);
+    EXPECT_EQ(SlotStates(s.board), dailySlots);
+  }
+
+  // A new day: the daily keys go, every other key stays as it was.
+  const PrefsMap before = store.All();
+  PrefsMap kept;
+  int dailyKeys = 0;
+  for (const auto& [key, value] : before) {
+    if (IsDailyKey(key))
+      ++dailyKeys;
+    else
+      kept.emplace(key, value);
+  }
+  for (const char* key :
+       {"en_daily_matched_level_word", "en_daily_unmatched_level_word", "en_daily_Tavlo_WordColor",
+        "en_daily_Tavlo_CurrentLevelLayout", "en_daily__Tavlo_WholeWord", "en_Daily_0_RevealLevelWord_Key"})
+    EXPECT_TRUE(before.count(key)) << key;
+  EXPECT_GE(dailyKeys, 6);
+  GameData::ClearDailyPlayerPers();
+  EXPECT_EQ(store.All(), kept);
+
+  show(daily, GameMode::Daily);
+  EXPECT_EQ(SlotStates(s.board), "OOOOO");
+  EXPECT_TRUE(s.matched->matchedLevelWord.empty());
+  show(normal, GameMode::Normal);
+  EXPECT_EQ(Snapshot(s.board), normalBoard);
+  EXPECT_EQ(SlotStates(s.board), normalSlots);
 }
 
 // ---- a game killed in the middle of a level ----

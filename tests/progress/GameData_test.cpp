@@ -6,28 +6,15 @@
 #include <functional>
 #include <memory>
 
-#include "platform/store/PrefsBackend.h"
 #include "progress/ProgressFixtures.h"
+#include "support/ListedStore.h"
 #include "uikit/GUIEventHandler.h"
 
 namespace tavlo {
 namespace {
 
+using testing::ListedStore;
 using testing::ProgressScene;
-
-// A store the test can list, to prove which keys an operation touched.
-class ListedStore {
- public:
-  ListedStore() {
-    auto backend = std::make_unique<MemoryPrefsBackend>();
-    backend_ = backend.get();
-    PlayerPrefs::SetBackend(std::move(backend));
-  }
-  PrefsMap All() const { return backend_->All().value_or(PrefsMap{}); }
-
- private:
-  MemoryPrefsBackend* backend_;
-};
 
 class GameDataTest : public ProgressScene {};
 
