@@ -87,6 +87,11 @@ void Field(const json& object, const char* key, const std::string& name, Check c
   Keep(name, why);
 }
 
+template <typename Check>
+void Field(const json& object, const char* key, Check check, auto& out) {
+  Field(object, key, key, check, out);
+}
+
 auto Coins() {
   return [](const json& v, Why& why) { return FloatIn(v, 0, ConfigClass::kMaxCoins, why); };
 }
@@ -225,26 +230,26 @@ std::shared_ptr<ConfigClass> ConfigClass::Parse(std::string_view text, const Con
   auto config = std::make_shared<ConfigClass>(defaults);
   config->Update.reset();
 
-  Field(j, "init_coins", "init_coins", Coins(), config->init_coins);
-  Field(j, "hint_coins", "hint_coins", Coins(), config->hint_coins);
-  Field(j, "wholeword_coins", "wholeword_coins", Coins(), config->wholeword_coins);
-  Field(j, "shuffle_coins", "shuffle_coins", Coins(), config->shuffle_coins);
-  Field(j, "bonus_coins", "bonus_coins", Coins(), config->bonus_coins);
-  Field(j, "star_coins", "star_coins", Coins(), config->star_coins);
-  Field(j, "video_reward_coins", "video_reward_coins", Coins(), config->video_reward_coins);
-  Field(j, "chapter_reward_coins", "chapter_reward_coins", Coins(), config->chapter_reward_coins);
+  Field(j, "init_coins", Coins(), config->init_coins);
+  Field(j, "hint_coins", Coins(), config->hint_coins);
+  Field(j, "wholeword_coins", Coins(), config->wholeword_coins);
+  Field(j, "shuffle_coins", Coins(), config->shuffle_coins);
+  Field(j, "bonus_coins", Coins(), config->bonus_coins);
+  Field(j, "star_coins", Coins(), config->star_coins);
+  Field(j, "video_reward_coins", Coins(), config->video_reward_coins);
+  Field(j, "chapter_reward_coins", Coins(), config->chapter_reward_coins);
 
   const auto ints = [](size_t least) {
     return [least](const json& v, Why& why) { return ListOf<int32_t>(v, least, Count(), why); };
   };
-  Field(j, "brilliance_number", "brilliance_number", ints(1), config->brilliance_number);
-  Field(j, "review_level", "review_level", ints(0), config->review_level);
-  Field(j, "daily_reward", "daily_reward",
-        [](const json& v, Why& why) { return ListOf<DailyRewardItem>(v, 1, RewardItem, why); },
-        config->daily_reward);
-  Field(j, "notification", "notification",
-        [](const json& v, Why& why) { return ListOf<NotificationItem>(v, 1, Notification, why); },
-        config->notification);
+  Field(j, "brilliance_number", ints(1), config->brilliance_number);
+  Field(j, "review_level", ints(0), config->review_level);
+  const auto rewards = [](const json& v, Why& why) { return ListOf<DailyRewardItem>(v, 1, RewardItem, why); };
+  Field(j, "daily_reward", rewards, config->daily_reward);
+  const auto notes = [](const json& v, Why& why) {
+    return ListOf<NotificationItem>(v, 1, Notification, why);
+  };
+  Field(j, "notification", notes, config->notification);
 
   // Objects are merged key by key with the defaults' object.
   if (const json* o = ObjectAt(j, "full_ads")) {

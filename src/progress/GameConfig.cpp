@@ -120,8 +120,9 @@ std::string GameConfig::getJsonString() {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(onlineFilePath(), ec);
     if (ec || size > kMaxDocumentBytes) {
-      Debug::LogWarning("『Json』Cached document of " + (ec ? ec.message() : std::to_string(size) + " bytes") +
-                        " not read (limit " + std::to_string(kMaxDocumentBytes) + " bytes)");
+      Debug::LogWarning("『Json』Cached document of " +
+                        (ec ? ec.message() : std::to_string(size) + " bytes") + " not read (limit " +
+                        std::to_string(kMaxDocumentBytes) + " bytes)");
       return "";
     }
     return ReadFileText(onlineFilePath()).value_or("");

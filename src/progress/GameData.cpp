@@ -280,7 +280,8 @@ float GameData::CoinBalance() {
       PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, *lastSaneCoinBalance_);
       return *lastSaneCoinBalance_;
     }
-    Debug::LogError("[GameData] stored coin balance " + std::to_string(stored) + " reset to the starting balance");
+    Debug::LogError("[GameData] stored coin balance " + std::to_string(stored) +
+                    " reset to the starting balance");
     PlayerPrefs::DeleteKey(GameConfig::kCoinBalanceKey);
   }
   std::optional<ProgressConfig> config = Config();

@@ -44,13 +44,15 @@ const Probe kDailyReward{"daily_reward", [](const ConfigClass& c) {
                            if (!c.daily_reward) return std::string("none");
                            std::string out;
                            for (const DailyRewardItem& item : *c.daily_reward)
-                             out += item.type + ":" + std::to_string(item.count) + ":" + std::to_string(item.prob) + ",";
+                             out += item.type + ":" + std::to_string(item.count) + ":" +
+                                    std::to_string(item.prob) + ",";
                            return out;
                          }};
 const Probe kNotification{"notification", [](const ConfigClass& c) {
                             if (!c.notification) return std::string("none");
                             std::string out;
-                            for (const NotificationItem& item : *c.notification) out += std::to_string(item.after_day) + ",";
+                            for (const NotificationItem& item : *c.notification)
+                              out += std::to_string(item.after_day) + ",";
                             return out;
                           }};
 
@@ -62,14 +64,14 @@ struct BadValue {
 // Each document breaks one key; that key must read as it does in a document without it, and the
 // refusal must be logged under the key's name.
 const BadValue kBadValues[] = {
-    {R"({"init_coins": 1e300})", &kInitCoins},          // a float overflows to infinity
-    {R"({"init_coins": 1e39})", &kInitCoins},           // just past the float range
+    {R"({"init_coins": 1e300})", &kInitCoins},  // a float overflows to infinity
+    {R"({"init_coins": 1e39})", &kInitCoins},   // just past the float range
     {R"({"init_coins": -1})", &kInitCoins},
-    {R"({"init_coins": 123456789012})", &kInitCoins},   // more coins than a float counts one by one
+    {R"({"init_coins": 123456789012})", &kInitCoins},  // more coins than a float counts one by one
     {R"({"init_coins": "200"})", &kInitCoins},
     {R"({"init_coins": true})", &kInitCoins},
-    {R"({"hint_coins": -1000})", &kHintCoins},          // each hint would pay 1000 coins
-    {R"({"hint_coins": -1e39})", &kHintCoins},          // minus infinity as a float
+    {R"({"hint_coins": -1000})", &kHintCoins},  // each hint would pay 1000 coins
+    {R"({"hint_coins": -1e39})", &kHintCoins},  // minus infinity as a float
     {R"({"bonus_coins": [3]})", &kBonusCoins},
     {R"({"full_ads": {"after_level": 99999999999}})", &kFullAdsAfter},  // wraps to 1215752191
     {R"({"full_ads": {"after_level": -3}})", &kFullAdsAfter},
@@ -79,7 +81,7 @@ const BadValue kBadValues[] = {
     {R"({"brilliance_number": [5, 99999999999]})", &kBrilliance},
     {R"({"brilliance_number": [5, -10]})", &kBrilliance},
     {R"({"brilliance_number": [5, "10"]})", &kBrilliance},
-    {R"({"brilliance_number": []})", &kBrilliance},    // every combo reads an entry
+    {R"({"brilliance_number": []})", &kBrilliance},  // every combo reads an entry
     {R"({"brilliance_number": 5})", &kBrilliance},
     {R"({"review_level": [8, 4294967326]})", &kReview},
     {R"({"review_level": [8, -30]})", &kReview},

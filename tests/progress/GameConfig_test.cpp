@@ -93,8 +93,8 @@ TEST_F(ConfigScene, DownloadGivesUpOnlyWhenGameAndRealTimeBothPassTheLimit) {
     bool givesUp;
   };
   StartServer();
-  for (const Case& c : {Case{"headless", 30, 1, false}, Case{"stalled", 2, 30, false},
-                        Case{"both", 4.5, 4.5, true}}) {
+  for (const Case& c :
+       {Case{"headless", 30, 1, false}, Case{"stalled", 2, 30, false}, Case{"both", 4.5, 4.5, true}}) {
     SCOPED_TRACE(c.gate);
     GameConfig::config = nullptr;
     std::filesystem::remove(GameConfig::onlineFilePath());

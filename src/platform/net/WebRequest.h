@@ -66,7 +66,6 @@ class WebRequest {
   // For tools and tests: game code polls isDone() instead.
   bool Wait(float maxSeconds = 0) const;
 
-
  private:
   struct Result {
     std::string error;
