@@ -85,7 +85,7 @@ struct ConfigClass {
   std::optional<UpdateBean> Update;
 
   // nullptr when the text is not a JSON object. Keys that are missing or invalid keep their value in
-  // `defaults` (the zero record: 0, absent objects and lists, an empty review_level).
+  // `defaults`; without defaults, in the zero record (0, absent objects and lists, empty review_level).
   static std::shared_ptr<ConfigClass> Parse(std::string_view json, const ConfigClass& defaults);
   static std::shared_ptr<ConfigClass> Parse(std::string_view json);
 };
