@@ -54,9 +54,20 @@ struct UpdateBean {
   std::string NewAppID;
 };
 
-// A missing key leaves its field at the default (0, or absent for objects and lists, except
-// review_level which is empty). A key of the wrong type is logged and treated as missing.
+// The document comes from outside (a server, a cache file), so every key is checked on its own: a
+// missing key, a key of the wrong type and a value out of its range each keep the key's value in the
+// defaults record (the packaged document's, for a download or the cache), with one log line naming
+// the key. The ranges:
+// - coin amounts (prices, rewards, the starting balance): finite, 0 to kMaxCoins;
+// - levels, days, seconds, counts and brilliance points: whole numbers, 0 to the 32-bit maximum;
+// - reward weights ("prob"): finite, not negative;
+// - lists: every entry valid, else the whole list keeps its default; "brilliance_number",
+//   "daily_reward" and "notification" must also hold at least one entry, since their users read one.
+// "Update" is never taken from the defaults: its presence is what makes a document acceptable.
 struct ConfigClass {
+  // Balances are floats: beyond 2^24 a float no longer counts single coins.
+  static constexpr double kMaxCoins = 16777216.0;
+
   float init_coins = 0;
   float hint_coins = 0;
   float wholeword_coins = 0;
@@ -73,7 +84,9 @@ struct ConfigClass {
   std::optional<std::vector<NotificationItem>> notification;
   std::optional<UpdateBean> Update;
 
-  // nullptr when the text is not a JSON object.
+  // nullptr when the text is not a JSON object. Keys that are missing or invalid keep their value in
+  // `defaults`; without defaults, in the zero record (0, absent objects and lists, empty review_level).
+  static std::shared_ptr<ConfigClass> Parse(std::string_view json, const ConfigClass& defaults);
   static std::shared_ptr<ConfigClass> Parse(std::string_view json);
 };
 

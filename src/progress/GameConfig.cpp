@@ -7,6 +7,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/MonotonicClock.h"
 #include "platform/core/Time.h"
 #include "platform/net/WebRequest.h"
 #include "platform/resources/Resources.h"
@@ -46,8 +47,21 @@ void GameConfig::InstallConfigSource() {
   };
 }
 
+std::shared_ptr<const ConfigClass> GameConfig::PackagedDefaults() {
+  // Read once per packaged text, so its own missing keys are logged once.
+  static std::string lastText;
+  static std::shared_ptr<const ConfigClass> last;
+  std::string text = Resources::LoadText(kDefaultDocument).value_or("");
+  if (!last || text != lastText) {
+    std::shared_ptr<const ConfigClass> parsed = ConfigClass::Parse(text);
+    last = parsed ? parsed : std::make_shared<const ConfigClass>();
+    lastText = std::move(text);
+  }
+  return last;
+}
+
 std::shared_ptr<const ConfigClass> GameConfig::Accept(const std::string& json) {
-  std::shared_ptr<ConfigClass> parsed = ConfigClass::Parse(json);
+  std::shared_ptr<ConfigClass> parsed = ConfigClass::Parse(json, *PackagedDefaults());
   if (!parsed || !parsed->Update) return nullptr;
   return parsed;
 }
@@ -55,9 +69,10 @@ std::shared_ptr<const ConfigClass> GameConfig::Accept(const std::string& json) {
 void GameConfig::TryFetchConfigFileOnline() { StartCoroutine(downloadCor()); }
 
 Routine GameConfig::WaitRequest(std::shared_ptr<WebRequest> request, float limit, bool* ok) {
+  const double realStart = MonotonicClock::Seconds();
   float waited = 0;
   while (!request->isDone()) {
-    if (waited > limit) {
+    if (waited > limit && MonotonicClock::Seconds() - realStart > limit) {
       *ok = false;
       co_return;
     }
@@ -73,7 +88,7 @@ Routine GameConfig::downloadCor() {
   if (server.empty()) {
     Debug::Log("『Json』No server address, skipping the download");
   } else {
-    configRequest_ = WebRequest::Get(server + kOnlinePath);
+    configRequest_ = WebRequest::Get(server + kOnlinePath, {}, 0, kMaxDocumentBytes);
     bool ok = false;
     co_await WaitRequest(configRequest_, kDownloadLimit, &ok);
     if (ok) {
@@ -102,6 +117,14 @@ Routine GameConfig::downloadCor() {
 std::string GameConfig::getJsonString() {
   if (isOnlineFileExist()) {
     Debug::Log("『Json』Use Cache Or Online");
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(onlineFilePath(), ec);
+    if (ec || size > kMaxDocumentBytes) {
+      Debug::LogWarning("『Json』Cached document of " +
+                        (ec ? ec.message() : std::to_string(size) + " bytes") + " not read (limit " +
+                        std::to_string(kMaxDocumentBytes) + " bytes)");
+      return "";
+    }
     return ReadFileText(onlineFilePath()).value_or("");
   }
   Debug::Log("『Json』Use Default");

@@ -2,6 +2,7 @@
 // document, plus the start-up duties that go with it (culture, first launch, country code, network).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,11 @@ class GameConfig : public SingleInstance<GameConfig> {
   static constexpr const char* kOnlinePath = "/WordServer/tavlo.json";
   static constexpr const char* kCacheFileName = "/mv_config_online.json";
   static constexpr const char* kCountryCodeKey = "countryCode";
-  static constexpr float kDownloadLimit = 4;      // seconds of frame time
+  // Seconds: the download is given up once both frame time and real time have passed it.
+  static constexpr float kDownloadLimit = 4;
   static constexpr float kNetworkCheckLimit = 30;  // seconds
+  // A download or cache file larger than this is refused unread (the packaged one is about 1 KB).
+  static constexpr size_t kMaxDocumentBytes = size_t{1} << 20;
 
   // The document in force; null until one is accepted. Kept for the rest of the process.
   static inline std::shared_ptr<const ConfigClass> config;
@@ -47,10 +51,10 @@ class GameConfig : public SingleInstance<GameConfig> {
 
   // Starts downloadCor on this object.
   void TryFetchConfigFileOnline();
-  // GET the online document (4 s of frame time at most), then process it. A download is cached only
-  // when it is accepted, so the last good copy survives a broken or incomplete download.
+  // GET the online document (4 s at most, of kMaxDocumentBytes at most), then process it. A download
+  // is cached only when it is accepted, so the last good copy survives a broken or incomplete download.
   Routine downloadCor();
-  // The cached document if the cache exists, else the packaged default.
+  // The cached document if the cache exists, else the packaged default. An oversized cache reads as "".
   std::string getJsonString();
   // Processes a document: an empty text means the cache (or the packaged default). An accepted text
   // becomes `config`; when the cache itself is rejected the packaged default is tried. Sets Ready.
@@ -71,14 +75,22 @@ class GameConfig : public SingleInstance<GameConfig> {
 
   // Makes GameData's prices, starting balance and combo table follow `config`.
   static void InstallConfigSource();
-  // The accepted document, or null: it parses and carries "Update".
+  // The accepted document, or null: it parses and carries "Update". Its missing and invalid keys take
+  // the packaged document's values.
   static std::shared_ptr<const ConfigClass> Accept(const std::string& json);
+  // The packaged document as read on its own (missing keys 0); the zero record when it is unreadable.
+  static std::shared_ptr<const ConfigClass> PackagedDefaults();
 
   void Awake() override;
 
+  // The configuration download of this launch (null before it starts or without a server address).
+  const std::shared_ptr<WebRequest>& configRequest() const { return configRequest_; }
+
  private:
-  // Polls `request` once per frame, adding frame time; false on error or after `limit` seconds.
-  // The request is left running when the time is up.
+  // Polls `request` once per frame; false on error, or once `limit` seconds of both frame time and
+  // real time have passed. Frame time alone would give up early headless, where the engine steps
+  // faster than real time; real time alone would count a stalled or paused game's time. The request
+  // is left running when the time is up.
   Routine WaitRequest(std::shared_ptr<WebRequest> request, float limit, bool* ok);
 
   // Kept so a request that ran out of time is not cancelled by dropping it.

@@ -3,6 +3,7 @@
 #include "progress/GameData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/MatchedWordHandler.h"
 #include "content/ChapterData.h"
@@ -218,8 +219,23 @@ void GameData::UpdateBrilliancePointAfterPlayingANewLevel() {
 // ---- coins and boosters ----
 
 float GameData::CoinBalance() {
-  if (PlayerPrefs::HasKey(GameConfig::kCoinBalanceKey))
-    return PlayerPrefs::GetFloat(GameConfig::kCoinBalanceKey, 0);
+  if (PlayerPrefs::HasKey(GameConfig::kCoinBalanceKey)) {
+    const float stored = PlayerPrefs::GetFloat(GameConfig::kCoinBalanceKey, 0);
+    if (std::isfinite(stored)) {
+      lastSaneCoinBalance_ = stored;
+      return stored;
+    }
+    // Every charge and credit would keep a NaN or an infinity, so it is never kept.
+    if (lastSaneCoinBalance_) {
+      Debug::LogError("[GameData] stored coin balance " + std::to_string(stored) + " reset to " +
+                      std::to_string(*lastSaneCoinBalance_));
+      PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, *lastSaneCoinBalance_);
+      return *lastSaneCoinBalance_;
+    }
+    Debug::LogError("[GameData] stored coin balance " + std::to_string(stored) +
+                    " reset to the starting balance");
+    PlayerPrefs::DeleteKey(GameConfig::kCoinBalanceKey);
+  }
   std::optional<ProgressConfig> config = Config();
   if (!config) {
     // Writing 0 here would lose the starting balance for good; wait for the configuration instead.
@@ -227,11 +243,17 @@ float GameData::CoinBalance() {
     return 0;
   }
   PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, config->init_coins);
+  lastSaneCoinBalance_ = config->init_coins;
   return config->init_coins;
 }
 
 void GameData::SetCoinBalance(float value) {
+  if (!std::isfinite(value)) {
+    Debug::LogError("[GameData] coin balance " + std::to_string(value) + " refused; the balance stays");
+    return;
+  }
   PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, value);
+  lastSaneCoinBalance_ = value;
   Raise(onCoinBalanceChange);
 }
 

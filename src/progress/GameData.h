@@ -142,7 +142,9 @@ class GameData : public SingleInstance<GameData> {
   void UpdateBrilliancePointAfterPlayingANewLevel();
 
   // ---- coins and boosters ----
-  // The first read of a missing balance writes and returns the configured starting balance.
+  // The first read of a missing balance writes and returns the configured starting balance. A stored
+  // NaN or infinity is replaced by the last sane balance of this run, or the starting balance; such a
+  // value is never written.
   float CoinBalance();
   void SetCoinBalance(float value);
   void SpendCoin(float cost);
@@ -212,6 +214,8 @@ class GameData : public SingleInstance<GameData> {
  private:
   std::string currentView_ = "Home";
   float hintCostMultiply_ = 1;
+  // The last finite balance read or written in this run.
+  std::optional<float> lastSaneCoinBalance_;
   int completeAdDisplayCount_ = -1;
   GUICountDown* cardActiveCountDown_ = nullptr;
   Subscriptions countDownSubscriptions_;

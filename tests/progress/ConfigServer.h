@@ -11,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/MonotonicClock.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/net/WebRequest.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
 #include "platform/store/Application.h"
@@ -22,11 +24,18 @@
 
 namespace tavlo::testing {
 
-// Every path is "/{mode}/WordServer/tavlo.json": "good" serves good.json, "late" serves it after
-// 5 s, "error" answers 500, "noupdate" serves noupdate.json, "broken" serves a cut-off document.
+// Every path is "/{mode}/WordServer/tavlo.json": "good" serves good.json, "held/{gate}" serves it
+// once "/release/{gate}" has been asked for, "error" answers 500, "noupdate" serves noupdate.json,
+// "broken" serves a cut-off document, "file/{name}" serves the file {name} and "gzip/{name}" serves it
+// gzip-compressed (Content-Encoding: gzip).
 inline const char* kConfigServerScript = R"PY(
-import http.server, os, sys, threading, time
+import gzip, http.server, os, sys, threading
 root = sys.argv[1]
+gates = {}
+gates_lock = threading.Lock()
+def gate(name):
+    with gates_lock:
+        return gates.setdefault(name, threading.Event())
 def exit_with_parent():
     sys.stdin.buffer.read()
     os._exit(0)
@@ -37,17 +46,24 @@ def body(name):
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
-    def reply(self, code, data):
+    def reply(self, code, data, headers={}):
         self.send_response(code)
         self.send_header("Content-Length", str(len(data)))
+        for name, value in headers.items(): self.send_header(name, value)
         self.end_headers()
         self.wfile.write(data)
     def do_GET(self):
-        mode = self.path.split("/")[1]
+        parts = self.path.split("/")
+        mode = parts[1]
         if mode == "good": self.reply(200, body("good.json"))
-        elif mode == "late":
-            time.sleep(5)
+        elif mode == "held":
+            gate(parts[2]).wait(120)
             self.reply(200, body("good.json"))
+        elif mode == "release":
+            gate(parts[2]).set()
+            self.reply(200, b"")
+        elif mode == "file": self.reply(200, body(parts[2]))
+        elif mode == "gzip": self.reply(200, gzip.compress(body(parts[2]), 1), {"Content-Encoding": "gzip"})
         elif mode == "error": self.reply(500, b"down")
         elif mode == "noupdate": self.reply(200, body("noupdate.json"))
         elif mode == "broken": self.reply(200, body("good.json")[:40])
@@ -81,6 +97,7 @@ class ConfigScene : public ::testing::Test {
     std::ofstream(root_ / "good.json") << kServedDocument;
     std::ofstream(root_ / "noupdate.json") << R"({"init_coins": 1, "hint_coins": 1})";
     Resources::SetRoot(root_ / "res");
+    MonotonicClock::Freeze(1000);
     Application::SetPersistentDataPath((root_ / "data").string());
     PlayerPrefs::UseInMemory();
     Settings::Reset();
@@ -90,6 +107,7 @@ class ConfigScene : public ::testing::Test {
 
   void TearDown() override {
     StopServer();
+    MonotonicClock::UseSystemClock();
     GameConfig::config = nullptr;
     GameData::configSource = nullptr;
     Settings::Reset();
@@ -110,16 +128,25 @@ class ConfigScene : public ::testing::Test {
     return server_.Url("/" + mode);
   }
 
-  // One launch's configuration fetch, with frames paced at wall-clock speed so that frame time and the
-  // server's delays agree. Returns the holder (alive until the engine goes).
+  // One launch's configuration fetch, up to the holder's Ready. The real-time clock stays frozen, so
+  // only frame time moves; the test waits for the server's answer on the request itself. Returns the
+  // holder (alive until the engine goes).
   GameConfig* Fetch(HeadlessEngine& h) {
+    GameConfig* holder = StartFetch();
+    if (const auto& request = holder->configRequest()) request->Wait(60);
+    h.RunUntil([holder] { return holder->Ready; }, 1);
+    return holder;
+  }
+
+  GameConfig* StartFetch() {
     GameConfig* holder = SceneObject::Create("GameConfig")->AddComponent<GameConfig>();
     holder->TryFetchConfigFileOnline();
-    for (int frame = 0; frame < 60 * 8 && !holder->Ready; ++frame) {
-      h.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>(h.fixedStep() * 1e6)));
-    }
     return holder;
+  }
+
+  // Lets the answers held at "held/{gate}" go.
+  void Release(const std::string& gate) {
+    ASSERT_TRUE(WebRequest::Get(server_.Url("/release/" + gate))->Wait(60));
   }
 
   std::filesystem::path root_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "progress/ProgressFixtures.h"
@@ -264,6 +265,40 @@ TEST_F(GameDataTest, FirstBalanceReadWaitsForTheConfiguration) {
   EXPECT_EQ(PlayerPrefs::GetFloat("player_own_coins"), 200);
   data->SpendCoin(12.5f);
   EXPECT_EQ(data->CoinBalance(), 187.5f);
+}
+
+// A balance of NaN or infinity would stick for good (every charge and credit keeps it), so it is
+// never kept: a stored one is replaced by the last sane balance of this run, or the starting balance.
+TEST_F(GameDataTest, NonFiniteBalanceIsNeverKept) {
+  StartScene();
+  GameData::configSource = [] {
+    ProgressConfig config;
+    config.init_coins = 200;
+    return std::optional<ProgressConfig>(config);
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+    SCOPED_TRACE(bad);
+    GameData* fresh = SceneObject::Create("GameData")->AddComponent<GameData>();
+    PlayerPrefs::SetFloat("player_own_coins", bad);
+    EXPECT_EQ(fresh->CoinBalance(), 200);  // nothing sane read yet in this run
+    EXPECT_EQ(PlayerPrefs::GetFloat("player_own_coins"), 200);
+
+    PlayerPrefs::SetFloat("player_own_coins", 150);
+    EXPECT_EQ(fresh->CoinBalance(), 150);
+    PlayerPrefs::SetFloat("player_own_coins", bad);
+    EXPECT_EQ(fresh->CoinBalance(), 150);
+    EXPECT_EQ(PlayerPrefs::GetFloat("player_own_coins"), 150);
+
+    int changes = 0;
+    Subscription counted = fresh->onCoinBalanceChange.Subscribe([&] { ++changes; });
+    fresh->SetCoinBalance(bad);
+    fresh->GetCoin(bad);
+    fresh->SpendCoin(bad);
+    EXPECT_EQ(PlayerPrefs::GetFloat("player_own_coins"), 150);
+    EXPECT_EQ(fresh->CoinBalance(), 150);
+    EXPECT_EQ(changes, 0);
+  }
 }
 
 TEST_F(GameDataTest, CompleteAdDisplayCountIsReadOnceAndUnchangedWritesSkipTheStore) {

@@ -55,6 +55,7 @@ struct Transfer {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string statusLine;
   std::vector<uint8_t> body;
+  size_t maxBytes = WebRequest::kMaxResponseBytes;
   bool tooLarge = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   curl_slist* requestHeaders = nullptr;
@@ -64,7 +65,7 @@ struct Transfer {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t length = size * count;
-  if (transfer->body.size() + length > WebRequest::kMaxResponseBytes) {
+  if (transfer->body.size() + length > transfer->maxBytes) {
     transfer->tooLarge = true;
     return 0;  // makes curl stop with CURLE_WRITE_ERROR
   }
@@ -99,9 +100,10 @@ void RestrictToHttp(CURL* easy) {
 
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Headers headers, float timeoutSeconds) {
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Headers headers, float timeoutSeconds,
+                                            size_t maxBytes) {
   std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
-  request->Start(headers, timeoutSeconds);
+  request->Start(headers, timeoutSeconds, std::min(maxBytes, kMaxResponseBytes));
   return request;
 }
 
@@ -114,7 +116,7 @@ WebRequest::~WebRequest() {
   if (multi_ != nullptr) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-void WebRequest::Start(const Headers& headers, float timeoutSeconds) {
+void WebRequest::Start(const Headers& headers, float timeoutSeconds, size_t maxBytes) {
   if (!HasAllowedScheme(url_)) {
     Debug::LogError("WebRequest: refused '" + url_ + "': only http and https URLs are allowed");
     Fail("Unsupported URL scheme (only http and https are allowed): " + url_);
@@ -149,6 +151,7 @@ void WebRequest::Start(const Headers& headers, float timeoutSeconds) {
     transfer->requestHeaders = curl_slist_append(transfer->requestHeaders, line.c_str());
   }
   transfer->timeoutSeconds = timeoutSeconds;
+  transfer->maxBytes = maxBytes;
 
   curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -216,7 +219,7 @@ void WebRequest::Run(void* handle) {
   } else if (!finished) {
     result.error = "Request aborted";
   } else if (transfer->tooLarge) {
-    result.error = "Response too large (over " + std::to_string(kMaxResponseBytes) + " bytes)";
+    result.error = "Response too large (over " + std::to_string(transfer->maxBytes) + " bytes)";
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
     result.error = "Request timed out after " + FormatSeconds(transfer->timeoutSeconds) + " s";
     if (transfer->errorBuffer[0] != '\0') result.error += std::string(" (") + transfer->errorBuffer + ")";

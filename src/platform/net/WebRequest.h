@@ -29,8 +29,14 @@ class WebRequest {
  public:
   using Headers = std::map<std::string, std::string>;
 
-  // timeoutSeconds limits the whole transfer; 0 (or less) means no limit.
-  static std::shared_ptr<WebRequest> Get(std::string url, Headers headers = {}, float timeoutSeconds = 0);
+  // Responses larger than this are cut off with an error; downloaded data is outside data.
+  static constexpr size_t kMaxResponseBytes = size_t{256} << 20;
+
+  // timeoutSeconds limits the whole transfer; 0 (or less) means no limit. A body (as decoded, so a
+  // compressed answer counts at its inflated size) of more than maxBytes ends the request with an
+  // error; the limit is at most kMaxResponseBytes.
+  static std::shared_ptr<WebRequest> Get(std::string url, Headers headers = {}, float timeoutSeconds = 0,
+                                         size_t maxBytes = kMaxResponseBytes);
 
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
@@ -60,9 +66,6 @@ class WebRequest {
   // For tools and tests: game code polls isDone() instead.
   bool Wait(float maxSeconds = 0) const;
 
-  // Responses larger than this are cut off with an error; downloaded data is outside data.
-  static constexpr size_t kMaxResponseBytes = size_t{256} << 20;
-
  private:
   struct Result {
     std::string error;
@@ -72,7 +75,7 @@ class WebRequest {
   };
 
   explicit WebRequest(std::string url);
-  void Start(const Headers& headers, float timeoutSeconds);
+  void Start(const Headers& headers, float timeoutSeconds, size_t maxBytes);
   void Run(void* easy);
   // Installs the result unless the request is already done (aborted). Thread-safe.
   void Finish(Result result);

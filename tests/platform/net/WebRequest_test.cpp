@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Serves the temp folder, plus a few paths that show behaviours a plain file server cannot.
 constexpr const char* kServerScript = R"PY(
-import functools, http.server, os, sys, threading, time
+import functools, gzip, http.server, os, sys, threading, time
 
 # stdin is a pipe from the test process: when it closes (the test ended or crashed), stop.
 def exit_with_parent():
@@ -54,6 +54,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.reply(302, b"", [("Location", "/hello.txt")])
         elif self.path == "/loop":
             self.reply(302, b"", [("Location", "/loop")])
+        elif self.path == "/gzip-zeros":
+            self.reply(200, gzip.compress(bytes(1 << 20)), [("Content-Encoding", "gzip")])
         elif self.path == "/to-file":
             self.reply(302, b"", [("Location", "file:///etc/passwd")])
         else:
@@ -151,6 +153,24 @@ TEST_F(WebRequestServer, TimeLimitEndsRequestWithTimedOutError) {
   ASSERT_TRUE(request->Wait(kHangGuardSeconds));
   EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
   EXPECT_EQ(request->text(), "");
+}
+
+// A compressed answer counts at its inflated size: a small gzip stream can hold a huge body.
+TEST_F(WebRequestServer, SizeLimitEndsALargerBodyAndCountsItInflated) {
+  std::ofstream(root_ / "block.bin", std::ios::binary) << std::string(100000, 'x');
+  struct Case {
+    const char* path;
+    size_t limit;
+    bool refused;
+  };
+  for (const Case& c : {Case{"/block.bin", 99999, true}, Case{"/block.bin", 100000, false},
+                        Case{"/gzip-zeros", 65536, true}, Case{"/gzip-zeros", size_t{1} << 20, false}}) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+    auto request = WebRequest::Get(Url(c.path), {}, 0, c.limit);
+    ASSERT_TRUE(request->Wait(kHangGuardSeconds));
+    EXPECT_EQ(request->error().find("too large") != std::string::npos, c.refused) << request->error();
+    EXPECT_EQ(request->error().empty(), !c.refused);
+  }
 }
 
 TEST_F(WebRequestServer, AbortFinishesAtOnceAndDroppingARunningRequestIsSafe) {
