@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "board/ColorConfig.h"
 #include "content/ChapterData.h"
 #include "content/LevelData.h"
 #include "content/WordDictionary.h"
@@ -17,11 +18,13 @@
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/GameSetting.h"
+#include "progress/PlayerCoinManager.h"
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameController.h"
 #include "screens/GameEventController.h"
 #include "screens/LoadingScene.h"
+#include "uikit/GUIEventHandler.h"
 
 namespace tavlo {
 
@@ -55,7 +58,20 @@ T* Singleton(const std::string& name, SceneObject* parent) {
   return SceneObject::Create(name, parent)->AddComponent<T>();
 }
 
+// The screens that show or add to the found bonus words: each reloads the list from the store when it
+// is shown, so a level never starts with the previous level's words.
+bool ShowsFoundBonusWords(SceneType type) {
+  return type == SceneType::GamePlay || type == SceneType::NewGamePlay || type == SceneType::TriviaGamePlay ||
+         type == SceneType::GameComplete;
+}
+
 }  // namespace
+
+void BuildSceneServices(SceneObject* parent) {
+  Singleton<GUIEventHandler>("GUIEventHandler", parent);
+  Singleton<PlayerCoinManager>("PlayerCoinManager", parent);
+  Singleton<ColorConfig>("ColorConfig", parent);
+}
 
 void RegisterScreenBuilder(SceneType type, ScreenBuilder builder) {
   const int i = SceneIndex(type);
@@ -137,6 +153,7 @@ ApplicationSceneManager* BuildMainScene() {
   Singleton<GameEventController>("GameEventController", root);
   Singleton<GameController>("GameController", root);
   Singleton<ApplicationController>("ApplicationController", root);
+  BuildSceneServices(root);
 
   // The shared background sits under every screen and is faded in and out by the manager.
   SceneObject* background = StretchedCanvas("BackgroundCanvas", -1);
@@ -155,6 +172,7 @@ ApplicationSceneManager* BuildMainScene() {
   for (SceneType type : kScreens) {
     SceneObject* screen = StretchedChild(ScreenObjectName(type), screens);
     screen->SetActive(false);
+    if (ShowsFoundBonusWords(type)) screen->AddComponent<AccessWordDictionary>();
     const size_t i = static_cast<size_t>(SceneIndex(type));
     if (Builders()[i]) Builders()[i](screen);
     manager->SceneObjects[i] = screen;
