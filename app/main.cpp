@@ -145,7 +145,12 @@ int main(int argc, char** argv) {
     if (!Settings::ApplyOverride(s)) return 2;
 
   if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
-  if (!PlayerPrefs::OpenDefault()) Debug::LogWarning("tavlo: the player's data could not be opened; nothing will be kept");
+  if (!options->boardOnly.empty()) {
+    // A development run: it must never touch the player's game.
+    OpenBoardOnlyStore();
+  } else if (!PlayerPrefs::OpenDefault()) {
+    Debug::LogWarning("tavlo: the player's data could not be opened; nothing will be kept");
+  }
   if (options->seed) Random::InitState(*options->seed);
   // Stored before the language service first reads it, as the picker would have left it.
   if (options->language) PlayerPrefs::SetInt(GameConfig::LANGUAGE, static_cast<int>(*options->language));
