@@ -1,9 +1,11 @@
 // The game executable: reads flags and settings, opens the player's store and runs the frame loop.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AssetsRoot.h"
 #include "BoardOnly.h"
 #include "Options.h"
 #include "board/BoardScene.h"
@@ -138,8 +140,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!options->assetsDir.empty()) Resources::SetRoot(options->assetsDir);
-  Settings::LoadFile((Resources::Root() / "settings.json").string());
+  // Without --assets: beside the executable or in its install's share folder, else the source folder
+  // the build came from (Resources' built-in root).
+  Resources::SetRoot(options->assetsDir.empty() ? FindAssetsRoot(ExecutablePath(), Resources::Root())
+                                                : std::filesystem::path(options->assetsDir));
+  if (!Settings::LoadFile((Resources::Root() / "settings.json").string()))
+    std::fprintf(stderr, "tavlo: no packaged content in %s; give its folder with --assets DIR\n",
+                 Resources::Root().string().c_str());
   Settings::ApplyEnvironment();
   for (const std::string& s : options->settings)
     if (!Settings::ApplyOverride(s)) return 2;
