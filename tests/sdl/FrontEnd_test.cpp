@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,13 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/core/SceneObject.h"
 #include "platform/schedule/Engine.h"
+#include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
+#include "support/QuitAtFrame.h"
 
 namespace tavlo {
 namespace {
@@ -89,19 +93,44 @@ TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(FrontEnd, CloseButtonIsTheBackKeyAndASecondCloseQuits) {
+TEST(FrontEnd, TheCloseButtonEndsTheGameAndEscapeStaysTheBackKey) {
   Engine engine;
   InputMapper mapper;
-  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0);
+  mapper.Handle({WindowInput::Kind::KeyDown, {}, 0, 1, KeyCode::Escape});
   engine.Step(1.0 / 60);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
   EXPECT_FALSE(mapper.quitRequested());
+  mapper.Handle({WindowInput::Kind::KeyUp, {}, 0, 1, KeyCode::Escape});
   engine.Step(1.0 / 60);
-  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
-  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0 + InputMapper::kCloseTwiceSeconds + 1);
-  EXPECT_FALSE(mapper.quitRequested());
-  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0 + InputMapper::kCloseTwiceSeconds + 1.5);
+  mapper.Handle({WindowInput::Kind::Close, {}});
   EXPECT_TRUE(mapper.quitRequested());
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "closing is not a press of the back key";
+}
+
+TEST(FrontEnd, TheSystemsRequestToEndStopsTheFrameLoop) {
+  UseDummyDrivers();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    SystemQuit::InstallSignalHandlers();
+    testing::QuitAtFrame* raiser = nullptr;
+    {
+      Engine engine;
+      DesktopFrontEnd frontEnd;
+      ASSERT_TRUE(frontEnd.Open(WindowOptions{}));
+      raiser = SceneObject::Create("Raiser")->AddComponent<testing::QuitAtFrame>();
+      raiser->frame = 5;
+      raiser->signal = signal;
+      EXPECT_EQ(frontEnd.Run(engine), 0);
+      EXPECT_TRUE(engine.quitRequested());
+      EXPECT_EQ(raiser->frames, 5) << "the loop ends in the frame the request came";
+      frontEnd.Close();
+    }
+    SystemQuit::Reset();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+  }
+  Screen::Reset();
 }
 
 TEST(FrontEnd, MouseAndFirstFingerDriveOnePointerInCanvasUnits) {
@@ -111,29 +140,29 @@ TEST(FrontEnd, MouseAndFirstFingerDriveOnePointerInCanvasUnits) {
   using K = WindowInput::Kind;
   WindowInput down{K::FingerDown, {100, 960}};
   down.finger = 7;
-  mapper.Handle(down, 0);
+  mapper.Handle(down);
   WindowInput other{K::FingerDown, {500, 10}};  // a second finger is ignored
   other.finger = 8;
-  mapper.Handle(other, 0);
+  mapper.Handle(other);
   WindowInput mouse{K::MouseDown, {300, 300}};  // as is the mouse while a finger is down
-  mapper.Handle(mouse, 0);
+  mapper.Handle(mouse);
   engine.Step(1.0 / 60);
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_FLOAT_EQ(Input::mousePosition().x, 200);
   EXPECT_FLOAT_EQ(Input::mousePosition().y, 0);  // bottom pixel row is canvas y 0
   WindowInput move{K::FingerMove, {270, 480}};
   move.finger = 7;
-  mapper.Handle(move, 0);
+  mapper.Handle(move);
   WindowInput up{K::FingerUp, {270, 480}};
   up.finger = 7;
-  mapper.Handle(up, 0);
+  mapper.Handle(up);
   engine.Step(1.0 / 60);
   EXPECT_FLOAT_EQ(Input::mousePosition().x, 540);
   EXPECT_FLOAT_EQ(Input::mousePosition().y, 960);
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   // A press that leaves the window ends when focus goes, so no drag stays stuck.
-  mapper.Handle({K::MouseDown, {10, 10}}, 0);
-  mapper.Handle({K::FocusLost, {}}, 0);
+  mapper.Handle({K::MouseDown, {10, 10}});
+  mapper.Handle({K::FocusLost, {}});
   EXPECT_FALSE(mapper.pointerDown());
   Screen::Reset();
 }
