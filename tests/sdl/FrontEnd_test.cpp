@@ -19,6 +19,7 @@
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
+#include "support/GameProcess.h"
 #include "support/QuitAtFrame.h"
 
 namespace tavlo {
@@ -27,6 +28,18 @@ namespace {
 void UseDummyDrivers() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// A 270 x 480 picture of the test card: the card's background colour fills the corner, so the frame
+// was drawn, not just cleared.
+void ExpectTestCardPicture(const std::string& path) {
+  Pixmap png = LoadPng(path);
+  ASSERT_EQ(png.width, 270);
+  ASSERT_EQ(png.height, 480);
+  const uint8_t* corner = png.At(2, 470);
+  EXPECT_EQ(corner[0], 38);
+  EXPECT_EQ(corner[1], 70);
+  EXPECT_EQ(corner[2], 83);
 }
 
 TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
@@ -54,15 +67,23 @@ TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
     frontEnd.Close();
     EXPECT_EQ(frontEnd.framesDrawn(), 0);
   }
-  Pixmap png = LoadPng(shot);
-  ASSERT_EQ(png.width, 270);
-  ASSERT_EQ(png.height, 480);
-  // The card's background colour fills the corner: the frame was drawn, not just cleared.
-  const uint8_t* corner = png.At(2, 470);
-  EXPECT_EQ(corner[0], 38);
-  EXPECT_EQ(corner[1], 70);
-  EXPECT_EQ(corner[2], 83);
+  ExpectTestCardPicture(shot);
   Screen::Reset();
+  std::filesystem::remove_all(dir);
+}
+
+// The game executable without a window: at --after 0 the picture is the first frame drawn, as in
+// the window, not an empty screen.
+TEST(FrontEnd, AHeadlessScreenshotAtTheStartShowsTheFirstFrame) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("tavlo_frontend_headless_") + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string shot = (dir / "first.png").string();
+  testing::GameProcess game;
+  ASSERT_TRUE(game.Start({"--headless", "--test-card", "--size", "270x480", "--data-dir", dir.string(),
+                          "--screenshot", shot, "--after", "0"}));
+  ASSERT_EQ(game.Wait(60), std::optional<int>(0));
+  ExpectTestCardPicture(shot);
   std::filesystem::remove_all(dir);
 }
 

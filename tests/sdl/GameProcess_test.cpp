@@ -1,5 +1,4 @@
-// The game executable as the system runs it: a request to end it ends it cleanly, and a headless
-// screenshot shows the first frame.
+// The game executable as the system runs it: a request to end it ends it cleanly.
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/Devices.h"
 #include "platform/store/SqlitePrefsBackend.h"
 #include "progress/GameConfig.h"
 
@@ -67,23 +65,6 @@ TEST(GameProcess, TheSystemsRequestToEndEndsTheGameWithItsDataStored) {
       EXPECT_FALSE(fs::exists(store));
     }
   }
-}
-
-// At --after 0 the picture is the first frame drawn: the test card's background, not black.
-TEST(GameProcess, AHeadlessScreenshotAtTheStartShowsTheFirstFrame) {
-  DataFolder data("shot");
-  const fs::path shot = data.path / "first.png";
-  testing::GameProcess game;
-  ASSERT_TRUE(game.Start({"--headless", "--test-card", "--size", "270x480", "--data-dir", data.path.string(),
-                          "--screenshot", shot.string(), "--after", "0"}));
-  ASSERT_EQ(game.Wait(60), std::optional<int>(0));
-  Pixmap png = LoadPng(shot.string());
-  ASSERT_EQ(png.width, 270);
-  ASSERT_EQ(png.height, 480);
-  const uint8_t* corner = png.At(2, 470);
-  EXPECT_EQ(corner[0], 38);
-  EXPECT_EQ(corner[1], 70);
-  EXPECT_EQ(corner[2], 83);
 }
 
 }  // namespace
