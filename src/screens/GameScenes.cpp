@@ -58,11 +58,10 @@ T* Singleton(const std::string& name, SceneObject* parent) {
   return SceneObject::Create(name, parent)->AddComponent<T>();
 }
 
-// The screens that show or add to the found bonus words: each reloads the list from the store when it
-// is shown, so a level never starts with the previous level's words.
+// The play screens add to the found bonus words and list them: each reloads the list from the store
+// when it is shown, so a level never starts with the previous level's words.
 bool ShowsFoundBonusWords(SceneType type) {
-  return type == SceneType::GamePlay || type == SceneType::NewGamePlay || type == SceneType::TriviaGamePlay ||
-         type == SceneType::GameComplete;
+  return type == SceneType::GamePlay || type == SceneType::NewGamePlay || type == SceneType::TriviaGamePlay;
 }
 
 }  // namespace
