@@ -15,11 +15,11 @@
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqlitePrefsBackend.h"
+#include "platform/ui/Canvas.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
-#include "platform/ui/Canvas.h"
-#include "screens/GameScenes.h"
 #include "screens/LanguageDilogController.h"
+#include "screens/SceneServices.h"
 
 namespace tavlo {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "board/ColorConfig.h"
 #include "content/ChapterData.h"
 #include "content/LevelData.h"
 #include "content/WordDictionary.h"
@@ -18,13 +17,12 @@
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/GameSetting.h"
-#include "progress/PlayerCoinManager.h"
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameController.h"
 #include "screens/GameEventController.h"
 #include "screens/LoadingScene.h"
-#include "uikit/GUIEventHandler.h"
+#include "screens/SceneServices.h"
 
 namespace tavlo {
 
@@ -65,12 +63,6 @@ bool ShowsFoundBonusWords(SceneType type) {
 }
 
 }  // namespace
-
-void BuildSceneServices(SceneObject* parent) {
-  Singleton<GUIEventHandler>("GUIEventHandler", parent);
-  Singleton<PlayerCoinManager>("PlayerCoinManager", parent);
-  Singleton<ColorConfig>("ColorConfig", parent);
-}
 
 void RegisterScreenBuilder(SceneType type, ScreenBuilder builder) {
   const int i = SceneIndex(type);

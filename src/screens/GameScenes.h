@@ -25,11 +25,6 @@ const char* ScreenObjectName(SceneType type);
 // Registers both scenes with the scene manager; the game starts by loading kLoadingSceneName.
 void RegisterGameScenes();
 
-// The scene singletons the board and the screens charge, credit and colour through: the UI event hub
-// (videos, ratings), the coin manager and the series colours. The main scene builds them under its
-// root; a scene that plays a board without the main scene builds them too.
-void BuildSceneServices(SceneObject* parent);
-
 // The scene builders themselves (they run inside the scene manager's build of the scene).
 void BuildLoadingScene();
 ApplicationSceneManager* BuildMainScene();
