@@ -18,8 +18,8 @@
 #include "platform/ui/Canvas.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
+#include "screens/GameScenes.h"
 #include "screens/LanguageDilogController.h"
-#include "screens/SceneServices.h"
 
 namespace tavlo {
 

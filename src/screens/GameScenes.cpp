@@ -22,7 +22,6 @@
 #include "screens/GameController.h"
 #include "screens/GameEventController.h"
 #include "screens/LoadingScene.h"
-#include "screens/SceneServices.h"
 
 namespace tavlo {
 

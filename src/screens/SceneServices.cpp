@@ -1,9 +1,8 @@
 // The UI event hub, the coin manager and the series colours of a running scene.
-#include "screens/SceneServices.h"
-
 #include "board/ColorConfig.h"
 #include "platform/core/SceneObject.h"
 #include "progress/PlayerCoinManager.h"
+#include "screens/GameScenes.h"
 #include "uikit/GUIEventHandler.h"
 
 namespace tavlo {
