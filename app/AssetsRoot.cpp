@@ -9,11 +9,13 @@ namespace tavlo {
 #define TAVLO_INSTALLED_ASSETS "../share/tavlo"
 #endif
 
-std::filesystem::path FindAssetsRoot(const std::filesystem::path& executable, const std::filesystem::path& builtIn) {
+std::filesystem::path FindAssetsRoot(const std::filesystem::path& executable,
+                                     const std::filesystem::path& builtIn) {
   const std::filesystem::path bin = executable.parent_path();
   for (const std::filesystem::path& candidate : {bin / "assets", bin / TAVLO_INSTALLED_ASSETS, builtIn}) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate / "settings.json", ec)) return candidate.lexically_normal();
+    if (std::filesystem::is_regular_file(candidate / "settings.json", ec))
+      return candidate.lexically_normal();
   }
   return builtIn;
 }

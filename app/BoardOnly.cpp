@@ -72,7 +72,8 @@ bool OpenBoardOnlyStore() {
     if (values) {
       for (const auto& [key, value] : *values) copy->Set(key, value);
     } else {
-      Debug::LogWarning("[BoardOnly] the player's store at " + path + " could not be read; starting from nothing");
+      Debug::LogWarning("[BoardOnly] the player's store at " + path +
+                        " could not be read; starting from nothing");
       ok = false;
     }
   }

@@ -9,7 +9,8 @@ namespace tavlo {
 
 bool RunHeadlessFrames(HeadlessEngine& headless, const Options& options) {
   Engine& engine = headless.engine();
-  if (options.screenshot.empty()) return !headless.RunUntil([&engine] { return engine.quitRequested(); }, options.seconds);
+  if (options.screenshot.empty())
+    return !headless.RunUntil([&engine] { return engine.quitRequested(); }, options.seconds);
   while (!engine.quitRequested() &&
          ScreenCapture::StepFitsBefore(Time::unscaledTimeAsDouble, headless.fixedStep(), options.after))
     headless.Step();

@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
     }
     status = RunHeadless(*options, boardLevel);
   }
-  if (SystemQuit::Requested()) Debug::Log("tavlo: ended at the system's request; the player's data is stored");
+  if (SystemQuit::Requested())
+    Debug::Log("tavlo: ended at the system's request; the player's data is stored");
   PlayerPrefs::Close();
   return status;
 }

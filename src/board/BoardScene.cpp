@@ -59,7 +59,8 @@ BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume, GameEv
   bg->color = Color::FromBytes(236, 240, 243);
   bg->raycastTarget = false;
 
-  s.hub = sceneHub ? sceneHub : SceneObject::Create("GameEventController", s.root)->AddComponent<GameEventController>();
+  s.hub = sceneHub ? sceneHub
+                   : SceneObject::Create("GameEventController", s.root)->AddComponent<GameEventController>();
   s.gesture = SceneObject::Create("GestureController", s.root)->AddComponent<GestureController>();
   s.picked = SceneObject::Create("PickupedLetterHandler", s.root)->AddComponent<PickupedLetterHandler>();
   s.matched = SceneObject::Create("MatchedWordHandler", s.root)->AddComponent<MatchedWordHandler>();

@@ -23,7 +23,9 @@ TEST(AssetsRoot, TheExecutablesOwnAssetsComeBeforeTheSourceFolder) {
     const char* expected;                  // under `top`
   } cases[] = {
       {"installed", {"prefix/share/tavlo", "source/assets"}, "prefix/share/tavlo"},
-      {"moved with its assets", {"prefix/bin/assets", "prefix/share/tavlo", "source/assets"}, "prefix/bin/assets"},
+      {"moved with its assets",
+       {"prefix/bin/assets", "prefix/share/tavlo", "source/assets"},
+       "prefix/bin/assets"},
       // The share folder holds content but no settings: it is not taken.
       {"in the build tree", {"source/assets"}, "source/assets"},
       {"nothing anywhere", {}, "source/assets"},

@@ -3,7 +3,6 @@
 #include "BoardOnly.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -150,8 +149,9 @@ PrefsMap PlayersGame() {
 TEST(BoardOnly, TheRunLeavesThePlayersStoreAsItWas) {
   for (const bool existing : {true, false}) {
     SCOPED_TRACE(existing ? "a store with a level in progress" : "no store yet");
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("tavlo-boardonly-" + std::to_string(::getpid()) + (existing ? "-a" : "-b"));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("tavlo-boardonly-" + std::to_string(::getpid()) + (existing ? "-a" : "-b"));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Application::SetPersistentDataPath(dir.string());

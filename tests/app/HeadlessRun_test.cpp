@@ -39,7 +39,9 @@ TEST(HeadlessRun, TheSystemOrTheGameAskingToQuitEndsTheRun) {
     const char* name;
     int signal;  // 0: the game asks
     bool screenshot;
-  } cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGINT", SIGINT, false}, {"SIGTERM before a screenshot", SIGTERM, true},
+  } cases[] = {{"SIGTERM", SIGTERM, false},
+               {"SIGINT", SIGINT, false},
+               {"SIGTERM before a screenshot", SIGTERM, true},
                {"the game", 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

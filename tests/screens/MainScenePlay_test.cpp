@@ -52,7 +52,8 @@ class MainScenePlay : public ProgressScene {
     std::string levels;
     for (int i = 1; i <= 12; ++i) levels += "TOP;TEN#Level " + std::to_string(i) + "\n";
     content.WriteLevels("en", levels);
-    content.WriteResource("Data/Bonus/en_dict", MakeZip({{"en_dict.txt", "POT\nNET\n"}}, {content.password()}));
+    content.WriteResource("Data/Bonus/en_dict",
+                          MakeZip({{"en_dict.txt", "POT\nNET\n"}}, {content.password()}));
     GameConfig::config = GameConfig::Accept(
         R"({"init_coins": 200, "hint_coins": 25, "wholeword_coins": 75, "shuffle_coins": 10, "bonus_coins": 2,
             "video_reward_coins": 25, "chapter_reward_coins": 50, "brilliance_number": [5], "Update": {}})");

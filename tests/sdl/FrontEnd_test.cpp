@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/core/SceneObject.h"
 #include "platform/schedule/Engine.h"
 #include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"

@@ -103,13 +103,14 @@ class GameProcess {
 
  private:
   static std::chrono::steady_clock::time_point Deadline(double seconds) {
-    return std::chrono::steady_clock::now() +
-           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(seconds));
   }
 
   // False at the end of the output or when `end` has passed.
   bool ReadSome(std::chrono::steady_clock::time_point end) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd readable{out_, POLLIN, 0};
     if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;

@@ -1,4 +1,5 @@
-// Test helper: a behaviour that, in a chosen frame, raises a signal as the system would or asks to quit as the game does.
+// Test helper: a behaviour that, in a chosen frame, raises a signal as the system would or asks to quit as
+// the game does.
 #pragma once
 
 #include <csignal>
@@ -15,8 +16,10 @@ class QuitAtFrame : public Behaviour {
   int frames = 0;        // the frames it has seen
   void Update() override {
     if (++frames != frame) return;
-    if (signal) std::raise(signal);
-    else Engine::Current()->RequestQuit();
+    if (signal)
+      std::raise(signal);
+    else
+      Engine::Current()->RequestQuit();
   }
 };
 

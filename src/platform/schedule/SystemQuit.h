@@ -1,4 +1,5 @@
-// The system's request to end the game (SIGTERM, SIGINT): noted by a signal handler, acted on by the frame loop.
+// The system's request to end the game (SIGTERM, SIGINT): noted by a signal handler, acted on by the frame
+// loop.
 #pragma once
 
 namespace tavlo {

@@ -153,7 +153,8 @@ int DesktopFrontEnd::Run(Engine& engine) {
   if (!window_) return 1;
   if (!options_.screenshotPath.empty()) {
     // Fixed steps: the same run gives the same picture, however fast the machine draws.
-    while (ScreenCapture::StepFitsBefore(Time::unscaledTimeAsDouble, kFrameSeconds, options_.screenshotAfter)) {
+    while (
+        ScreenCapture::StepFitsBefore(Time::unscaledTimeAsDouble, kFrameSeconds, options_.screenshotAfter)) {
       if (!Frame(engine, kFrameSeconds)) return 0;
     }
     CaptureNextFrame(options_.screenshotPath);
