@@ -2,6 +2,8 @@
 #include "BoardOnly.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "board/BoardScene.h"
 #include "content/LanguageService.h"
@@ -10,7 +12,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/store/Application.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqlitePrefsBackend.h"
 #include "platform/ui/Canvas.h"
+#include "progress/GameConfig.h"
+#include "progress/GameData.h"
+#include "screens/GameScenes.h"
 #include "screens/LanguageDilogController.h"
 
 namespace tavlo {
@@ -35,6 +43,8 @@ void BoardOnlySession::ShowBoard(std::shared_ptr<WordLevel> level) {
   if (!level) return;
   if (board_) Destroy(board_);
   board_ = BuildBoardScene(level).root;
+  // Each board is a new level: the found bonus words are those stored for it, not the last board's.
+  board_->AddComponent<AccessWordDictionary>();
   std::printf("Tavlo: board of level %d \"%s\" (%s)\n", level->order, level->LevelName.c_str(),
               LanguageService::GetLanguageName().c_str());
 }
@@ -51,8 +61,34 @@ void BoardOnlySession::OnLanguageChanged() {
   ShowBoard(std::move(level));
 }
 
+bool OpenBoardOnlyStore() {
+  auto copy = std::make_unique<MemoryPrefsBackend>();
+  const std::string path = Application::persistentDataPath() + "/" + PlayerPrefs::kDefaultFileName;
+  std::error_code ec;
+  bool ok = true;
+  if (std::filesystem::exists(path, ec)) {
+    std::unique_ptr<SqlitePrefsBackend> store = SqlitePrefsBackend::Open(path);
+    std::optional<PrefsMap> values = store ? store->All() : std::nullopt;
+    if (values) {
+      for (const auto& [key, value] : *values) copy->Set(key, value);
+    } else {
+      Debug::LogWarning("[BoardOnly] the player's store at " + path +
+                        " could not be read; starting from nothing");
+      ok = false;
+    }
+  }
+  PlayerPrefs::SetBackend(std::move(copy));
+  Debug::Log("[BoardOnly] playing on a copy of the player's store; nothing of this run is kept");
+  return ok;
+}
+
 void BuildBoardOnlyScene(std::shared_ptr<WordLevel> first, BoardLevelLoader loader) {
-  SceneObject::Create("WordDictionary")->AddComponent<WordDictionary>();
+  SceneObject* services = SceneObject::Create("Services");
+  // No loading scene runs first: the document in force is read here, before anything asks a price.
+  SceneObject::Create("GameConfig", services)->AddComponent<GameConfig>()->UpdateAppEditor("");
+  SceneObject::Create("GameData", services)->AddComponent<GameData>();
+  BuildSceneServices(services);
+  SceneObject::Create("WordDictionary", services)->AddComponent<WordDictionary>();
   SceneObject* root = SceneObject::Create("BoardOnly");
   root->rectTransform()->Stretch();
   BoardOnlySession* session = root->AddComponent<BoardOnlySession>();

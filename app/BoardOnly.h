@@ -38,7 +38,15 @@ class BoardOnlySession : public Behaviour {
   Subscription languageSubscription_;
 };
 
-// Builds the session with its board, a word dictionary and a picker (hidden until L), for `first`.
+// The store of a board-only run: a copy in memory of the player's store (empty when there is none),
+// so the run sees the player's language and coins but never changes the player's data: its fresh
+// board would otherwise drop the main game's level in progress, whose keys it shares. False (logged)
+// when the player's store exists but cannot be read; the run then starts from an empty copy.
+bool OpenBoardOnlyStore();
+
+// Builds the session for `first` with what a board needs around it outside the main scene: the
+// configuration (the packaged or cached document, for prices and rewards), the progress store, the
+// scene services, a word dictionary, and a picker (hidden until L).
 void BuildBoardOnlyScene(std::shared_ptr<WordLevel> first, BoardLevelLoader loader);
 
 }  // namespace tavlo

@@ -6,6 +6,10 @@
 namespace tavlo {
 namespace {
 
+// An hour of game time bounds every timed flag: a run that was asked for "inf" or 1e9 seconds would
+// otherwise never end.
+constexpr double kMaxSeconds = 3600;
+
 bool ParseDouble(const std::string& text, double& out) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
@@ -36,10 +40,11 @@ std::string UsageText() {
          "  --size WxH         window size in pixels (default 540x960; the window can be resized)\n"
          "  --screenshot FILE  write a PNG of the frame after --after seconds of game time, then quit\n"
          "  --after SECONDS    when to take the --screenshot (default 0: the first frame)\n"
-         "  --seconds N        length of a headless run in seconds (default 5)\n"
+         "  --seconds N        length of a headless run in seconds (default 5, at most 3600)\n"
          "  --seed N           fix the random generator\n"
          "  --language CODE    start in this language: en de fr es it nl da pt pl se cs hu jp fi no\n"
-         "                     ru th (kept for later runs, as the language picker keeps it)\n"
+         "                     ru th (kept for later runs, as the language picker keeps it; a\n"
+         "                     --board-only run keeps nothing)\n"
          "  --board-only LEVEL play one level's board: a packaged level number of the current\n"
          "                     language, or a level file (FILE or FILE:N for its N-th level);\n"
          "                     H hint, W whole word, S shuffle, L language\n"
@@ -79,8 +84,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.settings.push_back(v);
     } else if (a == "--seconds") {
       if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0)) {
-        error = "--seconds wants a number of seconds, got '" + v + "'";
+      if (!ParseDouble(v, o.seconds) || !(o.seconds >= 0) || o.seconds > kMaxSeconds) {
+        error = "--seconds wants a number of seconds (0 to 3600), got '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--size") {
@@ -97,7 +102,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--after") {
       if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.after) || !(o.after >= 0) || o.after > 3600) {
+      if (!ParseDouble(v, o.after) || !(o.after >= 0) || o.after > kMaxSeconds) {
         error = "--after wants a number of seconds (0 to 3600), got '" + v + "'";
         return std::nullopt;
       }

@@ -12,7 +12,7 @@ namespace tavlo {
 
 struct Options {
   std::string dataDir;                   // --data-dir: where the player's data lives
-  std::string assetsDir;                 // --assets: packaged content (default: the built-in path)
+  std::string assetsDir;                 // --assets: packaged content (default: found by FindAssetsRoot)
   std::vector<std::string> settings;     // --set key=value, in order
   bool headless = false;                 // --headless
   int width = 540;                       // --size WxH: the window's size in pixels

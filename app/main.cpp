@@ -1,10 +1,13 @@
 // The game executable: reads flags and settings, opens the player's store and runs the frame loop.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AssetsRoot.h"
 #include "BoardOnly.h"
+#include "HeadlessRun.h"
 #include "Options.h"
 #include "board/BoardScene.h"
 #include "content/DecryptLevelDataTool.h"
@@ -21,6 +24,7 @@
 #include "platform/render/DrawListBuilder.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
+#include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/TestCard.h"
@@ -86,15 +90,18 @@ void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& bo
   SceneManager::LoadScene(kLoadingSceneName);
 }
 
-// Without a window: fixed steps, and for --screenshot the software device at the --size.
+// Without a window: fixed steps, and for --screenshot the software device at the --size. Ends early
+// when the game or the system asks to quit.
 int RunHeadless(const Options& options, const std::shared_ptr<WordLevel>& boardLevel) {
   HeadlessEngine headless;
   FitScreen(options.width, options.height);
   LoadFirstScene(options, boardLevel);
-  double seconds = options.screenshot.empty() ? options.seconds : options.after;
-  headless.RunFor(seconds);
+  std::printf("Tavlo: running headless\n");
+  const bool ranToTheEnd = RunHeadlessFrames(headless, options);
   int status = 0;
-  if (!options.screenshot.empty()) {
+  if (!ranToTheEnd) {
+    std::printf("Tavlo: asked to quit after %d frames (%.2f s of game time)\n", Time::frameCount, Time::time);
+  } else if (!options.screenshot.empty()) {
     SoftwareRenderDevice device(options.width, options.height);
     RenderFrame(device);
     status = SavePng(device.Capture(), options.screenshot) ? 0 : 1;
@@ -116,6 +123,7 @@ int RunWindow(const Options& options, const std::shared_ptr<WordLevel>& boardLev
   Engine engine;
   if (!frontEnd.Open(window)) return -1;
   LoadFirstScene(options, boardLevel);
+  std::printf("Tavlo: window open\n");
   int status = frontEnd.Run(engine);
   engine.Shutdown();
   frontEnd.Close();
@@ -127,6 +135,10 @@ int RunWindow(const Options& options, const std::shared_ptr<WordLevel>& boardLev
 
 int main(int argc, char** argv) {
   using namespace tavlo;
+  // From the start: a request to end the game that comes early still ends it cleanly.
+  SystemQuit::InstallSignalHandlers();
+  // Progress lines reach a pipe (a script, a test) as they are written.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string error;
   auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -138,14 +150,24 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!options->assetsDir.empty()) Resources::SetRoot(options->assetsDir);
-  Settings::LoadFile((Resources::Root() / "settings.json").string());
+  // Without --assets: beside the executable or in its install's share folder, else the source folder
+  // the build came from (Resources' built-in root).
+  Resources::SetRoot(options->assetsDir.empty() ? FindAssetsRoot(ExecutablePath(), Resources::Root())
+                                                : std::filesystem::path(options->assetsDir));
+  if (!Settings::LoadFile((Resources::Root() / "settings.json").string()))
+    std::fprintf(stderr, "tavlo: no packaged content in %s; give its folder with --assets DIR\n",
+                 Resources::Root().string().c_str());
   Settings::ApplyEnvironment();
   for (const std::string& s : options->settings)
     if (!Settings::ApplyOverride(s)) return 2;
 
   if (!options->dataDir.empty()) Application::SetPersistentDataPath(options->dataDir);
-  if (!PlayerPrefs::OpenDefault()) Debug::LogWarning("tavlo: the player's data could not be opened; nothing will be kept");
+  if (!options->boardOnly.empty()) {
+    // A development run: it must never touch the player's game.
+    OpenBoardOnlyStore();
+  } else if (!PlayerPrefs::OpenDefault()) {
+    Debug::LogWarning("tavlo: the player's data could not be opened; nothing will be kept");
+  }
   if (options->seed) Random::InitState(*options->seed);
   // Stored before the language service first reads it, as the picker would have left it.
   if (options->language) PlayerPrefs::SetInt(GameConfig::LANGUAGE, static_cast<int>(*options->language));
@@ -171,6 +193,8 @@ int main(int argc, char** argv) {
     }
     status = RunHeadless(*options, boardLevel);
   }
+  if (SystemQuit::Requested())
+    Debug::Log("tavlo: ended at the system's request; the player's data is stored");
   PlayerPrefs::Close();
   return status;
 }

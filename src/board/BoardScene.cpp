@@ -45,7 +45,7 @@ class BoardStarter : public Behaviour {
 };
 }  // namespace
 
-BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume) {
+BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume, GameEventController* sceneHub) {
   BoardScene s;
   s.root = SceneObject::Create("BoardScene");
   s.root->AddComponent<Canvas>();
@@ -59,7 +59,8 @@ BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume) {
   bg->color = Color::FromBytes(236, 240, 243);
   bg->raycastTarget = false;
 
-  s.hub = SceneObject::Create("GameEventController", s.root)->AddComponent<GameEventController>();
+  s.hub = sceneHub ? sceneHub
+                   : SceneObject::Create("GameEventController", s.root)->AddComponent<GameEventController>();
   s.gesture = SceneObject::Create("GestureController", s.root)->AddComponent<GestureController>();
   s.picked = SceneObject::Create("PickupedLetterHandler", s.root)->AddComponent<PickupedLetterHandler>();
   s.matched = SceneObject::Create("MatchedWordHandler", s.root)->AddComponent<MatchedWordHandler>();

@@ -25,6 +25,9 @@ struct BoardScene {
 
 // Builds the objects on the reference canvas. The level starts on the first frame, once every object
 // has started: fresh (its stored found words are dropped), or with `resume` as the store left it.
-BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume = false);
+// A board inside a scene that has its event hub passes it as `sceneHub`, so the scene's listeners (the
+// progress store, the level-complete step) hear the board; without one the board brings its own.
+BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume = false,
+                           GameEventController* sceneHub = nullptr);
 
 }  // namespace tavlo

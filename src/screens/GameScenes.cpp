@@ -56,6 +56,12 @@ T* Singleton(const std::string& name, SceneObject* parent) {
   return SceneObject::Create(name, parent)->AddComponent<T>();
 }
 
+// The play screens add to the found bonus words and list them: each reloads the list from the store
+// when it is shown, so a level never starts with the previous level's words.
+bool ShowsFoundBonusWords(SceneType type) {
+  return type == SceneType::GamePlay || type == SceneType::NewGamePlay || type == SceneType::TriviaGamePlay;
+}
+
 }  // namespace
 
 void RegisterScreenBuilder(SceneType type, ScreenBuilder builder) {
@@ -138,6 +144,7 @@ ApplicationSceneManager* BuildMainScene() {
   Singleton<GameEventController>("GameEventController", root);
   Singleton<GameController>("GameController", root);
   Singleton<ApplicationController>("ApplicationController", root);
+  BuildSceneServices(root);
 
   // The shared background sits under every screen and is faded in and out by the manager.
   SceneObject* background = StretchedCanvas("BackgroundCanvas", -1);
@@ -156,6 +163,7 @@ ApplicationSceneManager* BuildMainScene() {
   for (SceneType type : kScreens) {
     SceneObject* screen = StretchedChild(ScreenObjectName(type), screens);
     screen->SetActive(false);
+    if (ShowsFoundBonusWords(type)) screen->AddComponent<AccessWordDictionary>();
     const size_t i = static_cast<size_t>(SceneIndex(type));
     if (Builders()[i]) Builders()[i](screen);
     manager->SceneObjects[i] = screen;

@@ -25,6 +25,11 @@ const char* ScreenObjectName(SceneType type);
 // Registers both scenes with the scene manager; the game starts by loading kLoadingSceneName.
 void RegisterGameScenes();
 
+// The scene singletons the board and the screens charge, credit and colour through: the UI event hub
+// (videos, ratings), the coin manager and the series colours, under `parent`. The main scene builds
+// them; so does a scene that plays a board without the main scene (screens/SceneServices.cpp).
+void BuildSceneServices(SceneObject* parent);
+
 // The scene builders themselves (they run inside the scene manager's build of the scene).
 void BuildLoadingScene();
 ApplicationSceneManager* BuildMainScene();

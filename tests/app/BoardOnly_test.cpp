@@ -3,7 +3,9 @@
 #include "BoardOnly.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +20,11 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
+#include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqlitePrefsBackend.h"
+#include "progress/GameConfig.h"
+#include "progress/GameData.h"
 
 namespace tavlo {
 namespace {
@@ -82,6 +88,102 @@ TEST(BoardOnly, ALanguageChangeShowsTheSameLevelInTheNewLanguage) {
   LanguageService::Reset();
   BonusWordCheck::Reset();
   Settings::Reset();
+}
+
+// A board-only run on its own engine, with the packaged settings and the store already chosen.
+struct BoardOnlyRun {
+  HeadlessEngine h;
+  BoardOnlyRun() {
+    LanguageService::Reset();
+    BonusWordCheck::Reset();
+    EXPECT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
+    PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    std::string error;
+    BuildBoardOnlyScene(LevelSeven(error), LevelSeven);
+    h.RunFor(4);  // the blocks have landed
+  }
+  ~BoardOnlyRun() {
+    if (WordDictionary::Instance) WordDictionary::Instance->JoinWorkers();
+    h.engine().Shutdown();
+    GameConfig::config = nullptr;
+    GameData::configSource = nullptr;
+    LanguageService::Reset();
+    BonusWordCheck::Reset();
+    Settings::Reset();
+  }
+  void SwipeWord(int index) {
+    std::vector<Vector2> path;
+    for (TavloLetter* block : *TavloLetterLayout::Instance->wordLayoutDic.Find(index))
+      path.push_back(block->rectTransform()->position().xy());
+    h.Swipe(path);
+    h.RunFor(1.5);
+  }
+};
+
+TEST(BoardOnly, BoostersAreChargedAtThePackagedPrices) {
+  PlayerPrefs::UseInMemory();
+  BoardOnlyRun run;
+  ASSERT_NE(GameConfig::config, nullptr);
+  const float price = GameConfig::config->hint_coins;
+  EXPECT_GT(price, 0);
+  ASSERT_NE(GameData::Instance, nullptr);
+  const float before = GameData::Instance->CoinBalance();
+  EXPECT_FLOAT_EQ(before, GameConfig::config->init_coins);
+  run.h.PressKey(KeyCode::H);
+  run.h.RunFor(1.5);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("player_own_coins", -1), before - price);
+}
+
+// The player's level in progress, coins and language, as the main game leaves them.
+PrefsMap PlayersGame() {
+  return {{GameData::LastPlayingLevelOrderKey(), PrefValue(5)},
+          {GameData::UnlockLevelKey(), PrefValue(5)},
+          {GameData::matchLevelWordKey(), PrefValue(std::string("W5A"))},
+          {GameData::TavloLevelLayoutKey(), PrefValue(std::string("layout of level 5"))},
+          {"player_own_coins", PrefValue(140.f)},
+          {GameConfig::LANGUAGE, PrefValue(0)}};
+}
+
+// A development run plays, hints and finds words, and the player's store is left as it was: a store
+// that exists keeps every value, and none is created where there was none.
+TEST(BoardOnly, TheRunLeavesThePlayersStoreAsItWas) {
+  for (const bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "a store with a level in progress" : "no store yet");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("tavlo-boardonly-" + std::to_string(::getpid()) + (existing ? "-a" : "-b"));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Application::SetPersistentDataPath(dir.string());
+    const std::string file = (dir / PlayerPrefs::kDefaultFileName).string();
+    if (existing) {
+      ASSERT_TRUE(PlayerPrefs::Open(file));
+      for (const auto& [key, value] : PlayersGame()) {
+        if (const int* i = std::get_if<int>(&value)) PlayerPrefs::SetInt(key, *i);
+        if (const float* f = std::get_if<float>(&value)) PlayerPrefs::SetFloat(key, *f);
+        if (const std::string* t = std::get_if<std::string>(&value)) PlayerPrefs::SetString(key, *t);
+      }
+      PlayerPrefs::Close();
+    }
+    OpenBoardOnlyStore();
+    {
+      BoardOnlyRun run;
+      run.h.PressKey(KeyCode::H);
+      run.h.RunFor(1.5);
+      run.SwipeWord(0);
+      run.SwipeWord(1);
+    }
+    PlayerPrefs::Close();
+    if (existing) {
+      std::unique_ptr<SqlitePrefsBackend> store = SqlitePrefsBackend::Open(file);
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->All(), std::optional<PrefsMap>(PlayersGame()));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    Application::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/schedule/Engine.h"
+#include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
+#include "support/GameProcess.h"
+#include "support/QuitAtFrame.h"
 
 namespace tavlo {
 namespace {
@@ -23,6 +28,18 @@ namespace {
 void UseDummyDrivers() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// A 270 x 480 picture of the test card: the card's background colour fills the corner, so the frame
+// was drawn, not just cleared.
+void ExpectTestCardPicture(const std::string& path) {
+  Pixmap png = LoadPng(path);
+  ASSERT_EQ(png.width, 270);
+  ASSERT_EQ(png.height, 480);
+  const uint8_t* corner = png.At(2, 470);
+  EXPECT_EQ(corner[0], 38);
+  EXPECT_EQ(corner[1], 70);
+  EXPECT_EQ(corner[2], 83);
 }
 
 TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
@@ -50,15 +67,23 @@ TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
     frontEnd.Close();
     EXPECT_EQ(frontEnd.framesDrawn(), 0);
   }
-  Pixmap png = LoadPng(shot);
-  ASSERT_EQ(png.width, 270);
-  ASSERT_EQ(png.height, 480);
-  // The card's background colour fills the corner: the frame was drawn, not just cleared.
-  const uint8_t* corner = png.At(2, 470);
-  EXPECT_EQ(corner[0], 38);
-  EXPECT_EQ(corner[1], 70);
-  EXPECT_EQ(corner[2], 83);
+  ExpectTestCardPicture(shot);
   Screen::Reset();
+  std::filesystem::remove_all(dir);
+}
+
+// The game executable without a window: at --after 0 the picture is the first frame drawn, as in
+// the window, not an empty screen.
+TEST(FrontEnd, AHeadlessScreenshotAtTheStartShowsTheFirstFrame) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("tavlo_frontend_headless_") + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const std::string shot = (dir / "first.png").string();
+  testing::GameProcess game;
+  ASSERT_TRUE(game.Start({"--headless", "--test-card", "--size", "270x480", "--data-dir", dir.string(),
+                          "--screenshot", shot, "--after", "0"}));
+  ASSERT_EQ(game.Wait(60), std::optional<int>(0));
+  ExpectTestCardPicture(shot);
   std::filesystem::remove_all(dir);
 }
 
@@ -89,19 +114,44 @@ TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(FrontEnd, CloseButtonIsTheBackKeyAndASecondCloseQuits) {
+TEST(FrontEnd, TheCloseButtonEndsTheGameAndEscapeStaysTheBackKey) {
   Engine engine;
   InputMapper mapper;
-  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0);
+  mapper.Handle({WindowInput::Kind::KeyDown, {}, 0, 1, KeyCode::Escape});
   engine.Step(1.0 / 60);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
   EXPECT_FALSE(mapper.quitRequested());
+  mapper.Handle({WindowInput::Kind::KeyUp, {}, 0, 1, KeyCode::Escape});
   engine.Step(1.0 / 60);
-  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
-  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0 + InputMapper::kCloseTwiceSeconds + 1);
-  EXPECT_FALSE(mapper.quitRequested());
-  mapper.Handle({WindowInput::Kind::Close, {}}, 10.0 + InputMapper::kCloseTwiceSeconds + 1.5);
+  mapper.Handle({WindowInput::Kind::Close, {}});
   EXPECT_TRUE(mapper.quitRequested());
+  engine.Step(1.0 / 60);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "closing is not a press of the back key";
+}
+
+TEST(FrontEnd, TheSystemsRequestToEndStopsTheFrameLoop) {
+  UseDummyDrivers();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    SystemQuit::InstallSignalHandlers();
+    testing::QuitAtFrame* raiser = nullptr;
+    {
+      Engine engine;
+      DesktopFrontEnd frontEnd;
+      ASSERT_TRUE(frontEnd.Open(WindowOptions{}));
+      raiser = SceneObject::Create("Raiser")->AddComponent<testing::QuitAtFrame>();
+      raiser->frame = 5;
+      raiser->signal = signal;
+      EXPECT_EQ(frontEnd.Run(engine), 0);
+      EXPECT_TRUE(engine.quitRequested());
+      EXPECT_EQ(raiser->frames, 5) << "the loop ends in the frame the request came";
+      frontEnd.Close();
+    }
+    SystemQuit::Reset();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+  }
+  Screen::Reset();
 }
 
 TEST(FrontEnd, MouseAndFirstFingerDriveOnePointerInCanvasUnits) {
@@ -111,29 +161,29 @@ TEST(FrontEnd, MouseAndFirstFingerDriveOnePointerInCanvasUnits) {
   using K = WindowInput::Kind;
   WindowInput down{K::FingerDown, {100, 960}};
   down.finger = 7;
-  mapper.Handle(down, 0);
+  mapper.Handle(down);
   WindowInput other{K::FingerDown, {500, 10}};  // a second finger is ignored
   other.finger = 8;
-  mapper.Handle(other, 0);
+  mapper.Handle(other);
   WindowInput mouse{K::MouseDown, {300, 300}};  // as is the mouse while a finger is down
-  mapper.Handle(mouse, 0);
+  mapper.Handle(mouse);
   engine.Step(1.0 / 60);
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_FLOAT_EQ(Input::mousePosition().x, 200);
   EXPECT_FLOAT_EQ(Input::mousePosition().y, 0);  // bottom pixel row is canvas y 0
   WindowInput move{K::FingerMove, {270, 480}};
   move.finger = 7;
-  mapper.Handle(move, 0);
+  mapper.Handle(move);
   WindowInput up{K::FingerUp, {270, 480}};
   up.finger = 7;
-  mapper.Handle(up, 0);
+  mapper.Handle(up);
   engine.Step(1.0 / 60);
   EXPECT_FLOAT_EQ(Input::mousePosition().x, 540);
   EXPECT_FLOAT_EQ(Input::mousePosition().y, 960);
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   // A press that leaves the window ends when focus goes, so no drag stays stuck.
-  mapper.Handle({K::MouseDown, {10, 10}}, 0);
-  mapper.Handle({K::FocusLost, {}}, 0);
+  mapper.Handle({K::MouseDown, {10, 10}});
+  mapper.Handle({K::FocusLost, {}});
   EXPECT_FALSE(mapper.pointerDown());
   Screen::Reset();
 }

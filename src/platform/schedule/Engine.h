@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "platform/schedule/SystemQuit.h"
+
 namespace tavlo {
 
 // Owns a session of the engine. Creating one starts from a clean world (no objects, time 0,
@@ -25,9 +27,10 @@ class Engine {
   // Marks the application as quitting (OnApplicationQuit listeners, SingletonMono) and clears the world.
   void Shutdown();
   bool quitting() const { return quitting_; }
-  // Set by game code (Application::Quit) to ask the front end to stop.
+  // Set by game code (Application::Quit) to ask the front end to stop. The system's request to end
+  // the game (SystemQuit) counts the same.
   void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const { return quitRequested_ || SystemQuit::Requested(); }
 
  private:
   static inline Engine* current_ = nullptr;

@@ -55,6 +55,8 @@ bool DesktopFrontEnd::Open(const WindowOptions& options) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGTERM and SIGINT are the game's own (SystemQuit), not events in the window's queue.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       Debug::LogError(std::string("[Window] no display: ") + SDL_GetError());
       return false;
@@ -124,7 +126,7 @@ void DesktopFrontEnd::PumpEvents() {
       continue;
     }
     WindowInput in;
-    if (InputMapper::FromSdl(e, scale, Screen::width, Screen::height, in)) mapper_.Handle(in, clock_);
+    if (InputMapper::FromSdl(e, scale, Screen::width, Screen::height, in)) mapper_.Handle(in);
   }
 }
 
@@ -140,7 +142,6 @@ void DesktopFrontEnd::CaptureNextFrame(const std::string& path) {
 
 bool DesktopFrontEnd::Frame(Engine& engine, double seconds) {
   if (!window_ || !device_) return false;
-  clock_ += seconds;
   PumpEvents();
   engine.Step(seconds);
   audio_.Update();
@@ -152,7 +153,8 @@ int DesktopFrontEnd::Run(Engine& engine) {
   if (!window_) return 1;
   if (!options_.screenshotPath.empty()) {
     // Fixed steps: the same run gives the same picture, however fast the machine draws.
-    while (Time::unscaledTimeAsDouble + kFrameSeconds <= options_.screenshotAfter + 1e-9) {
+    while (
+        ScreenCapture::StepFitsBefore(Time::unscaledTimeAsDouble, kFrameSeconds, options_.screenshotAfter)) {
       if (!Frame(engine, kFrameSeconds)) return 0;
     }
     CaptureNextFrame(options_.screenshotPath);

@@ -39,7 +39,8 @@ class DesktopFrontEnd {
   bool Open(const WindowOptions& options);
   void Close();
 
-  // Frames until the window is closed, the game asks to quit, or the screenshot has been written.
+  // Frames until the window is closed, the game or the system (SystemQuit) asks to quit, or the
+  // screenshot has been written.
   // Returns the process exit code (1 when a requested screenshot could not be written).
   int Run(Engine& engine);
   // One frame of `seconds` of real time: events, the engine's step, sound, drawing and presenting.
@@ -72,7 +73,6 @@ class DesktopFrontEnd {
   InputMapper mapper_;
   bool ownsVideo_ = false;
   bool paused_ = false;
-  double clock_ = 0;
 };
 
 // Sets Screen to a drawable of `pixelWidth` × `pixelHeight` and chooses how the canvas fits it the way

@@ -1,4 +1,4 @@
-// Window events to the engine's one pointer and keys: mouse or first finger, close button as back key.
+// Window events to the engine's one pointer and keys: mouse or first finger; the close button ends the game.
 #include "platform/sdl/InputMapper.h"
 
 #include <SDL.h>
@@ -76,7 +76,7 @@ bool InputMapper::FromSdl(const SDL_Event& e, float scale, int dw, int dh, Windo
   }
 }
 
-void InputMapper::Handle(const WindowInput& in, double now) {
+void InputMapper::Handle(const WindowInput& in) {
   using K = WindowInput::Kind;
   auto feed = [&](bool down, Vector2 pixel) {
     down_ = down;
@@ -108,13 +108,9 @@ void InputMapper::Handle(const WindowInput& in, double now) {
       Input::FeedKey(in.key, false);
       break;
     case K::Close:
-      if (now - lastClose_ <= kCloseTwiceSeconds) {
-        quit_ = true;
-        Debug::Log("[Window] closed");
-      }
-      lastClose_ = now;
-      Input::FeedKey(KeyCode::Escape, true);
-      Input::FeedKey(KeyCode::Escape, false);
+      // On a desktop closing the window ends the game; Escape is the back key.
+      quit_ = true;
+      Debug::Log("[Window] closed");
       break;
     case K::FocusLost:
       // A release outside the window never arrives; end the press here so no drag stays stuck.

@@ -1,4 +1,4 @@
-// Window events to the engine's one pointer and keys: mouse or first finger, close button as back key.
+// Window events to the engine's one pointer and keys: mouse or first finger; the close button ends the game.
 #pragma once
 
 #include <cstdint>
@@ -24,20 +24,18 @@ struct WindowInput {
 
 // One pointer: the left mouse button, or the first finger down (later fingers are ignored until it
 // lifts). Mouse events SDL synthesises from touches are dropped by FromSdl so a tap counts once.
-// The window's close button becomes a press and release of Escape, the back key; a second close
-// within kCloseTwiceSeconds (or while the game has not yet reacted) really quits.
+// The window's close button (and the system's quit event) ends the game; Escape and the Android back
+// key are the back key.
 class InputMapper {
  public:
   // Translates an SDL event; false when it means nothing to the game. `pixelScale` is drawable
   // pixels per window coordinate (above 1 on high-density screens); touches use the drawable size.
   static bool FromSdl(const SDL_Event& event, float pixelScale, int drawableWidth, int drawableHeight, WindowInput& out);
 
-  // Feeds Input. `now` is real seconds, for the double close.
-  void Handle(const WindowInput& in, double now);
+  // Feeds Input.
+  void Handle(const WindowInput& in);
   bool quitRequested() const { return quit_; }
   bool pointerDown() const { return down_; }
-
-  static constexpr double kCloseTwiceSeconds = 2.0;
 
  private:
   bool down_ = false;
@@ -45,7 +43,6 @@ class InputMapper {
   int64_t finger_ = 0;
   bool mouseDown_ = false;
   bool quit_ = false;
-  double lastClose_ = -1e9;
 };
 
 // SDL keycode to the engine's key; KeyCode::None for keys the game has no name for.
