@@ -19,7 +19,6 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "progress/PlayerCoinManager.h"
-#include "screens/ApplicationSceneManager.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo {
@@ -216,8 +215,7 @@ Routine TavloLetterLayout::HintSucceed(int w) {
   SaveLayout();
   SaveWordColor(w);
   matched->AddWord(word);
-  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->OnWordAnimPlaying();
-  StartCoroutine(AfterSuccedAnim());
+  PlayWordAnimation();
 }
 
 int TavloLetterLayout::NextMissingWordIndex() const {
