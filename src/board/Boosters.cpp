@@ -146,14 +146,16 @@ void TavloLetterLayout::RevealOneLetterAction(int wordIndex, int /*letterIndex*/
                                               bool wordComplete) {
   if (GameEventController::Instance) GameEventController::Instance->PlayerUseHint();
   block->isHintWord = true;
+  // The letter is stored at the tap, just before its charge, so a game killed while the dot flies
+  // comes back with the letter it paid for; the flight only shows it.
+  SaveLayout();
   RectTransform* target = block->letterBG ? block->letterBG->rectTransform() : block->rectTransform();
   WeakRef<TavloLetter> landed = block;
   NewHintParticle(*this)->Hint(FlightStart(*this, hintRect), target->position(),
-                               WithAlpha(GetCurrentColor(), kHintBurstAlpha), [this, landed] {
+                               WithAlpha(GetCurrentColor(), kHintBurstAlpha), [landed] {
                                  TavloLetter* b = landed.get();
                                  // The word may have been completed while the dot flew.
                                  if (b && !b->isRightWord) b->SetHintState(true);
-                                 SaveLayout();
                                });
   SoundManager::PlayAudioEffect("hint");
   Charge(Booster::Hint);

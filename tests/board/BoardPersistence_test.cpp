@@ -19,8 +19,10 @@
 #include "board/WordLetters.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreSandbox.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
+#include "progress/PlayerCoinManager.h"
 
 namespace tavlo {
 namespace {
@@ -335,20 +337,41 @@ TEST(BoardPersistence, WholeWordRevealComesBack) {
 
 // ---- a game killed in the middle of a level ----
 
-// A board scene on the store file; `resume` keeps the level's found words.
+// A board scene on the current store; `resume` keeps the level's found words. With `coins` the
+// progress store and the coin manager join it, at a price of 10 coins for each booster.
 struct Session {
+  static constexpr float kPrice = 10;
   HeadlessEngine h;
   BoardScene s;
+  GameData* data = nullptr;
   double now = 0;
-  Session(const std::vector<std::string>& words, bool resume) {
+  Session(const std::vector<std::string>& words, bool resume, bool coins = false) {
     BonusWordCheck::Reset();
     PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    if (coins) {
+      GameData::configSource = [] {
+        ProgressConfig c;
+        c.hint_coins = c.wholeword_coins = c.shuffle_coins = kPrice;
+        return std::optional<ProgressConfig>(c);
+      };
+      data = SceneObject::Create("GameData")->AddComponent<GameData>();
+      SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
+    }
     s = BuildBoardScene(testing::Level(words, 12), resume);
     s.board->millisecondClock = [this] { return now += 0.05; };
     h.RunFor(3.5);
   }
+  ~Session() {
+    if (data) GameData::configSource = nullptr;
+  }
   Vector2 Centre(int w, int k) {
     return (*s.board->wordLayoutDic.Find(w))[static_cast<size_t>(k)]->rectTransform()->position().xy();
+  }
+  int HintedBlocks() {
+    int n = 0;
+    for (const auto& [w, blocks] : s.board->wordLayoutDic)
+      for (const TavloLetter* b : blocks) n += b->isHintWord ? 1 : 0;
+    return n;
   }
 };
 
@@ -376,6 +399,36 @@ bool ReadAll(int fd, std::string* text) {
   return readExactly(text->data(), n);
 }
 
+// What a game killed by the test left: its report, and how it ended.
+struct KilledGame {
+  bool reported = false;
+  std::string report;
+  int status = 0;
+  bool killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+};
+
+// Forks a game that plays on the store at `path` and reports through the descriptor it is given,
+// waits for the report and kills the game with SIGKILL (it never gets to finish anything else).
+KilledGame PlayAndKill(const std::string& path, void (*play)(const std::string& path, int reportFd)) {
+  PlayerPrefs::Close();  // no store connection may cross the fork
+  KilledGame game;
+  int fds[2];
+  if (pipe(fds) != 0) return game;
+  const pid_t child = fork();
+  if (child < 0) return game;
+  if (child == 0) {
+    close(fds[0]);
+    play(path, fds[1]);
+    _exit(6);
+  }
+  close(fds[1]);
+  game.reported = ReadAll(fds[0], &game.report);
+  kill(child, SIGKILL);
+  waitpid(child, &game.status, 0);
+  close(fds[0]);
+  return game;
+}
+
 // Runs in the child: finds word 0, starts a selection over word 1 without releasing, reports the
 // board and waits to be killed.
 [[noreturn]] void PlayAndWait(const std::string& path, int reportFd) {
@@ -397,29 +450,12 @@ bool ReadAll(int fd, std::string* text) {
 }
 
 TEST(BoardPersistence, KilledGameResumesTheLevel) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tavlo_board_persistence_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "prefs.sqlite").string();
-  PlayerPrefs::Close();  // no store connection may cross the fork
-
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    PlayAndWait(path, fds[1]);
-  }
-  close(fds[1]);
-  std::string before;
-  const bool reported = ReadAll(fds[0], &before);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(fds[0]);
-  ASSERT_TRUE(reported) << "the game never reported its board, status " << status;
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  testing::StoreSandbox sandbox;
+  const std::string path = sandbox.path("prefs.sqlite");
+  const KilledGame killed = PlayAndKill(path, PlayAndWait);
+  ASSERT_TRUE(killed.reported) << "the game never reported its board, status " << killed.status;
+  ASSERT_TRUE(killed.killed()) << "status " << killed.status;
+  const std::string& before = killed.report;
   EXPECT_NE(before.find("found CAT"), std::string::npos) << before;
 
   ASSERT_TRUE(PlayerPrefs::Open(path));
@@ -445,9 +481,35 @@ TEST(BoardPersistence, KilledGameResumesTheLevel) {
     EXPECT_TRUE(game.s.matched->matchedLevelWord.empty());
     EXPECT_EQ(SplitKeepEmpty(StoredLayoutText(), ';').size(), kWordCount + 1u);
   }
-  PlayerPrefs::UseInMemory();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+}
+
+// Runs in the child: taps the hint with 100 coins and reports at once, while the hint's dot is still
+// on its way to the letter, then waits to be killed.
+[[noreturn]] void HintAndWait(const std::string& path, int reportFd) {
+  Debug::SetQuiet(true);
+  if (!PlayerPrefs::Open(path)) _exit(3);
+  Session game(kWords, false, true);
+  game.data->SetCoinBalance(100);
+  game.s.board->RandomRevealOneLetter();
+  if (game.HintedBlocks() != 1) _exit(4);
+  if (!WriteAll(reportFd, std::to_string(game.data->CoinBalance()))) _exit(5);
+  while (true) pause();
+}
+
+TEST(BoardPersistence, AGameKilledRightAfterAHintKeepsBothTheChargeAndTheLetterOrNeither) {
+  testing::StoreSandbox sandbox;
+  const std::string path = sandbox.path("prefs.sqlite");
+  const KilledGame killed = PlayAndKill(path, HintAndWait);
+  ASSERT_TRUE(killed.reported) << "the game never tapped the hint, status " << killed.status;
+  ASSERT_TRUE(killed.killed()) << "status " << killed.status;
+  EXPECT_EQ(killed.report, std::to_string(100 - Session::kPrice)) << "the tap charges the hint at once";
+
+  ASSERT_TRUE(PlayerPrefs::Open(path));
+  Session game(kWords, true, true);
+  const float balance = game.data->CoinBalance();
+  const int hinted = game.HintedBlocks();
+  EXPECT_TRUE((balance == 100 - Session::kPrice && hinted == 1) || (balance == 100 && hinted == 0))
+      << balance << " coins with " << hinted << " hinted letters";
 }
 
 }  // namespace
