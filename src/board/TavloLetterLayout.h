@@ -153,6 +153,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual bool IsDailyMode() const { return false; }
   // The board entry of a new or restored layout (LetterAnim).
   virtual void StartEntryAnimation();
+  bool IsEntering() const { return entryRoutine_.running(); }
 
   // ---- the level in progress in the store (BoardPersistence.cpp) ----
   // Restores the stored layout of the current level: blocks, flags, colour counter and word colours.

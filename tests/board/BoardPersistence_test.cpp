@@ -512,5 +512,28 @@ TEST(BoardPersistence, AGameKilledRightAfterAHintKeepsBothTheChargeAndTheLetterO
       << balance << " coins with " << hinted << " hinted letters";
 }
 
+// The whole-word reveal comes back when the restored board has entered: the revealed slots show
+// and the next tap goes on after the last revealed word instead of paying for the first one again.
+TEST(BoardPersistence, AWholeWordRevealIsBackAfterARestart) {
+  PlayerPrefs::UseInMemory();
+  {
+    Session game(kWords, false, true);
+    game.data->SetCoinBalance(100);
+    game.s.board->RandomRevealOneWord();
+    game.s.board->RandomRevealOneWord();
+    game.h.RunFor(1.5);
+    ASSERT_EQ(game.s.board->revealIndex, 1);
+  }
+  Session game(kWords, true, true);
+  TestNewModeLayout& board = *game.s.board;
+  EXPECT_EQ(board.revealIndex, 1);
+  EXPECT_EQ(board.levelWordObjList[0]->myState, LevelWordState::RevealWord);
+  EXPECT_EQ(board.levelWordObjList[1]->myState, LevelWordState::RevealWord);
+  EXPECT_EQ(board.levelWordObjList[2]->myState, LevelWordState::Origin);
+  board.RandomRevealOneWord();
+  EXPECT_EQ(board.revealIndex, 2);
+  EXPECT_EQ(game.data->CoinBalance(), 100 - 3 * Session::kPrice);
+}
+
 }  // namespace
 }  // namespace tavlo
