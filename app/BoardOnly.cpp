@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "screens/LanguageDilogController.h"
+#include "screens/PopupViewStack.h"
 
 namespace tavlo {
 
@@ -19,6 +20,8 @@ void BoardOnlySession::Start() {
   SceneObject* overlay = SceneObject::Create("PickerCanvas", gameObject);
   overlay->rectTransform()->Stretch();
   overlay->AddComponent<Canvas>();
+  // The picker joins the pop-up stack while it is open, and the board takes no swipe meanwhile.
+  SceneObject::Create("PopupViewStack", gameObject)->AddComponent<PopupViewStack>();
   picker_ = LanguageDilogController::Build(overlay);
   languageSubscription_ = LanguageService::ChangeLanguageEvent.Subscribe([this] { OnLanguageChanged(); });
   ShowBoard(std::move(first));

@@ -202,5 +202,26 @@ TEST_F(BoardOnPlayScreen, ASwitchDuringASwipedWordsAnimationIsRefusedAndLaterAcc
   EXPECT_EQ(praiseCounts, 1);
 }
 
+TEST_F(BoardOnPlayScreen, LeavingThePlayScreenDropsTheSwipeAndLocksTheBoardUntilItIsBack) {
+  BuildBoard();
+  auto centre = [this](int w, int k) {
+    return (*s.board->wordLayoutDic.Find(w))[static_cast<size_t>(k)]->rectTransform()->position().xy();
+  };
+  h.Press(centre(0, 0));
+  h.MoveTo(centre(0, 1));
+  h.MoveTo(centre(0, 2));
+  ASSERT_EQ(s.picked->pickupedWords.size(), 3u);
+  manager->SwitchToSelectChapterScene();
+  EXPECT_TRUE(s.picked->pickupedWords.empty());
+  h.Release();
+  SwipeWord(1);
+  h.RunFor(1);
+  EXPECT_TRUE(s.matched->matchedLevelWord.empty()) << "the board of a screen that went takes no word";
+
+  manager->SwitchToPlayGameScene();
+  SwipeWord(1);
+  EXPECT_EQ(s.matched->matchedLevelWord, std::vector<std::string>{"OPT"});
+}
+
 }  // namespace
 }  // namespace tavlo::testing
