@@ -16,7 +16,9 @@ void PopupViewStack::Awake() {
   ApplicationController::hooks.popPresendingViewMatchGameObject = [](SceneObject* go) {
     if (Instance) Instance->PopPresendingViewMatchGameObject(go);
   };
-  ApplicationController::hooks.tryHidePresendingView = [] { return Instance && Instance->TryHidePresendingView(); };
+  ApplicationController::hooks.tryHidePresendingView = [] {
+    return Instance && Instance->TryHidePresendingView();
+  };
   // The gesture gate sits below the screens and cannot listen here itself; the gate of the moment
   // (the board may be built again) is told.
   Listen(onPopupViewOnScreen.Subscribe([] {

@@ -101,7 +101,8 @@ TEST(BoardOnly, TheBoardTakesNoSwipeWhileThePickerIsOpen) {
   ASSERT_NE(board, nullptr);
   auto centres = [board](int w) {
     std::vector<Vector2> points;
-    for (TavloLetter* block : *board->wordLayoutDic.Find(w)) points.push_back(block->rectTransform()->position().xy());
+    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
+      points.push_back(block->rectTransform()->position().xy());
     return points;
   };
   auto selected = [] {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -349,11 +348,7 @@ struct Session {
     BonusWordCheck::Reset();
     PlayerPrefs::SetInt("First_Play_Level_1", 1);
     if (coins) {
-      GameData::configSource = [] {
-        ProgressConfig c;
-        c.hint_coins = c.wholeword_coins = c.shuffle_coins = kPrice;
-        return std::optional<ProgressConfig>(c);
-      };
+      testing::SetBoosterPrices(kPrice);
       data = SceneObject::Create("GameData")->AddComponent<GameData>();
       SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
     }
@@ -399,34 +394,32 @@ bool ReadAll(int fd, std::string* text) {
   return readExactly(text->data(), n);
 }
 
-// What a game killed by the test left: its report, and how it ended.
-struct KilledGame {
-  bool reported = false;
-  std::string report;
-  int status = 0;
-  bool killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-};
-
 // Forks a game that plays on the store at `path` and reports through the descriptor it is given,
 // waits for the report and kills the game with SIGKILL (it never gets to finish anything else).
-KilledGame PlayAndKill(const std::string& path, void (*play)(const std::string& path, int reportFd)) {
+// Fails when the game never reported or ended on its own.
+::testing::AssertionResult PlayedAndKilled(const std::string& path,
+                                           void (*play)(const std::string& path, int reportFd),
+                                           std::string* report) {
   PlayerPrefs::Close();  // no store connection may cross the fork
-  KilledGame game;
   int fds[2];
-  if (pipe(fds) != 0) return game;
+  if (pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
   const pid_t child = fork();
-  if (child < 0) return game;
+  if (child < 0) return ::testing::AssertionFailure() << "no fork";
   if (child == 0) {
     close(fds[0]);
     play(path, fds[1]);
     _exit(6);
   }
   close(fds[1]);
-  game.reported = ReadAll(fds[0], &game.report);
+  const bool reported = ReadAll(fds[0], report);
   kill(child, SIGKILL);
-  waitpid(child, &game.status, 0);
+  int status = 0;
+  waitpid(child, &status, 0);
   close(fds[0]);
-  return game;
+  if (!reported) return ::testing::AssertionFailure() << "the game never reported, status " << status;
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+    return ::testing::AssertionFailure() << "the game ended on its own, status " << status;
+  return ::testing::AssertionSuccess();
 }
 
 // Runs in the child: finds word 0, starts a selection over word 1 without releasing, reports the
@@ -452,10 +445,8 @@ KilledGame PlayAndKill(const std::string& path, void (*play)(const std::string& 
 TEST(BoardPersistence, KilledGameResumesTheLevel) {
   testing::StoreSandbox sandbox;
   const std::string path = sandbox.path("prefs.sqlite");
-  const KilledGame killed = PlayAndKill(path, PlayAndWait);
-  ASSERT_TRUE(killed.reported) << "the game never reported its board, status " << killed.status;
-  ASSERT_TRUE(killed.killed()) << "status " << killed.status;
-  const std::string& before = killed.report;
+  std::string before;
+  ASSERT_TRUE(PlayedAndKilled(path, PlayAndWait, &before));
   EXPECT_NE(before.find("found CAT"), std::string::npos) << before;
 
   ASSERT_TRUE(PlayerPrefs::Open(path));
@@ -499,10 +490,9 @@ TEST(BoardPersistence, KilledGameResumesTheLevel) {
 TEST(BoardPersistence, AGameKilledRightAfterAHintKeepsBothTheChargeAndTheLetterOrNeither) {
   testing::StoreSandbox sandbox;
   const std::string path = sandbox.path("prefs.sqlite");
-  const KilledGame killed = PlayAndKill(path, HintAndWait);
-  ASSERT_TRUE(killed.reported) << "the game never tapped the hint, status " << killed.status;
-  ASSERT_TRUE(killed.killed()) << "status " << killed.status;
-  EXPECT_EQ(killed.report, std::to_string(100 - Session::kPrice)) << "the tap charges the hint at once";
+  std::string balanceAfterTap;
+  ASSERT_TRUE(PlayedAndKilled(path, HintAndWait, &balanceAfterTap));
+  EXPECT_EQ(balanceAfterTap, std::to_string(100 - Session::kPrice)) << "the tap charges the hint at once";
 
   ASSERT_TRUE(PlayerPrefs::Open(path));
   Session game(kWords, true, true);

@@ -33,11 +33,7 @@ struct BoosterPlay : Play {
   explicit BoosterPlay(float coins, std::vector<std::string> words = kWords, bool fixed = true,
                        int order = 12)
       : Play(std::move(words), fixed, order) {
-    GameData::configSource = [] {
-      ProgressConfig c;
-      c.hint_coins = c.wholeword_coins = c.shuffle_coins = kPrice;
-      return std::optional<ProgressConfig>(c);
-    };
+    testing::SetBoosterPrices(kPrice);
     data = SceneObject::Create("GameData")->AddComponent<GameData>();
     SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
     h.Step();

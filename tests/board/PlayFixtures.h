@@ -14,6 +14,7 @@
 #include "board/TavloLetter.h"
 #include "board/TestNewModeLayout.h"
 #include "content/BonusWordCheck.h"
+#include "progress/GameData.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo::testing {
@@ -30,6 +31,16 @@ inline GuideLayoutTable GridTable() {
   t.rows = 3;
   t.columns = 3;
   return t;
+}
+
+// Every booster costs `price` coins (the configuration the progress store reads); undone by
+// GameData::configSource = nullptr.
+inline void SetBoosterPrices(float price) {
+  GameData::configSource = [price] {
+    ProgressConfig c;
+    c.hint_coins = c.wholeword_coins = c.shuffle_coins = price;
+    return std::optional<ProgressConfig>(c);
+  };
 }
 
 struct Play {

@@ -76,9 +76,12 @@ TEST(WordCheck, CombosEarnTheStepsOfTheBrillianceTable) {
     std::vector<std::vector<std::pair<int, int>>> swipes;
     int points;
   } cases[] = {
-      {"three answer words in a row", {{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}, {1, 2}}, {{2, 0}, {2, 1}, {2, 2}}},
+      {"three answer words in a row",
+       {{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}, {1, 2}}, {{2, 0}, {2, 1}, {2, 2}}},
        5 + 10 + 20},
-      {"a wrong word between", {{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}, {2, 1}}, {{1, 0}, {1, 1}, {1, 2}}}, 5 + 5},
+      {"a wrong word between",
+       {{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}, {2, 1}}, {{1, 0}, {1, 1}, {1, 2}}},
+       5 + 5},
   };
   GameData::configSource = [] {
     ProgressConfig c;

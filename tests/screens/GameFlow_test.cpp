@@ -166,7 +166,8 @@ class BoardOnPlayScreen : public FlowScene {
   }
   void SwipeWord(int w) {
     std::vector<Vector2> points;
-    for (TavloLetter* b : *s.board->wordLayoutDic.Find(w)) points.push_back(b->rectTransform()->position().xy());
+    for (TavloLetter* b : *s.board->wordLayoutDic.Find(w))
+      points.push_back(b->rectTransform()->position().xy());
     h.Swipe(points);
   }
   BoardScene s;
