@@ -203,6 +203,29 @@ TEST_F(BoardOnPlayScreen, ASwitchDuringASwipedWordsAnimationIsRefusedAndLaterAcc
   EXPECT_EQ(praiseCounts, 1);
 }
 
+TEST_F(BoardOnPlayScreen, ABoardThatGoesAwayDuringAWordsAnimationReleasesTheGuard) {
+  struct Case {
+    const char* name;
+    void (*interrupt)(TestNewModeLayout&);
+  } cases[] = {
+      {"board hidden", [](TestNewModeLayout& board) { board.gameObject->SetActive(false); }},
+      {"next level started", [](TestNewModeLayout& board) { board.GameInit(); }},
+  };
+  BuildBoard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.board->gameObject->SetActive(true);
+    h.RunFor(3.5);
+    SwipeWord(static_cast<int>(&c - cases));
+    ASSERT_TRUE(manager->isPlayWordAnim);
+    c.interrupt(*s.board);
+    EXPECT_FALSE(manager->isPlayWordAnim);
+  }
+  h.RunFor(1);
+  manager->SwitchToSelectChapterScene();
+  EXPECT_EQ(current(), SceneType::ChapterSelect);
+}
+
 TEST_F(BoardOnPlayScreen, LeavingThePlayScreenDropsTheSwipeAndLocksTheBoardUntilItIsBack) {
   BuildBoard();
   auto centre = [this](int w, int k) {
