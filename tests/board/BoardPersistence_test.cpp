@@ -21,7 +21,6 @@
 #include "platform/store/StoreSandbox.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
-#include "progress/PlayerCoinManager.h"
 
 namespace tavlo {
 namespace {
@@ -348,9 +347,7 @@ struct Session {
     BonusWordCheck::Reset();
     PlayerPrefs::SetInt("First_Play_Level_1", 1);
     if (coins) {
-      testing::SetBoosterPrices(kPrice);
-      data = SceneObject::Create("GameData")->AddComponent<GameData>();
-      SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
+      data = testing::AddCoinStore(kPrice);
     }
     s = BuildBoardScene(testing::Level(words, 12), resume);
     s.board->millisecondClock = [this] { return now += 0.05; };

@@ -33,9 +33,7 @@ struct BoosterPlay : Play {
   explicit BoosterPlay(float coins, std::vector<std::string> words = kWords, bool fixed = true,
                        int order = 12)
       : Play(std::move(words), fixed, order) {
-    testing::SetBoosterPrices(kPrice);
-    data = SceneObject::Create("GameData")->AddComponent<GameData>();
-    SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
+    data = testing::AddCoinStore(kPrice);
     h.Step();
     data->SetCoinBalance(coins);
     subs.Add(s.hub->OnFailToHint.Subscribe([this] { failures.push_back("hint"); }));
