@@ -20,6 +20,7 @@
 #include "progress/GameData.h"
 #include "screens/GameScenes.h"
 #include "screens/LanguageDilogController.h"
+#include "screens/PopupViewStack.h"
 
 namespace tavlo {
 
@@ -27,6 +28,8 @@ void BoardOnlySession::Start() {
   SceneObject* overlay = SceneObject::Create("PickerCanvas", gameObject);
   overlay->rectTransform()->Stretch();
   overlay->AddComponent<Canvas>();
+  // The picker joins the pop-up stack while it is open, and the board takes no swipe meanwhile.
+  SceneObject::Create("PopupViewStack", gameObject)->AddComponent<PopupViewStack>();
   picker_ = LanguageDilogController::Build(overlay);
   languageSubscription_ = LanguageService::ChangeLanguageEvent.Subscribe([this] { OnLanguageChanged(); });
   ShowBoard(std::move(first));

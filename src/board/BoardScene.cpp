@@ -39,8 +39,16 @@ class BoardStarter : public Behaviour {
     }
     scene.matched->OnNextBtnClick();
     scene.board->GameInit();
-    // Without the play screen nothing else brings the panel in.
+    // Without the play screen nothing else brings the panel in, nor the whole-word reveal back
+    // after its title intro: the board does it once it has entered.
     if (scene.board->wordPanelCanvas) DOFade(scene.board->wordPanelCanvas, 1, 0.5f);
+    StartCoroutine(LoadRevealWholeWordAfterEntry(scene.board));
+  }
+
+  static Routine LoadRevealWholeWordAfterEntry(WeakRef<TestNewModeLayout> board) {
+    WaitUntil entered([board] { return !board.get() || !board.get()->IsEntering(); });
+    co_await entered;
+    if (TestNewModeLayout* b = board.get()) b->LoadRevealWholeWord();
   }
 };
 }  // namespace

@@ -19,7 +19,6 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "progress/PlayerCoinManager.h"
-#include "screens/ApplicationSceneManager.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo {
@@ -147,14 +146,16 @@ void TavloLetterLayout::RevealOneLetterAction(int wordIndex, int /*letterIndex*/
                                               bool wordComplete) {
   if (GameEventController::Instance) GameEventController::Instance->PlayerUseHint();
   block->isHintWord = true;
+  // The letter is stored at the tap, just before its charge, so a game killed while the dot flies
+  // comes back with the letter it paid for; the flight only shows it.
+  SaveLayout();
   RectTransform* target = block->letterBG ? block->letterBG->rectTransform() : block->rectTransform();
   WeakRef<TavloLetter> landed = block;
   NewHintParticle(*this)->Hint(FlightStart(*this, hintRect), target->position(),
-                               WithAlpha(GetCurrentColor(), kHintBurstAlpha), [this, landed] {
+                               WithAlpha(GetCurrentColor(), kHintBurstAlpha), [landed] {
                                  TavloLetter* b = landed.get();
                                  // The word may have been completed while the dot flew.
                                  if (b && !b->isRightWord) b->SetHintState(true);
-                                 SaveLayout();
                                });
   SoundManager::PlayAudioEffect("hint");
   Charge(Booster::Hint);
@@ -216,8 +217,7 @@ Routine TavloLetterLayout::HintSucceed(int w) {
   SaveLayout();
   SaveWordColor(w);
   matched->AddWord(word);
-  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->OnWordAnimPlaying();
-  StartCoroutine(AfterSuccedAnim());
+  PlayWordAnimation();
 }
 
 int TavloLetterLayout::NextMissingWordIndex() const {

@@ -51,7 +51,8 @@ int PickupedLetterHandler::tempPlayingBrilliancePoint() const { return PlayerPre
 
 void PickupedLetterHandler::SetTempPlayingBrilliancePoint(int value) {
   PlayerPrefs::SetInt(kBrilliancePointKey, value);
-  PlayerPrefs::SetInt(kPlayingGameCombosKey, value);
+  // Through the progress store's setter: a streak earns its brilliance points there.
+  GameData::SetPlayingGameCombos(value);
 }
 
 void PickupedLetterHandler::Combo() { SetTempPlayingBrilliancePoint(tempPlayingBrilliancePoint() + 1); }

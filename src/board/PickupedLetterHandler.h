@@ -19,7 +19,6 @@ class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
   // Awake before the board, whose creation subscribes it first to onPickupNewLevelWord.
   static constexpr int kExecutionOrder = -250;
   static constexpr const char* kBrilliancePointKey = "temp_Playing_BrilliancePointKey";
-  static constexpr const char* kPlayingGameCombosKey = "playing_Game_Combo_Key";
 
   PickupedLetterHandler() { executionOrder = kExecutionOrder; }
 
@@ -45,7 +44,7 @@ class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
   void Start() override;
   void OnDestroy() override;
 
-  // The combo count, kept in the store (and mirrored as the progress store's combo count).
+  // The combo count, kept in the store; every write also sets the progress store's combo count.
   int tempPlayingBrilliancePoint() const;
   void SetTempPlayingBrilliancePoint(int value);
   void Combo();

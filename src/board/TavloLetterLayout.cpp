@@ -79,7 +79,7 @@ const std::vector<std::string>& TavloLetterLayout::WordLetters(int w) const {
 
 void TavloLetterLayout::GameInit() {
   isShuffleAnimPlaying = false;
-  wordAnimPlay = false;
+  StopWordAnimation();  // a word of the level before may still be in its animation
   if (!currentLevel) {
     Debug::LogWarning("[TavloLetterLayout] GameInit without a current level");
     return;

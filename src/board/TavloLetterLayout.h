@@ -112,6 +112,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void OnDisable() override;
 
   virtual void GameInit();
   virtual void CalLetterSize();
@@ -156,6 +157,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual void LoadLevelWordState() {}
   // The board entry of a new or restored layout (LetterAnim).
   virtual void StartEntryAnimation();
+  bool IsEntering() const { return entryRoutine_.running(); }
 
   // ---- the level in progress in the store (BoardPersistence.cpp) ----
   // Restores the stored layout of the current level: blocks, flags, colour counter and word colours.
@@ -205,7 +207,13 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   // Lays the same words out anew and moves the blocks there (the booster charges around it).
   void Shuffle();
   void ShuffleAnim();
+  // Every newly found answer word, swiped or completed by hints: the praise counts it, screen changes
+  // wait while its animation plays (wordAnimPlay), and AfterSuccedAnim ends it.
+  void PlayWordAnimation();
+  void StopWordAnimation();
   Routine AfterSuccedAnim();
+  // The praise ribbon counts every newly found answer word; the play screen plugs in here.
+  std::function<void()> crossWordCount;
   // Seconds between a found word and the end of its animation (the trivia board waits longer).
   virtual float SuccessAnimSeconds() const { return 0.5f; }
   // The answer panel's reaction to a found word; nothing in this class.

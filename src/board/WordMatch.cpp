@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
+#include "screens/ApplicationSceneManager.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo {
@@ -74,15 +75,33 @@ void TavloLetterLayout::OnNewWordMatch(const std::string& word) {
   LevelWordMatchAction(word, colorIndex, false);
   SaveLayout();
   SaveWordColor(index);
+  PlayWordAnimation();
+}
+
+void TavloLetterLayout::PlayWordAnimation() {
+  if (crossWordCount) crossWordCount();
+  wordAnimPlay = true;
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->OnWordAnimPlaying();
   StartCoroutine(AfterSuccedAnim());
+}
+
+void TavloLetterLayout::StopWordAnimation() {
+  if (!wordAnimPlay) return;
+  wordAnimPlay = false;
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->OnWordAnimStop();
 }
 
 Routine TavloLetterLayout::AfterSuccedAnim() {
   co_await WaitForSeconds(SuccessAnimSeconds());
   const bool completed = MatchedWordHandler::Instance && MatchedWordHandler::Instance->levelCompleted();
+  StopWordAnimation();
   if (completed) PlayerPrefs::DeleteKey(GameData::RewardLetterCount_Key());
   if (completed && GameEventController::Instance) GameEventController::Instance->OnAddWordAnimationComplete();
 }
+
+// A board that goes away in the middle of a word's animation never reaches its end, so the guard
+// would refuse every later screen change.
+void TavloLetterLayout::OnDisable() { StopWordAnimation(); }
 
 void TavloLetterLayout::ShowWordExplanation(int belongIndex) {
   if (LanguageService::CurrentLanguage() != LanguageType::EN) return;

@@ -3,11 +3,13 @@
 
 #include <type_traits>
 
+#include "board/GestureController.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/Canvas.h"
 #include "progress/GameData.h"
+#include "screens/PopupViewStack.h"
 #include "screens/SceneStateMachines.h"
 
 namespace tavlo {
@@ -50,6 +52,7 @@ void ApplicationSceneManager::SetPresentingSceneFSM(UISceneStateMachine* machine
 
   UISceneStateMachine* previous = presenting_;
   presenting_ = machine;
+  TellGestureGate(previous ? previous->type : SceneType::Undefined, machine->type);
   SceneType source = SceneType::Undefined;
   if (previous) {
     ActivateScreen(machine->type);
@@ -59,6 +62,14 @@ void ApplicationSceneManager::SetPresentingSceneFSM(UISceneStateMachine* machine
     machine->EnterFrom(nullptr);
   }
   if (onPresentingSceneChange.HasListeners()) onPresentingSceneChange(source, machine->type);
+}
+
+void ApplicationSceneManager::TellGestureGate(SceneType source, SceneType destination) {
+  GestureController* gate = GestureController::Instance;
+  if (!gate) return;
+  if (IsPlayScene(source)) gate->OnViewWillDisappear();
+  const bool popupOpen = PopupViewStack::Instance && PopupViewStack::Instance->Count() > 0;
+  if (IsPlayScene(destination) && !popupOpen) gate->EnableButton();
 }
 
 template <class Machine>

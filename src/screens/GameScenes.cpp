@@ -22,6 +22,7 @@
 #include "screens/GameController.h"
 #include "screens/GameEventController.h"
 #include "screens/LoadingScene.h"
+#include "screens/PopupViewStack.h"
 #include "screens/ProgressNotSavedNotice.h"
 
 namespace tavlo {
@@ -144,6 +145,8 @@ ApplicationSceneManager* BuildMainScene() {
   Singleton<GameEventController>("GameEventController", root);
   Singleton<GameController>("GameController", root);
   Singleton<ApplicationController>("ApplicationController", root);
+  // Pop-ups shown in the main scene join this stack; the back key and the board's gesture gate follow it.
+  Singleton<PopupViewStack>("PopupViewStack", root);
   BuildSceneServices(root);
 
   // The shared background sits under every screen and is faded in and out by the manager.

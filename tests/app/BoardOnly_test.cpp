@@ -25,6 +25,7 @@
 #include "platform/store/SqlitePrefsBackend.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
+#include "screens/LanguageDilogController.h"
 
 namespace tavlo {
 namespace {
@@ -184,6 +185,49 @@ TEST(BoardOnly, TheRunLeavesThePlayersStoreAsItWas) {
     Application::SetPersistentDataPath("");
     std::filesystem::remove_all(dir);
   }
+}
+
+// The language picker in front of the board: a swipe under way when it opens is dropped, and the board
+// takes no swipe until the picker has closed.
+TEST(BoardOnly, TheBoardTakesNoSwipeWhileThePickerIsOpen) {
+  PlayerPrefs::UseInMemory();
+  BoardOnlyRun run;
+  HeadlessEngine& h = run.h;
+  TavloLetterLayout* board = TavloLetterLayout::Instance;
+  ASSERT_NE(board, nullptr);
+  auto centres = [board](int w) {
+    std::vector<Vector2> points;
+    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
+      points.push_back(block->rectTransform()->position().xy());
+    return points;
+  };
+  auto selected = [] {
+    size_t n = 0;
+    for (TavloLetter* block : SceneObject::FindObjectsOfType<TavloLetter>()) n += block->isSelected ? 1 : 0;
+    return n;
+  };
+  const std::vector<Vector2> cat = centres(0);
+  h.Press(cat[0]);
+  h.MoveTo(cat[1]);
+  h.MoveTo(cat[2]);
+  h.PressKey(KeyCode::L);  // the picker opens before the finger is lifted
+  h.Release();
+  h.RunFor(1);
+  EXPECT_EQ(selected(), 0u);
+  for (TavloLetter* block : *board->wordLayoutDic.Find(0)) EXPECT_FALSE(block->isRightWord);
+
+  h.Swipe(centres(1));  // under the open picker
+  h.RunFor(1);
+  EXPECT_EQ(selected(), 0u);
+  for (TavloLetter* block : *board->wordLayoutDic.Find(1)) EXPECT_FALSE(block->isRightWord);
+
+  ASSERT_NE(LanguageDilogController::Instance, nullptr);
+  LanguageDilogController::Instance->CloseView();  // the same language: the board stays
+  h.RunFor(1);
+  ASSERT_EQ(TavloLetterLayout::Instance, board);
+  h.Swipe(centres(1));
+  h.RunFor(1);
+  for (TavloLetter* block : *board->wordLayoutDic.Find(1)) EXPECT_TRUE(block->isRightWord);
 }
 
 }  // namespace

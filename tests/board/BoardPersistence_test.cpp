@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "board/WordLetters.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreSandbox.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "support/ListedStore.h"
@@ -524,20 +524,35 @@ TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
 
 // ---- a game killed in the middle of a level ----
 
-// A board scene on the store file; `resume` keeps the level's found words.
+// A board scene on the current store; `resume` keeps the level's found words. With `coins` the
+// progress store and the coin manager join it, at a price of 10 coins for each booster.
 struct Session {
+  static constexpr float kPrice = 10;
   HeadlessEngine h;
   BoardScene s;
+  GameData* data = nullptr;
   double now = 0;
-  Session(const std::vector<std::string>& words, bool resume) {
+  Session(const std::vector<std::string>& words, bool resume, bool coins = false) {
     BonusWordCheck::Reset();
     PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    if (coins) {
+      data = testing::AddCoinStore(kPrice);
+    }
     s = BuildBoardScene(testing::Level(words, 12), resume);
     s.board->millisecondClock = [this] { return now += 0.05; };
     h.RunFor(3.5);
   }
+  ~Session() {
+    if (data) GameData::configSource = nullptr;
+  }
   Vector2 Centre(int w, int k) {
     return (*s.board->wordLayoutDic.Find(w))[static_cast<size_t>(k)]->rectTransform()->position().xy();
+  }
+  int HintedBlocks() {
+    int n = 0;
+    for (const auto& [w, blocks] : s.board->wordLayoutDic)
+      for (const TavloLetter* b : blocks) n += b->isHintWord ? 1 : 0;
+    return n;
   }
 };
 
@@ -565,6 +580,34 @@ bool ReadAll(int fd, std::string* text) {
   return readExactly(text->data(), n);
 }
 
+// Forks a game that plays on the store at `path` and reports through the descriptor it is given,
+// waits for the report and kills the game with SIGKILL (it never gets to finish anything else).
+// Fails when the game never reported or ended on its own.
+::testing::AssertionResult PlayedAndKilled(const std::string& path,
+                                           void (*play)(const std::string& path, int reportFd),
+                                           std::string* report) {
+  PlayerPrefs::Close();  // no store connection may cross the fork
+  int fds[2];
+  if (pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
+  const pid_t child = fork();
+  if (child < 0) return ::testing::AssertionFailure() << "no fork";
+  if (child == 0) {
+    close(fds[0]);
+    play(path, fds[1]);
+    _exit(6);
+  }
+  close(fds[1]);
+  const bool reported = ReadAll(fds[0], report);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(fds[0]);
+  if (!reported) return ::testing::AssertionFailure() << "the game never reported, status " << status;
+  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+    return ::testing::AssertionFailure() << "the game ended on its own, status " << status;
+  return ::testing::AssertionSuccess();
+}
+
 // Runs in the child: finds word 0, starts a selection over word 1 without releasing, reports the
 // board and waits to be killed.
 [[noreturn]] void PlayAndWait(const std::string& path, int reportFd) {
@@ -586,29 +629,10 @@ bool ReadAll(int fd, std::string* text) {
 }
 
 TEST(BoardPersistence, KilledGameResumesTheLevel) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tavlo_board_persistence_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "prefs.sqlite").string();
-  PlayerPrefs::Close();  // no store connection may cross the fork
-
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    PlayAndWait(path, fds[1]);
-  }
-  close(fds[1]);
+  testing::StoreSandbox sandbox;
+  const std::string path = sandbox.path("prefs.sqlite");
   std::string before;
-  const bool reported = ReadAll(fds[0], &before);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(fds[0]);
-  ASSERT_TRUE(reported) << "the game never reported its board, status " << status;
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  ASSERT_TRUE(PlayedAndKilled(path, PlayAndWait, &before));
   EXPECT_NE(before.find("found CAT"), std::string::npos) << before;
 
   ASSERT_TRUE(PlayerPrefs::Open(path));
@@ -634,9 +658,57 @@ TEST(BoardPersistence, KilledGameResumesTheLevel) {
     EXPECT_TRUE(game.s.matched->matchedLevelWord.empty());
     EXPECT_EQ(SplitKeepEmpty(StoredLayoutText(), ';').size(), kWordCount + 1u);
   }
+}
+
+// Runs in the child: taps the hint with 100 coins and reports at once, while the hint's dot is still
+// on its way to the letter, then waits to be killed.
+[[noreturn]] void HintAndWait(const std::string& path, int reportFd) {
+  Debug::SetQuiet(true);
+  if (!PlayerPrefs::Open(path)) _exit(3);
+  Session game(kWords, false, true);
+  game.data->SetCoinBalance(100);
+  game.s.board->RandomRevealOneLetter();
+  if (game.HintedBlocks() != 1) _exit(4);
+  if (!WriteAll(reportFd, std::to_string(game.data->CoinBalance()))) _exit(5);
+  while (true) pause();
+}
+
+TEST(BoardPersistence, AGameKilledRightAfterAHintKeepsBothTheChargeAndTheLetterOrNeither) {
+  testing::StoreSandbox sandbox;
+  const std::string path = sandbox.path("prefs.sqlite");
+  std::string balanceAfterTap;
+  ASSERT_TRUE(PlayedAndKilled(path, HintAndWait, &balanceAfterTap));
+  EXPECT_EQ(balanceAfterTap, std::to_string(100 - Session::kPrice)) << "the tap charges the hint at once";
+
+  ASSERT_TRUE(PlayerPrefs::Open(path));
+  Session game(kWords, true, true);
+  const float balance = game.data->CoinBalance();
+  const int hinted = game.HintedBlocks();
+  EXPECT_TRUE((balance == 100 - Session::kPrice && hinted == 1) || (balance == 100 && hinted == 0))
+      << balance << " coins with " << hinted << " hinted letters";
+}
+
+// The whole-word reveal comes back when the restored board has entered: the revealed slots show
+// and the next tap goes on after the last revealed word instead of paying for the first one again.
+TEST(BoardPersistence, AWholeWordRevealIsBackAfterARestart) {
   PlayerPrefs::UseInMemory();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  {
+    Session game(kWords, false, true);
+    game.data->SetCoinBalance(100);
+    game.s.board->RandomRevealOneWord();
+    game.s.board->RandomRevealOneWord();
+    game.h.RunFor(1.5);
+    ASSERT_EQ(game.s.board->revealIndex, 1);
+  }
+  Session game(kWords, true, true);
+  TestNewModeLayout& board = *game.s.board;
+  EXPECT_EQ(board.revealIndex, 1);
+  EXPECT_EQ(board.levelWordObjList[0]->myState, LevelWordState::RevealWord);
+  EXPECT_EQ(board.levelWordObjList[1]->myState, LevelWordState::RevealWord);
+  EXPECT_EQ(board.levelWordObjList[2]->myState, LevelWordState::Origin);
+  board.RandomRevealOneWord();
+  EXPECT_EQ(board.revealIndex, 2);
+  EXPECT_EQ(game.data->CoinBalance(), 100 - 3 * Session::kPrice);
 }
 
 }  // namespace

@@ -33,13 +33,7 @@ struct BoosterPlay : Play {
   explicit BoosterPlay(float coins, std::vector<std::string> words = kWords, bool fixed = true,
                        int order = 12)
       : Play(std::move(words), fixed, order) {
-    GameData::configSource = [] {
-      ProgressConfig c;
-      c.hint_coins = c.wholeword_coins = c.shuffle_coins = kPrice;
-      return std::optional<ProgressConfig>(c);
-    };
-    data = SceneObject::Create("GameData")->AddComponent<GameData>();
-    SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
+    data = testing::AddCoinStore(kPrice);
     h.Step();
     data->SetCoinBalance(coins);
     subs.Add(s.hub->OnFailToHint.Subscribe([this] { failures.push_back("hint"); }));

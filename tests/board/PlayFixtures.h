@@ -14,6 +14,8 @@
 #include "board/TavloLetter.h"
 #include "board/TestNewModeLayout.h"
 #include "content/BonusWordCheck.h"
+#include "progress/GameData.h"
+#include "progress/PlayerCoinManager.h"
 #include "screens/GameEventController.h"
 
 namespace tavlo::testing {
@@ -30,6 +32,19 @@ inline GuideLayoutTable GridTable() {
   t.rows = 3;
   t.columns = 3;
   return t;
+}
+
+// The progress store and the coin manager beside a board, every booster at `price` coins (the
+// configuration the progress store reads; undone by GameData::configSource = nullptr).
+inline GameData* AddCoinStore(float price) {
+  GameData::configSource = [price] {
+    ProgressConfig c;
+    c.hint_coins = c.wholeword_coins = c.shuffle_coins = price;
+    return std::optional<ProgressConfig>(c);
+  };
+  GameData* data = SceneObject::Create("GameData")->AddComponent<GameData>();
+  SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
+  return data;
 }
 
 struct Play {

@@ -52,6 +52,7 @@ TEST(WordCheck, ReleaseOutcomes) {
   for (const auto& c : cases) {
     Play p(kWords);
     PlayerPrefs::SetInt(PickupedLetterHandler::kBrilliancePointKey, 3);
+    GameData::SetPlayingGameCombos(3);
     Heard heard(p);
     p.SwipeCells(c.cells);
     EXPECT_EQ(heard.events, c.events) << c.name;
@@ -62,9 +63,37 @@ TEST(WordCheck, ReleaseOutcomes) {
     EXPECT_FALSE(first->isSelected) << c.name;
     EXPECT_TRUE(p.s.picked->pickupedWords.empty()) << c.name;
     EXPECT_EQ(p.s.picked->tempPlayingBrilliancePoint(), c.found ? 4 : 0) << c.name;
-    EXPECT_EQ(PlayerPrefs::GetInt(PickupedLetterHandler::kPlayingGameCombosKey, -1), c.found ? 4 : 0) << c.name;
+    EXPECT_EQ(GameData::PlayingGameCombos(), c.found ? 4 : 0) << c.name;
     EXPECT_EQ(p.s.matched->matchedLevelWord.size(), c.found ? 1u : 0u) << c.name;
   }
+}
+
+// Each new word of a streak earns the next step of the brilliance table; a word that breaks the streak
+// starts it again from the first step.
+TEST(WordCheck, CombosEarnTheStepsOfTheBrillianceTable) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::pair<int, int>>> swipes;
+    int points;
+  } cases[] = {
+      {"three answer words in a row",
+       {{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}, {1, 2}}, {{2, 0}, {2, 1}, {2, 2}}},
+       5 + 10 + 20},
+      {"a wrong word between",
+       {{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}, {2, 1}}, {{1, 0}, {1, 1}, {1, 2}}},
+       5 + 5},
+  };
+  GameData::configSource = [] {
+    ProgressConfig c;
+    c.brilliance_number = {5, 10, 20};
+    return std::optional<ProgressConfig>(c);
+  };
+  for (const auto& c : cases) {
+    Play p(kWords);
+    for (const auto& cells : c.swipes) p.SwipeCells(cells);
+    EXPECT_EQ(GameData::PlayingGameBrilliancePoint(), c.points) << c.name;
+  }
+  GameData::configSource = nullptr;
 }
 
 TEST(WordCheck, AWordFoundBeforeChangesNothing) {

@@ -7,6 +7,8 @@
 
 #include "FlowFixtures.h"
 #include "board/MatchedWordHandler.h"
+#include "board/PlayFixtures.h"
+#include "progress/PlayerCoinManager.h"
 #include "progress/ProgressFixtures.h"
 #include "screens/GameEventController.h"
 
@@ -140,6 +142,109 @@ TEST_F(LevelEnd, ALevelAlreadyCompleteWhenTheBoardReturnsAlsoEnds) {
   EXPECT_EQ(levelCompleted, 1);
   h.RunFor(0.6);
   EXPECT_EQ(current(), SceneType::GameComplete);
+}
+
+// A board of three words on the play screen, with the game controller that ends the level:
+//   T O P    word 0
+//   O P T    word 1
+//   P O T    word 2
+class BoardOnPlayScreen : public FlowScene {
+ protected:
+  void BuildBoard() {
+    Build();
+    Settle();
+    manager->SwitchToPlayGameScene();
+    Settle();
+    BonusWordCheck::Reset();
+    s = BuildBoardScene(Level({"TOP", "OPT", "POT"}, 1));
+    s.board->millisecondClock = [this] { return now += 0.05; };
+    s.board->guideLayoutSource = [] { return std::optional<GuideLayoutTable>(GridTable()); };
+    s.board->crossWordCount = [this] { ++praiseCounts; };
+    SceneObject::Create("GameController")->AddComponent<GameController>();
+    SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
+    h.RunFor(3.5);  // the blocks fly in
+  }
+  void SwipeWord(int w) {
+    std::vector<Vector2> points;
+    for (TavloLetter* b : *s.board->wordLayoutDic.Find(w))
+      points.push_back(b->rectTransform()->position().xy());
+    h.Swipe(points);
+  }
+  BoardScene s;
+  double now = 0;
+  int praiseCounts = 0;
+};
+
+TEST_F(BoardOnPlayScreen, TheLastWordFoundByAHintReachesTheLevelCompleteScreen) {
+  BuildBoard();
+  SwipeWord(1);
+  h.RunFor(1);
+  SwipeWord(2);
+  h.RunFor(1);
+  GameData::SetFreeHintCount(3);
+  for (int i = 0; i < 3; ++i) s.board->RandomRevealOneLetter();
+  h.RunFor(0.8 + 0.5 + 0.5 + 0.2);  // the hint's wait, the word's animation, the level-complete delay
+  EXPECT_TRUE(s.matched->levelCompleted());
+  EXPECT_EQ(current(), SceneType::GameComplete);
+  EXPECT_FALSE(manager->isPlayWordAnim);
+  EXPECT_EQ(praiseCounts, 3) << "every new answer word counts for the praise, swiped or hinted";
+}
+
+TEST_F(BoardOnPlayScreen, ASwitchDuringASwipedWordsAnimationIsRefusedAndLaterAccepted) {
+  BuildBoard();
+  SwipeWord(0);
+  EXPECT_TRUE(manager->isPlayWordAnim);
+  manager->SwitchToSelectChapterScene();
+  EXPECT_EQ(current(), SceneType::GamePlay);
+  h.RunFor(0.55);
+  EXPECT_FALSE(manager->isPlayWordAnim);
+  manager->SwitchToSelectChapterScene();
+  EXPECT_EQ(current(), SceneType::ChapterSelect);
+  EXPECT_EQ(praiseCounts, 1);
+}
+
+TEST_F(BoardOnPlayScreen, ABoardThatGoesAwayDuringAWordsAnimationReleasesTheGuard) {
+  struct Case {
+    const char* name;
+    void (*interrupt)(TestNewModeLayout&);
+  } cases[] = {
+      {"board hidden", [](TestNewModeLayout& board) { board.gameObject->SetActive(false); }},
+      {"next level started", [](TestNewModeLayout& board) { board.GameInit(); }},
+  };
+  BuildBoard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.board->gameObject->SetActive(true);
+    h.RunFor(3.5);
+    SwipeWord(static_cast<int>(&c - cases));
+    ASSERT_TRUE(manager->isPlayWordAnim);
+    c.interrupt(*s.board);
+    EXPECT_FALSE(manager->isPlayWordAnim);
+  }
+  h.RunFor(1);
+  manager->SwitchToSelectChapterScene();
+  EXPECT_EQ(current(), SceneType::ChapterSelect);
+}
+
+TEST_F(BoardOnPlayScreen, LeavingThePlayScreenDropsTheSwipeAndLocksTheBoardUntilItIsBack) {
+  BuildBoard();
+  auto centre = [this](int w, int k) {
+    return (*s.board->wordLayoutDic.Find(w))[static_cast<size_t>(k)]->rectTransform()->position().xy();
+  };
+  h.Press(centre(0, 0));
+  h.MoveTo(centre(0, 1));
+  h.MoveTo(centre(0, 2));
+  ASSERT_EQ(s.picked->pickupedWords.size(), 3u);
+  manager->SwitchToSelectChapterScene();
+  EXPECT_TRUE(s.picked->pickupedWords.empty());
+  h.Release();
+  SwipeWord(1);
+  h.RunFor(1);
+  EXPECT_TRUE(s.matched->matchedLevelWord.empty()) << "the board of a screen that went takes no word";
+
+  manager->SwitchToPlayGameScene();
+  SwipeWord(1);
+  EXPECT_EQ(s.matched->matchedLevelWord, std::vector<std::string>{"OPT"});
 }
 
 }  // namespace
