@@ -110,8 +110,8 @@ TEST_F(LanguageServiceTest, LocaleNamesMapToTheShippedLanguages) {
       {"jp", LanguageType::EN},
       {"se", LanguageType::EN},
   };
-  for (const auto& [locale, expected] : cases) {
-    EXPECT_EQ(LanguageService::LanguageFromLocale(locale), expected) << locale;
+  for (const auto& [name, expected] : cases) {
+    EXPECT_EQ(LanguageService::LanguageFromLocale(name), expected) << name;
   }
 }
 

@@ -157,7 +157,7 @@ TEST_P(PackagedLanguage, BonusDictionaryHoldsOnlyWordsTheBoardCanForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, PackagedLanguage, ::testing::ValuesIn(kAll),
-                         [](const auto& info) { return LanguageService::GetLanguageName(info.param); });
+                         [](const auto& tested) { return LanguageService::GetLanguageName(tested.param); });
 
 // The interface texts: every language has the English files and keys.
 class PackagedTexts : public ::testing::Test {

@@ -437,7 +437,7 @@ BuildResult Build(const BuildOptions& options) {
     {
       std::unordered_set<std::string> seen;
       for (const auto& source : rules->bonusLists) {
-        std::string error;
+        std::string sourceError;
         const bool plainList = source.kind == WordSourceKind::List;
         auto take = [&](const std::string& listed) {
           if (!seen.insert(listed).second) return;
@@ -447,8 +447,8 @@ BuildResult Build(const BuildOptions& options) {
           if (bonusFilter.Accept(w, upper)) bonusWords.push_back(rules->bonusUpperCase ? upper : w);
         };
         // A missing larger list only makes the dictionary smaller.
-        if (!ForEachSourceWord(source, dirs, take, error, static_cast<size_t>(rules->bonusMaxLength)))
-          result.warnings.push_back(code + ": " + error);
+        if (!ForEachSourceWord(source, dirs, take, sourceError, static_cast<size_t>(rules->bonusMaxLength)))
+          result.warnings.push_back(code + ": " + sourceError);
       }
     }
     std::set<std::string> answers;

@@ -268,10 +268,10 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
 
     // The words: least used first, common before rare (early levels lean harder on common words),
     // with a little noise so that levels of one theme differ.
-    auto pickWords = [&](const LevelShape& shape) {
+    auto pickWords = [&](const LevelShape& wanted) {
       std::vector<size_t> order;
       for (size_t i = 0; i < pool.words.size(); ++i)
-        if (pool.lengths[i] >= shape.minLength && pool.lengths[i] <= shape.maxLength) order.push_back(i);
+        if (pool.lengths[i] >= wanted.minLength && pool.lengths[i] <= wanted.maxLength) order.push_back(i);
       std::vector<double> key(pool.words.size());
       const double noise = level < 50 ? 0.5 : 2.5;
       for (size_t i : order)
@@ -280,29 +280,29 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       std::vector<size_t> picked;
       int letters = 0;
       for (size_t i : order) {
-        if (static_cast<int>(picked.size()) == shape.words) break;
-        int remaining = shape.words - static_cast<int>(picked.size()) - 1;
-        if (letters + pool.lengths[i] + remaining * shape.minLength > shape.maxLetters) continue;
+        if (static_cast<int>(picked.size()) == wanted.words) break;
+        int remaining = wanted.words - static_cast<int>(picked.size()) - 1;
+        if (letters + pool.lengths[i] + remaining * wanted.minLength > wanted.maxLetters) continue;
         picked.push_back(i);
         letters += pool.lengths[i];
       }
-      if (static_cast<int>(picked.size()) < shape.words) {
+      if (static_cast<int>(picked.size()) < wanted.words) {
         // Not enough short words under the letter cap: take the shortest ones instead.
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
-        picked.assign(order.begin(), order.begin() + shape.words);
+        picked.assign(order.begin(), order.begin() + wanted.words);
         letters = 0;
         for (size_t i : picked) letters += pool.lengths[i];
       }
       // Too few letters: trade the shortest word for a longer one until the board is big enough.
-      for (bool changed = true; changed && letters < shape.minLetters;) {
+      for (bool changed = true; changed && letters < wanted.minLetters;) {
         changed = false;
         auto shortest = std::min_element(picked.begin(), picked.end(),
                                          [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
         for (size_t i : order) {
           if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
           int gain = pool.lengths[i] - pool.lengths[*shortest];
-          if (gain > 0 && letters + gain <= shape.maxLetters) {
+          if (gain > 0 && letters + gain <= wanted.maxLetters) {
             letters += gain;
             *shortest = i;
             changed = true;

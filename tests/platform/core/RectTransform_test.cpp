@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {100, 620, 1000, 80}},
         PlacementCase{"pivot offset moves the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50},
                       {600, 400, 100, 50}}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<PlacementCase>& tested) {
+      std::string name = tested.param.name;
       for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;

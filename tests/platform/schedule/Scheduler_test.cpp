@@ -69,8 +69,8 @@ TEST_P(WaitTiming, HalfSecondInvokeFiresOnTheFirstFrameAtOrAfterIt) {
 INSTANTIATE_TEST_SUITE_P(Steps, WaitTiming,
                          ::testing::Values(WaitCase{0.1, 5}, WaitCase{0.2, 3}, WaitCase{0.3, 2},
                                            WaitCase{1.0 / 60.0, 30}, WaitCase{0.5, 1}, WaitCase{0.7, 1}),
-                         [](const ::testing::TestParamInfo<WaitCase>& info) {
-                           return "step" + std::to_string(static_cast<int>(std::lround(info.param.step * 1000))) + "ms";
+                         [](const ::testing::TestParamInfo<WaitCase>& tested) {
+                           return "step" + std::to_string(static_cast<int>(std::lround(tested.param.step * 1000))) + "ms";
                          });
 
 TEST_F(ScheduleTest, InvokeRepeatingKeepsItsRateWithoutDrift) {
@@ -119,13 +119,13 @@ TEST_F(ScheduleTest, CancelInvokeFromInsideACallIsSafe) {
 TEST_F(ScheduleTest, NextFrameEndOfFrameAndWaitUntilResumeAtTheirPoints) {
   Host* host = MakeHost();
   bool gate = false;
-  host->StartCoroutine([](Host* h, bool* gate) -> Routine {
+  host->StartCoroutine([](Host* h, bool* open) -> Routine {
     h->Note("begin");
     co_await NextFrame();
     h->Note("next");
     co_await EndOfFrame();
     h->Note("eof");
-    co_await WaitUntil([gate] { return *gate; });
+    co_await WaitUntil([open] { return *open; });
     h->Note("gate");
   }(host, &gate));
   engine.Step(0.1);
