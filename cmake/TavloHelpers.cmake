@@ -2,13 +2,14 @@
 
 # tavlo_add_test_suite(NAME DIR dir LIBS lib...)
 # Builds every *_test.cpp under DIR into one GoogleTest program and registers its cases with CTest.
+# Every program also gets the per-test random seed (tests/support/TestSeed.cpp).
 function(tavlo_add_test_suite NAME)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${NAME} ${sources})
+  add_executable(${NAME} ${sources} ${TAVLO_SOURCE_DIR}/tests/support/TestSeed.cpp)
   target_link_libraries(${NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${NAME} PRIVATE ${TAVLO_SOURCE_DIR}/tests)
   target_compile_definitions(${NAME} PRIVATE

@@ -9,6 +9,7 @@
 #include "board/TavloLetterLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "support/TestSeed.h"
 
 namespace tavlo {
 namespace {
@@ -175,8 +176,7 @@ TEST(LayoutGeneration, PathStepsStayOnFreeCellsInsideTheUsedArea) {
 }
 
 TEST(LayoutGeneration, RandomWordSetsAlwaysGiveValidLayouts) {
-  const uint64_t seed = std::random_device{}();
-  std::printf("LayoutGeneration property seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = testing::TestSeed();
   Board b;
   Random::InitState(seed);
   Debug::SetQuiet(true);

@@ -15,7 +15,6 @@
 #include "content/LanguageService.h"
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameInfoHolder.h"
 
@@ -96,14 +95,13 @@ TEST(WordColors, PaletteMatchesTheDesignedFirstAndLastGradients) {
 
 TEST(WordColors, IndicesPastThePaletteFallBackToARandomGradient) {
   HeadlessEngine h;
-  Random::InitState(7);
   std::set<int> seen;
   for (int k = 0; k < 200; ++k) {
     const int i = PaletteIndexOf(TavloLetterLayout::GetLetterCorlorByIndex(17 + k % 5));
-    ASSERT_GE(i, 0) << "seed 7";
+    ASSERT_GE(i, 0);
     seen.insert(i);
   }
-  EXPECT_GT(seen.size(), 8u) << "seed 7: the fall-back is spread over the palette";
+  EXPECT_GT(seen.size(), 8u) << "the fall-back is spread over the palette";
   TavloLetterLayout::colorIndex = 30;
   EXPECT_GE(PaletteIndexOf(TavloLetterLayout::GetCurrentColor()), 0);
   TavloLetterLayout::colorIndex = 0;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "ContentRules.h"
 #include "platform/core/TextCase.h"
+#include "support/TestSeed.h"
 
 namespace tavlo::contentcheck::testing {
 
@@ -23,8 +23,7 @@ class CleanContent {
   // Words the generator never makes, so that a case can add them on purpose.
   static inline const std::set<std::string> kReserved = {"GUN", "COLOR", "COLOUR", "QQQ"};
 
-  explicit CleanContent(uint64_t seed = 20261225) : random_(seed) {
-    std::printf("clean content seed %llu\n", static_cast<unsigned long long>(seed));
+  explicit CleanContent(uint64_t seed = tavlo::testing::TestSeed()) : random_(seed) {
     for (int n = 1; n <= kLevels; ++n) {
       Level level;
       level.order = n;

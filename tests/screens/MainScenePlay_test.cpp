@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "progress/ProgressFixtures.h"
 #include "screens/GameEventController.h"
 #include "screens/GameScenes.h"
+#include "support/TestSeed.h"
 #include "uikit/GUIEventHandler.h"
 
 namespace tavlo::testing {
@@ -58,9 +58,7 @@ class MainScenePlay : public ProgressScene {
         R"({"init_coins": 200, "hint_coins": 25, "wholeword_coins": 75, "shuffle_coins": 10, "bonus_coins": 2,
             "video_reward_coins": 25, "chapter_reward_coins": 50, "brilliance_number": [5], "Update": {}})");
     GameConfig::InstallConfigSource();
-    const uint64_t seed = 20261225;
-    std::printf("layout seed %llu\n", static_cast<unsigned long long>(seed));
-    Random::InitState(seed);
+    Random::InitState(testing::TestSeed());
     RegisterGameScenes();
     RegisterScreenBuilder(SceneType::GamePlay,
                           [this](SceneObject* screen) { play = screen->AddComponent<BoardScreen>(); });

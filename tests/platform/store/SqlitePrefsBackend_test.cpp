@@ -11,13 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <random>
 #include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/StoreSandbox.h"
+#include "support/TestSeed.h"
 
 namespace tavlo {
 namespace {
@@ -222,11 +222,8 @@ bool ReadReport(int fd, int* n) {
 TEST(SqlitePrefsBackend, KilledWriterLeavesOldOrWholeNewValue) {
   StoreSandbox sandbox;
   const std::string path = sandbox.path("prefs.sqlite");
-  const unsigned seed = std::random_device{}();
-  std::mt19937 random(seed);
+  std::mt19937_64 random(testing::TestSeed());
   std::uniform_int_distribution<int> delayMs(10, 80);
-  std::cout << "[ seed ] KilledWriterLeavesOldOrWholeNewValue seed " << seed << "\n";
-  SCOPED_TRACE("seed " + std::to_string(seed));
 
   int lastCounter = 0;
   for (int round = 1; round <= 10; ++round) {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "platform/core/Random.h"
 #include "TweenFixture.h"
 
 namespace tavlo {
@@ -52,7 +51,6 @@ TEST_F(ShortcutsTest, RotationTakesTheShortWayUnlessAskedNotTo) {
 }
 
 TEST_F(ShortcutsTest, ShakeMovesAndReturnsToItsStart) {
-  Random::InitState(1234);
   rt->anchoredPosition = {200, 300};
   DOShakePosition(rt, 0.5f, 30.f);
   float furthest = 0;

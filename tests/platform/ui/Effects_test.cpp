@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/schedule/Engine.h"
 #include "platform/ui/AudioSource.h"
@@ -17,7 +16,6 @@ namespace {
 
 TEST(ParticleSystem, EmitsWhilePlayingAndParticlesDieAfterTheirLifetime) {
   Engine engine;
-  Random::InitState(7);
   auto* ps = SceneObject::Create("Sparks")->AddComponent<ParticleSystem>();
   ps->loop = false;
   ps->duration = 1;
