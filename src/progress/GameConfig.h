@@ -85,6 +85,8 @@ class GameConfig : public SingleInstance<GameConfig> {
 
   // The configuration download of this launch (null before it starts or without a server address).
   const std::shared_ptr<WebRequest>& configRequest() const { return configRequest_; }
+  // The geolocation request of this launch (null before it starts or without an address).
+  const std::shared_ptr<WebRequest>& countryRequest() const { return countryRequest_; }
 
  private:
   // Polls `request` once per frame; false on error, or once `limit` seconds of both frame time and

@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/core/MonotonicClock.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -27,7 +25,8 @@ namespace tavlo::testing {
 // Every path is "/{mode}/WordServer/tavlo.json": "good" serves good.json, "held/{gate}" serves it
 // once "/release/{gate}" has been asked for, "error" answers 500, "noupdate" serves noupdate.json,
 // "broken" serves a cut-off document, "file/{name}" serves the file {name} and "gzip/{name}" serves it
-// gzip-compressed (Content-Encoding: gzip).
+// gzip-compressed (Content-Encoding: gzip). "/geo" is the geolocation reply, and "/held/{gate}/geo" the
+// same reply held like the document.
 inline const char* kConfigServerScript = R"PY(
 import gzip, http.server, os, sys, threading
 root = sys.argv[1]
@@ -40,6 +39,7 @@ def exit_with_parent():
     sys.stdin.buffer.read()
     os._exit(0)
 threading.Thread(target=exit_with_parent, daemon=True).start()
+GEO_REPLY = b'{"status":"success","countryCode":"DK"}'
 def body(name):
     with open(os.path.join(root, name), "rb") as f:
         return f.read()
@@ -58,7 +58,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == "good": self.reply(200, body("good.json"))
         elif mode == "held":
             gate(parts[2]).wait(120)
-            self.reply(200, body("good.json"))
+            if parts[3:] == ["geo"]: self.reply(200, GEO_REPLY)
+            else: self.reply(200, body("good.json"))
         elif mode == "release":
             gate(parts[2]).set()
             self.reply(200, b"")
@@ -67,7 +68,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif mode == "error": self.reply(500, b"down")
         elif mode == "noupdate": self.reply(200, body("noupdate.json"))
         elif mode == "broken": self.reply(200, body("good.json")[:40])
-        elif mode == "geo": self.reply(200, b'{"status":"success","countryCode":"DK"}')
+        elif mode == "geo": self.reply(200, GEO_REPLY)
         else: self.reply(404, b"")
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True

@@ -247,15 +247,18 @@ TEST_F(ConfigScene, ConfigSourceFeedsProgressStore) {
   EXPECT_EQ(GameData::Config()->brilliance_number, (std::vector<int32_t>{5, 10, 20}));
 }
 
+// The reply is held until the frames have run past it, so the code is stored only once it arrives.
 TEST_F(ConfigScene, CountryCodeStoredFromGeolocationReply) {
   StartServer();
   HeadlessEngine h;
-  Settings::Set("geoIpUrl", Base("geo"));
-  SceneObject::Create("GameConfig")->AddComponent<GameConfig>();
-  for (int frame = 0; frame < 600 && !PlayerPrefs::HasKey("countryCode"); ++frame) {
-    h.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  Settings::Set("geoIpUrl", Base("held/country/geo"));
+  GameConfig* holder = SceneObject::Create("GameConfig")->AddComponent<GameConfig>();
+  h.RunFor(2);
+  EXPECT_FALSE(PlayerPrefs::HasKey(GameConfig::kCountryCodeKey));
+  Release("country");
+  ASSERT_NE(holder->countryRequest(), nullptr);
+  ASSERT_TRUE(holder->countryRequest()->Wait(60));
+  h.RunUntil([] { return PlayerPrefs::HasKey(GameConfig::kCountryCodeKey); }, 1);
   EXPECT_EQ(GameData::CountryCode(), "DK");
 }
 
