@@ -203,9 +203,11 @@ int SqlitePrefsBackend::Setup() {
     return SQLITE_CORRUPT;
   }
 
-  // A table named prefs that lacks our columns belongs to something else.
-  rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
-                          &stmt, nullptr);
+  // A table named prefs that lacks our columns belongs to something else. Names in SQL ignore case, so
+  // "PREFS" is the same table.
+  rc = sqlite3_prepare_v2(db_,
+                          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
+                          -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "read schema");
   rc = sqlite3_step(stmt);
   const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0;
@@ -219,6 +221,23 @@ int SqlitePrefsBackend::Setup() {
       // Plain SQLITE_ERROR here is "no such column"; busy or out-of-memory stay as they are.
       return code == SQLITE_ERROR ? SQLITE_SCHEMA : code;
     }
+  }
+
+  // A trigger on the table would change or refuse what is written, and a view or index holding its
+  // name would keep the table from being created, all without the file looking damaged: such a file
+  // is not ours either, and using it would lose every value written this run.
+  rc = sqlite3_prepare_v2(db_,
+                          "SELECT count(*) FROM sqlite_schema WHERE (type = 'trigger' AND tbl_name = 'prefs' "
+                          "COLLATE NOCASE) OR (type <> 'table' AND name = 'prefs' COLLATE NOCASE)",
+                          -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "read schema");
+  rc = sqlite3_step(stmt);
+  const bool hasForeignObjects = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0;
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return fail(rc, "read schema");
+  if (hasForeignObjects) {
+    lastError_ = "read schema: the file has its own trigger or view on prefs";
+    return SQLITE_SCHEMA;
   }
 
   rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);

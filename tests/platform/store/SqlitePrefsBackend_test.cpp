@@ -56,6 +56,14 @@ void Overwrite(const std::string& path, size_t offset, size_t count, char fill) 
   WriteFile(path, bytes);
 }
 
+// Runs `sql` on the database at `path`, creating it.
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 struct CorruptCase {
   const char* name;
   std::function<void(const std::string&)> make;
@@ -89,6 +97,16 @@ std::vector<CorruptCase> CorruptCases() {
                    SQLITE_OK);
          sqlite3_close(db);
        }},
+      // Files that look healthy but would lose what is written to them.
+      {"a trigger that wipes every write",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         Exec(p, "CREATE TRIGGER wipe AFTER INSERT ON Prefs BEGIN DELETE FROM prefs; END;");
+       }},
+      {"a view named prefs",
+       [](const std::string& p) { Exec(p, "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t;"); }},
+      {"someone else's table named PREFS",
+       [](const std::string& p) { Exec(p, "CREATE TABLE PREFS (name TEXT, data BLOB); INSERT INTO PREFS VALUES (1, 2);"); }},
   };
 }
 
