@@ -182,9 +182,17 @@ int SqlitePrefsBackend::Setup() {
   // Nothing may write to the file before it is known to be ours: an unreadable file is moved
   // aside exactly as it was found. quick_check is the first read, so a foreign file fails here,
   // and it also finds damage inside pages, which would otherwise only show mid-game.
+  //
+  // The statement is our own and valid, so a plain error on this first read can only come from what
+  // the file holds (a header naming a schema format SQLite does not know, for one); that makes the
+  // file unreadable, not the system.
+  auto failCheck = [&fail](int rc) {
+    const int code = fail(rc, "check");
+    return code == SQLITE_ERROR ? SQLITE_NOTADB : code;
+  };
   sqlite3_stmt* stmt = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "check");
+  if (rc != SQLITE_OK) return failCheck(rc);
   std::string verdict;
   rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
@@ -192,7 +200,7 @@ int SqlitePrefsBackend::Setup() {
     verdict = text ? text : "";
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) return fail(rc, "check");
+  if (rc != SQLITE_ROW) return failCheck(rc);
   if (verdict != "ok") {
     // SQLite lists one problem per line; keep the log entry on one line.
     for (char& c : verdict) {

@@ -97,6 +97,12 @@ std::vector<CorruptCase> CorruptCases() {
                    SQLITE_OK);
          sqlite3_close(db);
        }},
+      // SQLite answers this one with a plain error, not a corruption code.
+      {"a header naming an unknown schema format",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         Overwrite(p, 44, 4, '\xff');
+       }},
       // Files that look healthy but would lose what is written to them.
       {"a trigger that wipes every write",
        [](const std::string& p) {
