@@ -180,8 +180,11 @@ int SqlitePrefsBackend::Setup() {
   sqlite3_busy_timeout(db_, 2000);
 
   // Nothing may write to the file before it is known to be ours: an unreadable file is moved
-  // aside exactly as it was found. quick_check is the first read, so a foreign file fails here,
-  // and it also finds damage inside pages, which would otherwise only show mid-game.
+  // aside exactly as it was found. integrity_check is the first read, so a foreign file fails here,
+  // and it also finds damage inside pages, which would otherwise only show mid-game. quick_check
+  // is not enough: it misses keys out of order, where a write misses the stored key and adds a
+  // second row, and the old value can come back at the next start. The store is small, so the
+  // full check costs little.
   //
   // The statement is our own and valid, so a plain error on this first read can only come from what
   // the file holds (a header naming a schema format SQLite does not know, for one); that makes the
@@ -191,7 +194,7 @@ int SqlitePrefsBackend::Setup() {
     return code == SQLITE_ERROR ? SQLITE_NOTADB : code;
   };
   sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return failCheck(rc);
   std::string verdict;
   rc = sqlite3_step(stmt);

@@ -103,6 +103,17 @@ std::vector<CorruptCase> CorruptCases() {
          WriteHealthyStore(p);
          Overwrite(p, 44, 4, '\xff');
        }},
+      // Pages that read fine but whose keys are out of order: a write would miss the stored key and
+      // add a second row beside it, and the old value could come back at the next start.
+      {"keys out of order",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         std::string bytes = ReadFile(p);
+         const size_t at = bytes.find("k10");
+         ASSERT_NE(at, std::string::npos);
+         bytes.replace(at, 3, "kzz");
+         WriteFile(p, bytes);
+       }},
       // Files that look healthy but would lose what is written to them.
       {"a trigger that wipes every write",
        [](const std::string& p) {
