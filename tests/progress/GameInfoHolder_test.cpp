@@ -39,19 +39,21 @@ TEST_F(GameInfoHolderTest, StoredLevelOutsideTheListKeepsTheCurrentLevel) {
   }
 }
 
+// Completing a level of the twelve from where the player stands.
+struct CompletionCase {
+  const char* what;
+  int playing, unlock;
+  int wantPlaying, wantUnlock;
+};
+const CompletionCase kCompletionCases[] = {
+    {"on the frontier", 5, 5, 6, 6},
+    {"a replayed level", 3, 9, 4, 9},
+    {"the last level", 12, 12, 12, 12},
+};
+
 TEST_F(GameInfoHolderTest, CompletingANormalLevelAdvancesFromWhereThePlayerStood) {
   StartScene();
-  struct Case {
-    const char* what;
-    int playing, unlock;
-    int wantPlaying, wantUnlock;
-  };
-  const Case cases[] = {
-      {"on the frontier", 5, 5, 6, 6},
-      {"a replayed level", 3, 9, 4, 9},
-      {"the last level of the catalogue", 12, 12, 12, 12},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kCompletionCases) {
     SCOPED_TRACE(c.what);
     PlaceOn(c.playing, c.unlock);
     const int completed = GameData::CompleteGameCount();
@@ -88,17 +90,7 @@ TEST_P(ProgressWithoutCatalogue, LevelsStillAdvanceByTheLevelList) {
   ASSERT_TRUE(ChapterData::Instance->allChapters.empty());
   EXPECT_GE(log.Count(LogLevel::Error), 1u) << "levels without a catalogue are a content fault";
 
-  struct Case {
-    const char* what;
-    int playing, unlock;
-    int wantPlaying, wantUnlock;
-  };
-  const Case cases[] = {
-      {"on the frontier", 5, 5, 6, 6},
-      {"a replayed level", 3, 9, 4, 9},
-      {"the last level of the list", 12, 12, 12, 12},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kCompletionCases) {
     SCOPED_TRACE(c.what);
     PlaceOn(c.playing, c.unlock);
     holder->saveCompletedLevelInfo();
