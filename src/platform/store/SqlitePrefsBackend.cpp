@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -212,6 +213,13 @@ int SqlitePrefsBackend::Setup() {
     if (verdict.size() > 300) verdict = verdict.substr(0, 300) + "...";
     lastError_ = "integrity check: " + verdict;
     return SQLITE_CORRUPT;
+  }
+  // A header that asks for a write format SQLite does not know makes it treat the file as read-only,
+  // so no value would ever be stored. A file this process may write to but SQLite will not is
+  // unreadable for a store; a file the system keeps us from writing is left where it is.
+  if (sqlite3_db_readonly(db_, "main") == 1 && access(path_.c_str(), W_OK) == 0) {
+    lastError_ = "check: the file's header keeps SQLite from writing to it";
+    return SQLITE_NOTADB;
   }
 
   // A table named prefs that lacks our columns belongs to something else. Names in SQL ignore case, so

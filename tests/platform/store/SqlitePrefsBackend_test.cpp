@@ -103,6 +103,12 @@ std::vector<CorruptCase> CorruptCases() {
          WriteHealthyStore(p);
          Overwrite(p, 44, 4, '\xff');
        }},
+      // SQLite opens a file whose header asks for an unknown write format read-only.
+      {"a header naming an unknown write format",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         Overwrite(p, 18, 1, '\x03');
+       }},
       // Pages that read fine but whose keys are out of order: a write would miss the stored key and
       // add a second row beside it, and the old value could come back at the next start.
       {"keys out of order",
