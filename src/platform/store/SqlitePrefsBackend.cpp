@@ -189,10 +189,12 @@ int SqlitePrefsBackend::Setup() {
   //
   // The statement is our own and valid, so a plain error on this first read can only come from what
   // the file holds (a header naming a schema format SQLite does not know, for one); that makes the
-  // file unreadable, not the system.
+  // file unreadable, not the system. SQLite also answers some damaged schema records with
+  // out-of-memory; a real shortage while reading a file this small is not plausible, and the file
+  // is kept as it was found in any case.
   auto failCheck = [&fail](int rc) {
     const int code = fail(rc, "check");
-    return code == SQLITE_ERROR ? SQLITE_NOTADB : code;
+    return code == SQLITE_ERROR || (code & 0xff) == SQLITE_NOMEM ? SQLITE_NOTADB : code;
   };
   sqlite3_stmt* stmt = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr);

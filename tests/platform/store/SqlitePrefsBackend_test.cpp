@@ -103,6 +103,11 @@ std::vector<CorruptCase> CorruptCases() {
          WriteHealthyStore(p);
          Overwrite(p, 44, 4, '\xff');
        }},
+      // A schema record damaged so that SQLite answers with out-of-memory (found by the store fuzzer).
+      {"a schema SQLite runs out of memory on",
+       [](const std::string& p) {
+         WriteFile(p, ReadFile(TAVLO_SOURCE_ROOT "/fuzz/corpus/prefs_file_open/crash_schema_out_of_memory"));
+       }},
       // SQLite opens a file whose header asks for an unknown write format read-only.
       {"a header naming an unknown write format",
        [](const std::string& p) {
