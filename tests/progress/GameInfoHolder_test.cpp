@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const testing::ContentRoot& c) { c.WriteCatalogue({{"de", testing::kTwelveLevelCatalogue}}); }},
         BrokenCatalogue{"NotJson", [](const testing::ContentRoot& c) { c.WriteCatalogue({{"en", R"([{"package_)"}}); }},
         BrokenCatalogue{"NoChapters", [](const testing::ContentRoot& c) { c.WriteCatalogue({{"en", "[]"}}); }}),
-    [](const ::testing::TestParamInfo<BrokenCatalogue>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BrokenCatalogue>& tested) { return std::string(tested.param.name); });
 
 TEST_F(GameInfoHolderTest, CompletingTheDailyLevelTouchesOnlyTheDailyKeys) {
   StartScene();

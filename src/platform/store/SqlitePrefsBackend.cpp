@@ -278,8 +278,8 @@ int SqlitePrefsBackend::Setup(Access access) {
   // file unreadable, not the system. SQLite also answers some damaged schema records with
   // out-of-memory; a real shortage while reading a file this small is not plausible, and the file
   // is kept as it was found in any case.
-  auto failCheck = [&fail](int rc) {
-    const int code = fail(rc, "check");
+  auto failCheck = [&fail](int checkRc) {
+    const int code = fail(checkRc, "check");
     return code == SQLITE_ERROR || (code & 0xff) == SQLITE_NOMEM ? SQLITE_NOTADB : code;
   };
   sqlite3_stmt* stmt = nullptr;
