@@ -247,7 +247,7 @@ TEST_F(ConfigScene, ConfigSourceFeedsProgressStore) {
   EXPECT_EQ(GameData::Config()->brilliance_number, (std::vector<int32_t>{5, 10, 20}));
 }
 
-// The reply is held until the frames have run past it, so the code is stored only once it arrives.
+// The reply is held while frames run: nothing is stored until it has arrived.
 TEST_F(ConfigScene, CountryCodeStoredFromGeolocationReply) {
   StartServer();
   HeadlessEngine h;
