@@ -16,12 +16,15 @@
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/TestCard.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/GameArt.h"
 #include "GoldenImage.h"
 
 namespace tavlo {
 namespace {
 
+// The card shows the game's coins and stars, so the game's art is registered as at start-up.
 Pixmap RenderCard(SoftwareRenderDevice& device) {
+  RegisterGameArt();
   BuildTestCard();
   Engine::Current()->Step(1.0 / 60);
   RenderFrame(device);
