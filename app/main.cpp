@@ -27,12 +27,12 @@
 #include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
-#include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameConfig.h"
 #include "screens/GameScenes.h"
 #include "uikit/GameArt.h"
+#include "uikit/TestCard.h"
 
 namespace tavlo {
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/FrontEnd.h"
-#include "platform/sdl/TestCard.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/GameArt.h"
+#include "uikit/TestCard.h"
 #include "GoldenImage.h"
 
 namespace tavlo {

@@ -17,11 +17,11 @@
 #include "platform/schedule/Engine.h"
 #include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
-#include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
 #include "support/GameProcess.h"
 #include "support/QuitAtFrame.h"
 #include "uikit/GameArt.h"
+#include "uikit/TestCard.h"
 
 namespace tavlo {
 namespace {

@@ -1,4 +1,4 @@
-// Our own artwork, drawn in code: anti-aliased sprites (blocks, plates, coins, icons) at any size.
+// Our own artwork drawn in code: anti-aliased sprites at any size, from shapes the engine and the game register.
 #pragma once
 
 #include <array>
