@@ -1,12 +1,10 @@
 // Generating a block layout: word paths on the grid, the shape checks, the spread weight and the fallback.
+#include "board/LayoutGenerator.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
-#include "board/TavloLetterLayout.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/store/PlayerPrefs.h"
 
 namespace tavlo {
 
@@ -18,12 +16,9 @@ void RemoveOne(std::vector<int>& list, int value) {
   auto it = std::find(list.begin(), list.end(), value);
   if (it != list.end()) list.erase(it);
 }
-bool InUsedArea(const LetterVertex* cell) {
-  return cell->heightIndex < TavloLetterLayout::curHeight && cell->widthIndex < TavloLetterLayout::curWidth;
-}
-bool HasFreeCell(const LetterGrid& grid) {
-  for (int r = 0; r < TavloLetterLayout::curHeight; ++r)
-    for (int c = 0; c < TavloLetterLayout::curWidth; ++c)
+bool HasFreeCell(const LetterGrid& grid, int rows, int columns) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
       if (grid[r][c].isRechable) return true;
   return false;
 }
@@ -36,58 +31,69 @@ void FreeCell(LetterVertex* cell) {
 }
 }  // namespace
 
-double TavloLetterLayout::NowMs() const {
-  if (millisecondClock) return millisecondClock();
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-void TavloLetterLayout::Calculation() {
-  if (!PlayerPrefs::HasKey("First_Play_Level_1")) {
-    GuideLayout();
-    return;
+std::pair<int, int> LayoutGridSize(int letters, int offset) {
+  const float f = letters <= 49 ? 1.1f : 1.2f;
+  int rows = static_cast<int>(std::lround(std::sqrt(static_cast<double>(letters))));
+  int columns = rows - offset;
+  while (static_cast<float>(rows * columns) <= f * static_cast<float>(letters)) {
+    if (rows > columns + offset)
+      columns += 1;
+    else
+      rows += 1;
   }
-  GenerateLayout();
-  LayoutAction();
+  return {std::clamp(rows, 4, LetterGrid::kRows), std::clamp(columns, 4, LetterGrid::kColumns)};
 }
 
-void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWordRelaxMs) {
-  PrepareWords();
-  LayoutReport report;
-  const double start = NowMs();
-  levelLayouts.clear();
+LayoutResult GenerateBlockLayout(const LayoutRequest& request, RandomStream& random, const LayoutBudget& budget) {
+  return LayoutGenerator(request, random).Generate(budget);
+}
+
+LayoutGenerator::LayoutGenerator(const LayoutRequest& request, RandomStream& random)
+    : SkipFullRatioCheckout(request.skipFullRatio),
+      SkipCheckoutOtherWord(request.skipOtherWord),
+      words_(request.words),
+      levelOrder_(request.levelOrder),
+      rows_(request.rows),
+      columns_(request.columns),
+      random_(random) {
+  for (const auto& w : words_) placeableWords_ += w.empty() ? 0 : 1;
+  for (int i = 0; i < 20; ++i) wordVertextDic[i];
+}
+
+LayoutResult LayoutGenerator::Generate(const LayoutBudget& budget) {
+  auto elapsed = [&budget] { return budget.elapsedMs ? budget.elapsedMs() : 0.0; };
+  LayoutResult result;
+  LayoutReport& report = result.report;
+  std::map<float, LetterMap>& levelLayouts = result.candidates;
 
   int letters = 0;
   size_t longest = 0;
-  for (const auto& w : wordLetters_) {
+  for (const auto& w : words_) {
     letters += static_cast<int>(w.size());
     longest = std::max(longest, w.size());
   }
-  const int area = curHeight * curWidth;
+  const int area = rows_ * columns_;
   // Such a level cannot be laid out at any time; trying would only burn the budget.
-  const bool impossible = letters > area || static_cast<int>(longest) > area || placeableWords_ == 0;
-  if (impossible)
-    Debug::LogError("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": " + std::to_string(letters) +
-                    " letters cannot be laid out on " + std::to_string(curHeight) + " x " +
-                    std::to_string(curWidth));
+  result.impossible = letters > area || static_cast<int>(longest) > area || placeableWords_ == 0;
 
   LetterMap bestRejected;
   int bestRejectedRule = 0;
-  bool outOfBudget = impossible;
+  bool outOfBudget = result.impossible;
   for (int candidate = 0; candidate < 5 && !outOfBudget; ++candidate) {
     LetterMap grid = LetterGraph::GetLetterMap();
     bool accepted = false;
     while (!accepted) {
-      if (report.attempts >= kMaxLayoutAttempts || NowMs() - start > kGiveUpMs) {
+      if (report.attempts >= budget.maxAttempts || elapsed() > budget.giveUpMs) {
         outOfBudget = true;
         break;
       }
       ++report.attempts;
       LetterGraph::Clear(grid);
       bool placed = CalLevelLayout2(grid);
-      double elapsed = NowMs() - start;
-      if (LevelOrder() <= kFullRatioRelaxMaxLevel && elapsed > fullRatioRelaxMs) SkipFullRatioCheckout = true;
-      if (elapsed > otherWordRelaxMs) SkipCheckoutOtherWord = true;
+      const double ms = elapsed();
+      if (levelOrder_ <= LayoutBudget::kFullRatioRelaxMaxLevel && ms > budget.fullRatioRelaxMs)
+        SkipFullRatioCheckout = true;
+      if (ms > budget.otherWordRelaxMs) SkipCheckoutOtherWord = true;
       if (!placed) continue;
       int failed = FailedRule(grid);
       accepted = failed == 0;
@@ -103,85 +109,82 @@ void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWord
     while (levelLayouts.count(w)) w += 1.0f;
     levelLayouts[w] = grid;
   }
+  result.outOfBudget = outOfBudget && !result.impossible;
 
   report.candidates = static_cast<int>(levelLayouts.size());
   if (!levelLayouts.empty()) {
-    if (report.candidates < 5)
-      Debug::LogWarning("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": only " +
-                        std::to_string(report.candidates) + " of 5 layouts within the attempt budget");
-    LetterGraph::letterMap = GetProperlyLayout();
+    // The smallest weight; among equal ones the first generated, since later ones were pushed up.
+    result.grid = levelLayouts.begin()->second;
   } else {
     report.usedFallback = true;
-    Debug::LogError("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": no layout passed the checks after " +
-                    std::to_string(report.attempts) + " attempts; using the fallback layout");
-    int before = curHeight * curWidth;
-    LetterGraph::letterMap = FallbackLayout(bestRejected);
-    report.grewGrid = curHeight * curWidth != before;
+    result.grid = FallbackLayout(bestRejected, result);
+    report.grewGrid = rows_ * columns_ != area;
   }
-  report.relaxedFullRatio = SkipFullRatioCheckout;
-  report.relaxedOtherWord = SkipCheckoutOtherWord;
-  for (int w = 0; w < static_cast<int>(wordLetters_.size()); ++w) {
+  result.rows = rows_;
+  result.columns = columns_;
+  result.skipFullRatio = report.relaxedFullRatio = SkipFullRatioCheckout;
+  result.skipOtherWord = report.relaxedOtherWord = SkipCheckoutOtherWord;
+  for (int w = 0; w < static_cast<int>(words_.size()); ++w) {
     bool placed = false;
-    for (int r = 0; r < curHeight && !placed; ++r)
-      for (int c = 0; c < curWidth && !placed; ++c) placed = (*LetterGraph::letterMap)[r][c].belongIndex == w;
+    for (int r = 0; r < rows_ && !placed; ++r)
+      for (int c = 0; c < columns_ && !placed; ++c) placed = (*result.grid)[r][c].belongIndex == w;
     if (!placed) ++report.droppedWords;
   }
-  report.elapsedMs = NowMs() - start;
-  lastLayoutReport = report;
+  report.elapsedMs = elapsed();
+  return result;
 }
 
-LetterMap TavloLetterLayout::FallbackLayout(LetterMap bestRejected) {
+LetterMap LayoutGenerator::FallbackLayout(LetterMap bestRejected, LayoutResult& result) {
   if (bestRejected) return bestRejected;
   // A serpentine through the used area: consecutive cells of it are neighbours, so each word laid along
   // it keeps its letters adjacent and in order.
   int letters = 0;
-  for (const auto& w : wordLetters_) letters += static_cast<int>(w.size());
-  while (curHeight * curWidth < letters && (curHeight < MaxHeight || curWidth < MaxWidth)) {
-    if (curWidth < MaxWidth && (curWidth < curHeight || curHeight == MaxHeight))
-      ++curWidth;
+  for (const auto& w : words_) letters += static_cast<int>(w.size());
+  while (rows_ * columns_ < letters && (rows_ < LetterGrid::kRows || columns_ < LetterGrid::kColumns)) {
+    if (columns_ < LetterGrid::kColumns && (columns_ < rows_ || rows_ == LetterGrid::kRows))
+      ++columns_;
     else
-      ++curHeight;
+      ++rows_;
   }
-  letterSize = std::min(PanelHeight() / static_cast<float>(curHeight), static_cast<float>(924 / curWidth));
   LetterMap grid = LetterGraph::GetLetterMap();
   std::vector<LetterVertex*> snake;
-  for (int r = 0; r < curHeight; ++r)
-    for (int i = 0; i < curWidth; ++i) snake.push_back(&(*grid)[r][r % 2 == 0 ? i : curWidth - 1 - i]);
+  for (int r = 0; r < rows_; ++r)
+    for (int i = 0; i < columns_; ++i) snake.push_back(&(*grid)[r][r % 2 == 0 ? i : columns_ - 1 - i]);
   size_t next = 0;
-  for (int w = 0; w < static_cast<int>(wordLetters_.size()); ++w) {
-    const auto& word = wordLetters_[static_cast<size_t>(w)];
+  for (int w = 0; w < static_cast<int>(words_.size()); ++w) {
+    const auto& word = words_[static_cast<size_t>(w)];
     if (word.empty()) continue;
     if (next + word.size() > snake.size()) {
-      Debug::LogError("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": word " + std::to_string(w) +
-                      " does not fit on the grid and gets no blocks");
+      result.unplacedWords.push_back(w);
       continue;
     }
     for (size_t k = 0; k < word.size(); ++k) snake[next++]->Place(word[k], w, static_cast<int>(k));
   }
+  result.serpentine = true;
   return grid;
 }
 
-bool TavloLetterLayout::CalLevelLayout2(const LetterMap& map) {
+bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
   vertexPath.clear();
   LetterGrid& grid = *map;
-  const int words = static_cast<int>(wordLetters_.size());
+  const int words = static_cast<int>(words_.size());
   int failures = 0, restarts = 0;
   long steps = 0;
   int w = 0;
   while (w < words) {
-    const auto& letters = wordLetters_[static_cast<size_t>(w)];
+    const auto& letters = words_[static_cast<size_t>(w)];
     if (letters.empty()) {  // an empty word has no blocks
       ++w;
       continue;
     }
-    int d = Random::Range(0, 4);
-    if (!HasFreeCell(grid)) {
+    int d = random_.Range(0, 4);
+    if (!HasFreeCell(grid, rows_, columns_)) {
       ++failures;
     } else {
       int r, c;
       do {
-        r = Random::Range(0, curHeight);
-        c = Random::Range(0, curWidth);
+        r = random_.Range(0, rows_);
+        c = random_.Range(0, columns_);
       } while (!grid[r][c].isRechable);
       vertexPath.clear();
       const int last = static_cast<int>(letters.size()) - 1;
@@ -207,7 +210,7 @@ bool TavloLetterLayout::CalLevelLayout2(const LetterMap& map) {
             cell = vertexPath.back();
             vertexPath.pop_back();
             FreeCell(cell);
-            d = Random::Range(0, 4);
+            d = random_.Range(0, 4);
           }
           --k;
           if (k < 0) {
@@ -227,39 +230,39 @@ bool TavloLetterLayout::CalLevelLayout2(const LetterMap& map) {
   return true;
 }
 
-int TavloLetterLayout::GetNextVertex2(LetterVertex* cell, int direction) {
+int LayoutGenerator::GetNextVertex2(LetterVertex* cell, int direction) {
   std::vector<int>& L = cell->containDiretions;
   bool anyFree = false;
   for (LetterVertex* n : cell->OrderReachableVertex) anyFree = anyFree || (n && n->isRechable);
   if (!anyFree) return -1;
-  const int p = Random::Range(0, 100);
+  const int p = random_.Range(0, 100);
   int b = direction;
   while (true) {
     if (p < 10 && Contains(L, b) && L.size() >= 2) {
       RemoveOne(L, b);
-      b = L[static_cast<size_t>(Random::Range(0, static_cast<int>(L.size())))];
+      b = L[static_cast<size_t>(random_.Range(0, static_cast<int>(L.size())))];
       L.push_back(direction);
     }
     if (Contains(L, b)) {
       LetterVertex* next = cell->OrderReachableVertex[static_cast<size_t>(b)];
-      if (next && next->isRechable && InUsedArea(next)) {
+      if (next && next->isRechable && next->heightIndex < rows_ && next->widthIndex < columns_) {
         RemoveOne(L, b);
         return b;
       }
       RemoveOne(L, b);
     }
     if (L.empty()) break;
-    b = L[static_cast<size_t>(Random::Range(0, static_cast<int>(L.size())))];
+    b = L[static_cast<size_t>(random_.Range(0, static_cast<int>(L.size())))];
   }
   cell->RevertDiretionList();
   return -1;
 }
 
-bool TavloLetterLayout::CheckoutLayout(const LetterMap& map) { return FailedRule(map) == 0; }
+bool LayoutGenerator::CheckoutLayout(const LetterMap& map) { return FailedRule(map) == 0; }
 
-// 0 when the grid is accepted, else the number of the first rule it fails (a higher number got further).
-int TavloLetterLayout::FailedRule(const LetterMap& map) {
+int LayoutGenerator::FailedRule(const LetterMap& map) {
   const LetterGrid& g = *map;
+  const int curHeight = rows_, curWidth = columns_;
   bool left = false, right = false;
   for (int r = 0; r < curHeight; ++r) {
     left = left || g[r][0].occupied();
@@ -294,11 +297,11 @@ int TavloLetterLayout::FailedRule(const LetterMap& map) {
   return 0;
 }
 
-bool TavloLetterLayout::CheckoutSingle(const LetterMap& map) {
+bool LayoutGenerator::CheckoutSingle(const LetterMap& map) {
   const LetterGrid& g = *map;
   for (auto& [key, cells] : wordVertextDic) cells.clear();
-  for (int r = 0; r < curHeight; ++r)
-    for (int c = 0; c < curWidth; ++c)
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < columns_; ++c)
       if (g[r][c].occupied()) wordVertextDic[g[r][c].belongIndex].push_back(const_cast<LetterVertex*>(&g[r][c]));
   int touching = 0, present = 0;
   for (const auto& [key, cells] : wordVertextDic) {
@@ -314,8 +317,9 @@ bool TavloLetterLayout::CheckoutSingle(const LetterMap& map) {
   return touching >= placeableWords_;
 }
 
-float TavloLetterLayout::CalWeight2(const LetterMap& map) {
+float LayoutGenerator::CalWeight2(const LetterMap& map) const {
   const LetterGrid& g = *map;
+  const int curHeight = rows_, curWidth = columns_;
   const int rowBands = curHeight >= 9 ? 3 : 2;
   const int columnBands = curWidth >= 9 ? 3 : 2;
   const int h = curHeight / rowBands, v = curWidth / columnBands;
@@ -336,10 +340,6 @@ float TavloLetterLayout::CalWeight2(const LetterMap& map) {
   float variance = 0;
   for (float d : densities) variance += (d - mean) * (d - mean);
   return variance / static_cast<float>(densities.size());
-}
-
-LetterMap TavloLetterLayout::GetProperlyLayout() {
-  return levelLayouts.empty() ? nullptr : levelLayouts.begin()->second;
 }
 
 }  // namespace tavlo
