@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/WordLetters.h"
 #include "platform/core/Random.h"
 
 namespace tavlo {
@@ -42,6 +43,18 @@ std::pair<int, int> LayoutGridSize(int letters, int offset) {
       rows += 1;
   }
   return {std::clamp(rows, 4, LetterGrid::kRows), std::clamp(columns, 4, LetterGrid::kColumns)};
+}
+
+LayoutRequest MakeLayoutRequest(const std::vector<std::string>& words, int levelOrder, int offset) {
+  LayoutRequest request;
+  request.levelOrder = levelOrder;
+  int letters = 0;
+  for (const std::string& word : words) {
+    request.words.push_back(SplitWordLetters(word));
+    letters += static_cast<int>(request.words.back().size());
+  }
+  std::tie(request.rows, request.columns) = LayoutGridSize(letters, offset);
+  return request;
 }
 
 LayoutResult GenerateBlockLayout(const LayoutRequest& request, RandomStream& random, const LayoutBudget& budget) {

@@ -55,6 +55,10 @@ struct LayoutRequest {
   bool skipOtherWord = false;
 };
 
+// The request for a level's answer words as the game reads them: each split into its letters, the used
+// area from the letter count, nothing relaxed yet.
+LayoutRequest MakeLayoutRequest(const std::vector<std::string>& words, int levelOrder, int offset = 0);
+
 struct LayoutResult {
   LetterMap grid;  // the chosen layout (the fallback when nothing passed)
   int rows = 0, columns = 0;  // the used area; larger than requested only when the fallback grew it

@@ -103,12 +103,8 @@ TEST(LayoutGeneration, TheBoardLaysOutWhatTheGeneratorGivesForTheSameSeedAndCloc
     Random::InitState(seed);
     b.board->GenerateLayout();
 
-    LayoutRequest request;
-    request.words = b.board->AllWordLetters();
-    request.levelOrder = c.order;
-    int letters = 0;
-    for (const auto& w : request.words) letters += static_cast<int>(w.size());
-    std::tie(request.rows, request.columns) = LayoutGridSize(letters);
+    const LayoutRequest request = MakeLayoutRequest(c.words, c.order);
+    ASSERT_EQ(request.words, b.board->AllWordLetters());
     LayoutBudget budget;
     // The board reads its clock once before it starts; every later reading is one step further on.
     double elapsed = 0;

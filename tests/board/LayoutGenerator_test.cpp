@@ -8,25 +8,12 @@
 #include "BoardFixtures.h"
 #include "board/LayoutCheck.h"
 #include "board/LayoutGenerator.h"
-#include "board/WordLetters.h"
 #include "platform/core/Random.h"
 
 namespace tavlo {
 namespace {
 
 using testing::Picture;
-
-LayoutRequest Request(const std::vector<std::string>& words, int order) {
-  LayoutRequest request;
-  request.levelOrder = order;
-  int letters = 0;
-  for (const std::string& w : words) {
-    request.words.push_back(SplitWordLetters(w));
-    letters += static_cast<int>(request.words.back().size());
-  }
-  std::tie(request.rows, request.columns) = LayoutGridSize(letters);
-  return request;
-}
 
 TEST(LayoutGenerator, GridSizeFollowsTheLetterCount) {
   struct Case {
@@ -54,7 +41,7 @@ TEST(LayoutGenerator, TheSameSeedGivesTheSameLayoutAndTheGlobalGeneratorIsNotTou
   int differentSeedDiffers = 0;
   for (const Case& c : cases) {
     std::printf("LayoutGenerator seed %llu\n", static_cast<unsigned long long>(c.seed));
-    const LayoutRequest request = Request(c.words, c.order);
+    const LayoutRequest request = MakeLayoutRequest(c.words, c.order);
     const LayoutBudget noClock;  // time stands still: the outcome depends on the seed alone
     Random::InitState(c.seed + 1);
     RandomStream first(c.seed);
@@ -112,7 +99,7 @@ TEST(LayoutGenerator, ABudgetThatRunsOutGivesTheRelaxation) {
       {"relaxations already in force stay", {"A", "B"}, 12, -1, 150, 500, true, true, false},
   };
   for (const Case& c : cases) {
-    LayoutRequest request = Request(c.words, c.order);
+    LayoutRequest request = MakeLayoutRequest(c.words, c.order);
     request.skipFullRatio = c.startRelaxed;
     LayoutBudget budget;
     int readings = 0;
@@ -154,7 +141,7 @@ TEST(LayoutGenerator, AHopelessLevelStopsAtTheBudgetAndFallsBack) {
       {"more letters than cells", {std::string(170, 'A'), "CAT"}, 20, 200000, 0, true, 0},
   };
   for (const Case& c : cases) {
-    const LayoutRequest request = Request(c.words, c.order);
+    const LayoutRequest request = MakeLayoutRequest(c.words, c.order);
     LayoutBudget budget;
     budget.maxAttempts = c.maxAttempts;
     double now = 0;
@@ -179,7 +166,7 @@ TEST(LayoutGenerator, AHopelessLevelStopsAtTheBudgetAndFallsBack) {
 
 TEST(LayoutGenerator, TheSerpentineGrowsTheGridForTheLettersItNeeds) {
   // 20 letters on a request of 4 × 4: the fallback makes room rather than drop words.
-  LayoutRequest request = Request({"ABCDEFGHIJ", "KLMNOPQRST"}, 20);
+  LayoutRequest request = MakeLayoutRequest({"ABCDEFGHIJ", "KLMNOPQRST"}, 20);
   request.rows = request.columns = 4;
   RandomStream random(3);
   const LayoutResult r = GenerateBlockLayout(request, random, LayoutBudget{});

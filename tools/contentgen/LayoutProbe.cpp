@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "board/LayoutGenerator.h"
-#include "board/WordLetters.h"
 #include "content/LevelData.h"
 #include "platform/core/Random.h"
 
@@ -18,14 +17,7 @@ int LayoutProbe::Attempts(const PlannedLevel& level, int seeds) const {
   // The level goes through the game's own level reader, so the words are split as the game splits them.
   WordLevelList parsed;
   if (!LevelData::ParseNormalLevels(NormalLevelText({level}), parsed) || parsed.size() != 1) return INT32_MAX;
-  LayoutRequest request;
-  request.levelOrder = level.order;
-  int letters = 0;
-  for (const std::string& word : parsed[0]->LevelWords()) {
-    request.words.push_back(SplitWordLetters(word));
-    letters += static_cast<int>(request.words.back().size());
-  }
-  std::tie(request.rows, request.columns) = LayoutGridSize(letters);
+  const LayoutRequest request = MakeLayoutRequest(parsed[0]->LevelWords(), level.order);
   LayoutBudget budget;
   budget.maxAttempts = maxAttempts_;
   int most = 0;

@@ -12,7 +12,6 @@
 
 #include "board/LayoutCheck.h"
 #include "board/LayoutGenerator.h"
-#include "board/WordLetters.h"
 #include "content/ChapterData.h"
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
@@ -48,15 +47,12 @@ struct Summary {
 void LayOut(RandomStream& random, const WordLevelList& levels, Summary& s) {
   using Clock = std::chrono::steady_clock;
   for (const auto& level : levels) {
-    LayoutRequest request;
-    request.levelOrder = level->order;
+    const LayoutRequest request = MakeLayoutRequest(level->LevelWords(), level->order);
     int letters = 0;
-    for (const std::string& word : level->LevelWords()) {
-      request.words.push_back(SplitWordLetters(word));
-      letters += static_cast<int>(request.words.back().size());
-      s.emptyWords += request.words.back().empty() ? 1 : 0;
+    for (const auto& w : request.words) {
+      letters += static_cast<int>(w.size());
+      s.emptyWords += w.empty() ? 1 : 0;
     }
-    std::tie(request.rows, request.columns) = LayoutGridSize(letters);
     LayoutBudget budget;
     const Clock::time_point start = Clock::now();
     budget.elapsedMs = [start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
