@@ -95,8 +95,7 @@ TEST(LayoutGeneration, TheBoardLaysOutWhatTheGeneratorGivesForTheSameSeedAndCloc
       {{"APPLE", "PEAR", "PLUM", "FIG", "LIME"}, 4, 50},
       {{"DOG", "HORSE", "SHEEP", "GOAT", "COW", "DUCK"}, 40, 30},
   };
-  const uint64_t seed = 20261225;
-  std::printf("LayoutGeneration board-versus-generator seed %llu\n", static_cast<unsigned long long>(seed));
+  const uint64_t seed = testing::TestSeed();
   for (const Case& c : cases) {
     Board b;
     b.step = c.step;

@@ -1,7 +1,6 @@
 // The layout generator on its own: no engine, no board, no clock but the one each case hands in.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "board/LayoutCheck.h"
 #include "board/LayoutGenerator.h"
 #include "platform/core/Random.h"
+#include "support/TestSeed.h"
 
 namespace tavlo {
 namespace {
@@ -40,19 +40,20 @@ TEST(LayoutGenerator, TheSameSeedGivesTheSameLayoutAndTheGlobalGeneratorIsNotTou
   };
   int differentSeedDiffers = 0;
   for (const Case& c : cases) {
-    std::printf("LayoutGenerator seed %llu\n", static_cast<unsigned long long>(c.seed));
+    // Each case its own stream, all of them following the test's seed.
+    const uint64_t seed = testing::TestSeed() + c.seed;
     const LayoutRequest request = MakeLayoutRequest(c.words, c.order);
     const LayoutBudget noClock;  // time stands still: the outcome depends on the seed alone
-    Random::InitState(c.seed + 1);
-    RandomStream first(c.seed);
+    Random::InitState(seed + 1);
+    RandomStream first(seed);
     const LayoutResult a = GenerateBlockLayout(request, first, noClock);
     const uint64_t globalDraw = Random::Stream().NextBits();
-    Random::InitState(c.seed + 1);
+    Random::InitState(seed + 1);
     // Drawing from the global generator in between must change nothing: the generator draws only from its stream.
     Random::Range(0, 100);
-    RandomStream second(c.seed);
+    RandomStream second(seed);
     const LayoutResult b = GenerateBlockLayout(request, second, noClock);
-    Random::InitState(c.seed + 1);
+    Random::InitState(seed + 1);
     EXPECT_EQ(Random::Stream().NextBits(), globalDraw) << "the generator drew from the global generator";
 
     ASSERT_FALSE(a.report.usedFallback) << c.words[0];
@@ -64,15 +65,15 @@ TEST(LayoutGenerator, TheSameSeedGivesTheSameLayoutAndTheGlobalGeneratorIsNotTou
     EXPECT_TRUE(testing::NoAmbiguousNeighbour(*a.grid, a.rows, a.columns)) << c.words[0];
     EXPECT_EQ(a.grid, a.candidates.begin()->second) << "the smallest weight wins";
 
-    EXPECT_EQ(Picture(*a.grid, a.rows, a.columns), Picture(*b.grid, b.rows, b.columns)) << "seed " << c.seed;
-    EXPECT_EQ(a.report.attempts, b.report.attempts) << "seed " << c.seed;
+    EXPECT_EQ(Picture(*a.grid, a.rows, a.columns), Picture(*b.grid, b.rows, b.columns)) << "seed " << seed;
+    EXPECT_EQ(a.report.attempts, b.report.attempts) << "seed " << seed;
     ASSERT_EQ(a.candidates.size(), b.candidates.size());
     for (auto x = a.candidates.begin(), y = b.candidates.begin(); x != a.candidates.end(); ++x, ++y) {
-      EXPECT_FLOAT_EQ(x->first, y->first) << "seed " << c.seed;
-      EXPECT_EQ(Picture(*x->second, a.rows, a.columns), Picture(*y->second, b.rows, b.columns)) << "seed " << c.seed;
+      EXPECT_FLOAT_EQ(x->first, y->first) << "seed " << seed;
+      EXPECT_EQ(Picture(*x->second, a.rows, a.columns), Picture(*y->second, b.rows, b.columns)) << "seed " << seed;
     }
 
-    RandomStream other(c.seed + 1000);
+    RandomStream other(seed + 1000);
     const LayoutResult d = GenerateBlockLayout(request, other, noClock);
     differentSeedDiffers += Picture(*a.grid, a.rows, a.columns) != Picture(*d.grid, d.rows, d.columns) ? 1 : 0;
   }
@@ -110,7 +111,7 @@ TEST(LayoutGenerator, ABudgetThatRunsOutGivesTheRelaxation) {
       };
     budget.fullRatioRelaxMs = c.fullRatioMs;
     budget.otherWordRelaxMs = c.otherWordMs;
-    RandomStream random(42);
+    RandomStream random(testing::TestSeed());
     const LayoutResult r = GenerateBlockLayout(request, random, budget);
     EXPECT_EQ(r.skipFullRatio, c.fullRatio) << c.name;
     EXPECT_EQ(r.skipOtherWord, c.otherWord) << c.name;
@@ -146,7 +147,7 @@ TEST(LayoutGenerator, AHopelessLevelStopsAtTheBudgetAndFallsBack) {
     budget.maxAttempts = c.maxAttempts;
     double now = 0;
     budget.elapsedMs = [&now, step = c.clockStep] { return now += step; };
-    RandomStream random(7);
+    RandomStream random(testing::TestSeed());
     const LayoutResult r = GenerateBlockLayout(request, random, budget);
     EXPECT_EQ(r.impossible, c.impossible) << c.name;
     EXPECT_EQ(r.outOfBudget, !c.impossible) << c.name;
@@ -168,7 +169,7 @@ TEST(LayoutGenerator, TheSerpentineGrowsTheGridForTheLettersItNeeds) {
   // 20 letters on a request of 4 × 4: the fallback makes room rather than drop words.
   LayoutRequest request = MakeLayoutRequest({"ABCDEFGHIJ", "KLMNOPQRST"}, 20);
   request.rows = request.columns = 4;
-  RandomStream random(3);
+  RandomStream random(testing::TestSeed());
   const LayoutResult r = GenerateBlockLayout(request, random, LayoutBudget{});
   EXPECT_TRUE(r.impossible);
   EXPECT_TRUE(r.serpentine);

@@ -20,7 +20,8 @@ class CleanContent {
  public:
   static constexpr int kLevels = 1200;
   static constexpr int kThemes = 300;
-  // Words the generator never makes, so that a case can add them on purpose.
+  // Words the generator never makes, nor any word inside or around one, so that a case can add them
+  // on purpose and break only the rule it means to.
   static inline const std::set<std::string> kReserved = {"GUN", "COLOR", "COLOUR", "QQQ"};
 
   explicit CleanContent(uint64_t seed = tavlo::testing::TestSeed()) : random_(seed) {
@@ -48,15 +49,18 @@ class CleanContent {
     return n % 5 == 0 ? 10 : 8;
   }
 
-  // A word never made before, not reserved, and neither inside nor around a word of `board`.
+  // A word never made before, and neither inside nor around a reserved word or a word of `board`.
   std::string NewWord(int length, const std::vector<std::string>& board = {}) {
+    auto overlaps = [](const std::string& a, const std::string& b) {
+      return a.find(b) != std::string::npos || b.find(a) != std::string::npos;
+    };
     for (;;) {
       std::string w;
       for (int i = 0; i < length; ++i) w += static_cast<char>('A' + random_() % 26);
-      if (w.rfind("THE", 0) == 0 || kReserved.count(w) || used_.count(w)) continue;  // "Theme" titles
+      if (w.rfind("THE", 0) == 0 || used_.count(w)) continue;  // "Theme" titles
       bool clash = false;
-      for (const auto& other : board)
-        clash = clash || other.find(w) != std::string::npos || w.find(other) != std::string::npos;
+      for (const auto& other : kReserved) clash = clash || overlaps(w, other);
+      for (const auto& other : board) clash = clash || overlaps(w, other);
       if (clash) continue;
       used_.insert(w);
       return w;

@@ -18,7 +18,7 @@ allowed=(
   tests/sdl/BoardGolden_test.cpp      # a stored picture of one particular board
   tests/platform/store/StoreSandbox.h # unique folder names, not a test's draws
 )
-generator='InitState|mt19937(_64)?|minstd_rand0?|default_random_engine|ranlux[0-9a-z_]*|knuth_b'
+generator='InitState|RandomStream|mt19937(_64)?|minstd_rand0?|default_random_engine|ranlux[0-9a-z_]*|knuth_b'
 pattern="random_device|(^|[^A-Za-z_])srand[[:space:]]*\(|($generator)[[:space:]]*[A-Za-z_0-9]*[[:space:]]*[({][[:space:]]*[0-9]"
 
 status=0
