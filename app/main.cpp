@@ -7,6 +7,7 @@
 
 #include "AssetsRoot.h"
 #include "BoardOnly.h"
+#include "GameComposition.h"
 #include "HeadlessRun.h"
 #include "Options.h"
 #include "board/BoardScene.h"
@@ -31,7 +32,6 @@
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameConfig.h"
-#include "screens/GameScenes.h"
 
 namespace tavlo {
 namespace {
@@ -86,7 +86,7 @@ void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& bo
     SceneManager::LoadScene(kTestCardScene);
     return;
   }
-  RegisterGameScenes();
+  ComposeGame();
   SceneManager::LoadScene(kLoadingSceneName);
 }
 

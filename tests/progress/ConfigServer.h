@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "GameGlobals.h"
 #include "platform/core/MonotonicClock.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/net/WebRequest.h"
@@ -101,15 +102,13 @@ class ConfigScene : public ::testing::Test {
     Application::SetPersistentDataPath((root_ / "data").string());
     PlayerPrefs::UseInMemory();
     Settings::Reset();
-    GameConfig::config = nullptr;
-    GameData::configSource = nullptr;
+    ResetGameGlobals();
   }
 
   void TearDown() override {
     StopServer();
     MonotonicClock::UseSystemClock();
-    GameConfig::config = nullptr;
-    GameData::configSource = nullptr;
+    ResetGameGlobals();
     Settings::Reset();
     Resources::Reset();
     Application::SetPersistentDataPath("");
