@@ -27,6 +27,10 @@ void ResetGameGlobals() {
   WordDictionary::beforeWorkerBuild = nullptr;
   // Progress and configuration.
   GameConfig::config = nullptr;
+  GameConfig::processed = false;
+  GameConfig::IsInstallPlay = false;
+  GameConfig::IsShowTestBtn = false;
+  GameConfig::CurrentCulture = "en-US";
   GameData::configSource = nullptr;
   GameData::curGameMode = GameMode::Normal;
   GameInfoHolder::markDailyLevelDone = nullptr;

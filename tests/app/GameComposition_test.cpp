@@ -13,6 +13,7 @@
 #include "content/LevelData.h"
 #include "content/WordDictionary.h"
 #include "platform/input/Input.h"
+#include "platform/store/PlayerPrefs.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
@@ -31,6 +32,7 @@ bool IsComposedConfigReady(const std::function<bool()>& hook) {
 }
 
 TEST(GameComposition, WiresTheHooksEvenOverOnesAlreadySet) {
+  PlayerPrefs::UseInMemory();
   ResetGameGlobals();
   bool oldStartUpRan = false;
   LoadingScene::hooks.startUp = [&](bool) { oldStartUpRan = true; };
@@ -53,6 +55,7 @@ struct GlobalCase {
 };
 
 TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
+  PlayerPrefs::UseInMemory();
   ResetGameGlobals();
   const GlobalCase cases[] = {
       {"language", [] { LanguageService::SetCurrentLanguage(LanguageType::DE); },
@@ -61,6 +64,10 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !LevelData::triviaSwitch; }},
       {"dictionary build hook", [] { WordDictionary::beforeWorkerBuild = [] {}; },
        [] { return !WordDictionary::beforeWorkerBuild; }},
+      {"configuration processed", [] { GameConfig::processed = true; }, [] { return !GameConfig::IsReady(); }},
+      {"installed in this launch", [] { GameConfig::IsInstallPlay = true; }, [] { return !GameConfig::IsInstallPlay; }},
+      {"test button", [] { GameConfig::IsShowTestBtn = true; }, [] { return !GameConfig::IsShowTestBtn; }},
+      {"culture", [] { GameConfig::CurrentCulture = ""; }, [] { return GameConfig::CurrentCulture == "en-US"; }},
       {"configuration", [] { GameConfig::config = std::make_shared<const ConfigClass>(); },
        [] { return GameConfig::config == nullptr; }},
       {"progress configuration source", [] { GameData::configSource = [] { return std::optional<ProgressConfig>(); }; },
