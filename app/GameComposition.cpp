@@ -83,8 +83,8 @@ void BuildBoardOnlyServices(SceneObject* parent) {
 void ComposeGame(const GameComposition& composition) {
   WireHooks();
   SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(BuildLoadingServices); });
-  SceneManager::RegisterScene(kMainSceneName,
-                              [screens = composition.screens] { BuildMainScene(BuildMainServices, screens); });
+  SceneManager::RegisterScene(
+      kMainSceneName, [screens = composition.screens] { BuildMainScene(BuildMainServices, screens); });
 }
 
 }  // namespace tavlo

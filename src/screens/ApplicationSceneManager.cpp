@@ -78,7 +78,8 @@ UISceneStateMachine* ApplicationSceneManager::Prepare(const ScreenRow& row) {
   const bool created = !slot;
   if (created) slot = owner->makeMachine(this);
   if (created || owner->rebindOnEveryUse) ActivateScreen(slot->type);
-  if (created || owner->rebindOnEveryUse || !slot->viewController) slot->viewController = ViewControllerFor(slot->type);
+  if (created || owner->rebindOnEveryUse || !slot->viewController)
+    slot->viewController = ViewControllerFor(slot->type);
   return slot.get();
 }
 

@@ -65,7 +65,8 @@ LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services) {
   return loading;
 }
 
-ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services, const ScreenBuilders& replacements) {
+ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
+                                        const ScreenBuilders& replacements) {
   SceneObject* root = SceneObject::Create("MainScene");
   if (services) services(root);
 

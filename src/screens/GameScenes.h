@@ -30,6 +30,7 @@ const char* ScreenObjectName(SceneType type);
 // scene holds and how they are wired is the composition's choice (app/GameComposition.h); the
 // services are built first, under the loading page's canvas and under the main scene's root.
 LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services = {});
-ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services, const ScreenBuilders& replacements = {});
+ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
+                                        const ScreenBuilders& replacements = {});
 
 }  // namespace tavlo

@@ -26,11 +26,12 @@ constexpr std::array<ScreenRow, 8> kScreens = {{
      Make<LevelStateMachine>, false, false, nullptr},
     {T::ChapterSelect, "ChapterSelect", "SelectChapterView", "SelectChapterView", T::ChapterSelect,
      Make<ChapterStateMachine>, false, false, nullptr},
-    {T::Calendar, "Calendar", "CalendarView", "Calendar", T::Calendar, Make<CalendarStateMachine>, false, false,
+    {T::Calendar, "Calendar", "CalendarView", "Calendar", T::Calendar, Make<CalendarStateMachine>, false,
+     false, nullptr},
+    {T::NewGamePlay, "NewGamePlay", "NewGamePlayView", "GamePlayView", T::GamePlay, nullptr, true, true,
      nullptr},
-    {T::NewGamePlay, "NewGamePlay", "NewGamePlayView", "GamePlayView", T::GamePlay, nullptr, true, true, nullptr},
-    {T::TriviaGamePlay, "TriviaGamePlay", "TriviaGamePlayView", "GamePlayView", T::GamePlay, nullptr, true, true,
-     nullptr},
+    {T::TriviaGamePlay, "TriviaGamePlay", "TriviaGamePlayView", "GamePlayView", T::GamePlay, nullptr, true,
+     true, nullptr},
 }};
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The composition root: its hooks replace whatever was there, and one reset puts every global back.
+#include "GameComposition.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "GameComposition.h"
 #include "GameGlobals.h"
 #include "audio/SoundManager.h"
 #include "board/TavloLetterLayout.h"
@@ -64,19 +65,24 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !LevelData::triviaSwitch; }},
       {"dictionary build hook", [] { WordDictionary::beforeWorkerBuild = [] {}; },
        [] { return !WordDictionary::beforeWorkerBuild; }},
-      {"configuration processed", [] { GameConfig::processed = true; }, [] { return !GameConfig::IsReady(); }},
-      {"installed in this launch", [] { GameConfig::IsInstallPlay = true; }, [] { return !GameConfig::IsInstallPlay; }},
+      {"configuration processed", [] { GameConfig::processed = true; },
+       [] { return !GameConfig::IsReady(); }},
+      {"installed in this launch", [] { GameConfig::IsInstallPlay = true; },
+       [] { return !GameConfig::IsInstallPlay; }},
       {"test button", [] { GameConfig::IsShowTestBtn = true; }, [] { return !GameConfig::IsShowTestBtn; }},
-      {"culture", [] { GameConfig::CurrentCulture = ""; }, [] { return GameConfig::CurrentCulture == "en-US"; }},
+      {"culture", [] { GameConfig::CurrentCulture = ""; },
+       [] { return GameConfig::CurrentCulture == "en-US"; }},
       {"configuration", [] { GameConfig::config = std::make_shared<const ConfigClass>(); },
        [] { return GameConfig::config == nullptr; }},
-      {"progress configuration source", [] { GameData::configSource = [] { return std::optional<ProgressConfig>(); }; },
+      {"progress configuration source",
+       [] { GameData::configSource = [] { return std::optional<ProgressConfig>(); }; },
        [] { return !GameData::configSource; }},
       {"game mode", [] { GameData::curGameMode = GameMode::Daily; },
        [] { return GameData::curGameMode == GameMode::Normal; }},
       {"daily level hook", [] { GameInfoHolder::markDailyLevelDone = [] {}; },
        [] { return !GameInfoHolder::markDailyLevelDone; }},
-      {"back from daily", [] { HomeViewFlags::isBackFormDaily = true; }, [] { return !HomeViewFlags::isBackFormDaily; }},
+      {"back from daily", [] { HomeViewFlags::isBackFormDaily = true; },
+       [] { return !HomeViewFlags::isBackFormDaily; }},
       {"finished series", [] { ChapterSelectFlags::FinishSeries = true; },
        [] { return !ChapterSelectFlags::FinishSeries; }},
       {"finished chapter", [] { ChapterSelectFlags::FinishChapter = true; },
@@ -85,7 +91,8 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !TavloLetterLayout::isSceneInAnimPlay; }},
       {"sound hook", [] { SoundManager::effectRequested = [](const std::string&, bool) {}; },
        [] { return !SoundManager::effectRequested; }},
-      {"test layout", [] { PlayStateMachine::isTestGameMode = true; }, [] { return !PlayStateMachine::isTestGameMode; }},
+      {"test layout", [] { PlayStateMachine::isTestGameMode = true; },
+       [] { return !PlayStateMachine::isTestGameMode; }},
       {"application hooks", [] { ComposeGame(); }, [] { return !ApplicationController::hooks.configReady; }},
       {"loading hooks", [] { ComposeGame(); }, [] { return !LoadingScene::hooks.fetchConfiguration; }},
       {"about to quit", [] { ApplicationController::AboutToQuit = true; },
@@ -96,7 +103,8 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !GameController::playSoundEffect; }},
       {"level title", [] { GameController::playLevelTitleAnimation = [] {}; },
        [] { return !GameController::playLevelTitleAnimation; }},
-      {"first launch", [] { LoadingScene::IsInstallPlay = true; }, [] { return !LoadingScene::IsInstallPlay; }},
+      {"first launch", [] { LoadingScene::IsInstallPlay = true; },
+       [] { return !LoadingScene::IsInstallPlay; }},
       {"multi-touch", [] { Input::multiTouchEnabled = false; }, [] { return Input::multiTouchEnabled; }},
   };
   for (const GlobalCase& c : cases) {

@@ -1,4 +1,6 @@
 // Start-up: the loading page's bar and waits, then the main scene presenting the home screen.
+#include "screens/GameScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
-#include "screens/GameScenes.h"
 #include "screens/ProgressNotSavedNotice.h"
 
 namespace tavlo::testing {

@@ -1,5 +1,7 @@
 // The screen table: one row per screen, and each named switch storing its view and presenting its
 // machine through the table.
+#include "screens/ScreenTable.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +10,6 @@
 #include "FlowFixtures.h"
 #include "platform/core/Log.h"
 #include "screens/GameScenes.h"
-#include "screens/ScreenTable.h"
 
 namespace tavlo::testing {
 namespace {
@@ -57,8 +58,10 @@ struct SwitchCase {
 
 const SwitchCase kSwitches[] = {
     {"play", &ApplicationSceneManager::SwitchToPlayGameScene, "GamePlayView", SceneType::GamePlay},
-    {"complete", &ApplicationSceneManager::SwitchToCompleteGameScene, "GameCompleteView", SceneType::GameComplete},
-    {"chapters", &ApplicationSceneManager::SwitchToSelectChapterScene, "SelectChapterView", SceneType::ChapterSelect},
+    {"complete", &ApplicationSceneManager::SwitchToCompleteGameScene, "GameCompleteView",
+     SceneType::GameComplete},
+    {"chapters", &ApplicationSceneManager::SwitchToSelectChapterScene, "SelectChapterView",
+     SceneType::ChapterSelect},
     {"levels", &ApplicationSceneManager::SwitchToSelectLevelScene, "SelectLevelView", SceneType::LevelSelect},
     {"calendar", &ApplicationSceneManager::SwitchToCalendarScene, "Calendar", SceneType::Calendar},
 };
