@@ -51,19 +51,22 @@ TEST(ScreenTable, EachMachineTakesTheTypeOfItsRow) {
 // What each switch stores as the current view and which screen it then shows.
 struct SwitchCase {
   const char* name;
-  void (ApplicationSceneManager::*switchTo)();
+  void (*switchTo)(ApplicationSceneManager&);
   const char* view;
   SceneType shown;
 };
 
 const SwitchCase kSwitches[] = {
-    {"play", &ApplicationSceneManager::SwitchToPlayGameScene, "GamePlayView", SceneType::GamePlay},
-    {"complete", &ApplicationSceneManager::SwitchToCompleteGameScene, "GameCompleteView",
+    {"play", [](ApplicationSceneManager& m) { m.SwitchToPlayGameScene(); }, "GamePlayView",
+     SceneType::GamePlay},
+    {"complete", [](ApplicationSceneManager& m) { m.SwitchToCompleteGameScene(); }, "GameCompleteView",
      SceneType::GameComplete},
-    {"chapters", &ApplicationSceneManager::SwitchToSelectChapterScene, "SelectChapterView",
+    {"chapters", [](ApplicationSceneManager& m) { m.SwitchToSelectChapterScene(); }, "SelectChapterView",
      SceneType::ChapterSelect},
-    {"levels", &ApplicationSceneManager::SwitchToSelectLevelScene, "SelectLevelView", SceneType::LevelSelect},
-    {"calendar", &ApplicationSceneManager::SwitchToCalendarScene, "Calendar", SceneType::Calendar},
+    {"levels", [](ApplicationSceneManager& m) { m.SwitchToSelectLevelScene(); }, "SelectLevelView",
+     SceneType::LevelSelect},
+    {"calendar", [](ApplicationSceneManager& m) { m.SwitchToCalendarScene(); }, "Calendar",
+     SceneType::Calendar},
 };
 
 using Switches = FlowScene;
@@ -75,7 +78,7 @@ TEST_F(Switches, EachNamedSwitchStoresItsViewAndShowsItsScreen) {
   EXPECT_EQ(data->CurrentView(), "HomeView");
   for (const SwitchCase& c : kSwitches) {
     SCOPED_TRACE(c.name);
-    (manager->*c.switchTo)();
+    c.switchTo(*manager);
     h.RunFor(0.15);
     EXPECT_EQ(data->CurrentView(), c.view);
     EXPECT_EQ(current(), c.shown);
