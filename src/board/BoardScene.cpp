@@ -17,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "screens/GameEventController.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo {
 
@@ -112,7 +113,7 @@ BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume) {
   SceneObject* background = SceneObject::Create("Background", root);
   background->rectTransform()->Stretch();
   Image* bg = background->AddComponent<Image>();
-  bg->color = Color::FromBytes(236, 240, 243);
+  bg->color = UiPalette::kBackground;
   bg->raycastTarget = false;
 
   // No scene around this board has a hub: it brings its own, before the board so it starts first.

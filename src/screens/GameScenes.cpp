@@ -11,6 +11,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/ProgressNotSavedNotice.h"
 #include "screens/ScreenTable.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo {
 
@@ -40,7 +41,7 @@ const char* ScreenObjectName(SceneType type) {
 LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services) {
   SceneObject* canvas = StretchedCanvas("LoadingCanvas", 0);
   Image* background = StretchedChild("Background", canvas)->AddComponent<Image>();
-  background->color = Color::FromBytes(236, 240, 243);
+  background->color = UiPalette::kBackground;
   background->raycastTarget = false;
 
   SceneObject* track = SceneObject::Create("ProgressTrack", canvas);
@@ -52,7 +53,7 @@ LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services) {
   trackImage->raycastTarget = false;
 
   Image* bar = StretchedChild("ProgressBar", track)->AddComponent<Image>();
-  bar->color = Color::FromBytes(72, 160, 120);
+  bar->color = UiPalette::kAccentGreen;
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->fillOrigin = 0;
@@ -75,7 +76,7 @@ ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
   CanvasGroup* fade = background->AddComponent<CanvasGroup>();
   fade->alpha = 0;
   Image* backgroundImage = StretchedChild("Background", background)->AddComponent<Image>();
-  backgroundImage->color = Color::FromBytes(236, 240, 243);
+  backgroundImage->color = UiPalette::kBackground;
   backgroundImage->raycastTarget = false;
   background->SetActive(false);
 
