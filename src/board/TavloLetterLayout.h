@@ -13,7 +13,7 @@
 #include "board/LetterVertex.h"
 #include "board/OrderedMap.h"
 #include "platform/core/Singleton.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace tavlo {
 

@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "content/LanguageService.h"
 #include "platform/core/Singleton.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 #include "progress/ConfigClass.h"
 
 namespace tavlo {
