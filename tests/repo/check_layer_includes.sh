@@ -56,30 +56,33 @@ if [ -n "$missing" ]; then
   exit 1
 fi
 
-# The layer a file belongs to, from its path.
-layer_of_file() {
+# Sets `layer` to the layer a file belongs to, from its path (no subshells: the tree has thousands of includes).
+file_layer() {
+  layer=""
   case "$1" in
-    app/*) echo app ;;
+    app/*) layer=app ;;
     src/platform/*)
       local rest="${1#src/platform/}"
-      echo "platform/${rest%%/*}"
+      layer="platform/${rest%%/*}"
       ;;
     src/*)
       local rest="${1#src/}"
-      echo "${rest%%/*}"
+      layer="${rest%%/*}"
       ;;
   esac
 }
 
-# The layer an include names, or nothing when it is no folder of ours (system and same-folder headers).
-layer_of_include() {
+# Sets `layer` to the layer an include names, or "" when it is no folder of ours (system and
+# same-folder headers).
+include_layer() {
+  layer=""
   local path="$1" first="${1%%/*}"
   [ "$path" = "$first" ] && return 0
   if [ "$first" = platform ]; then
     local rest="${path#platform/}"
-    echo "platform/${rest%%/*}"
+    layer="platform/${rest%%/*}"
   elif [ -n "${rank[$first]+set}" ]; then
-    echo "$first"
+    layer="$first"
   fi
 }
 
@@ -101,9 +104,14 @@ checked=0
 while IFS= read -r line; do
   [ -z "$line" ] && continue
   file="${line%%:*}"
-  included="$(sed -E 's/^[^"]*"([^"]+)".*$/\1/' <<< "${line#*:*:}")"
-  from="$(layer_of_file "$file")"
-  to="$(layer_of_include "$included")"
+  text="${line#*:}"
+  text="${text#*:}"
+  included="${text#*\"}"
+  included="${included%%\"*}"
+  file_layer "$file"
+  from="$layer"
+  include_layer "$included"
+  to="$layer"
   [ -z "$from" ] || [ -z "$to" ] || [ "$from" = "$to" ] && continue
   checked=$((checked + 1))
   if [ -z "${rank[$to]+set}" ]; then
