@@ -4,7 +4,6 @@
 #include "board/ColorConfig.h"
 #include "content/ChapterData.h"
 #include "content/LevelData.h"
-#include "content/WordDictionary.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "progress/GUIDateTime.h"
@@ -13,12 +12,13 @@
 #include "progress/GameInfoHolder.h"
 #include "progress/GameSetting.h"
 #include "progress/PlayerCoinManager.h"
+#include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
 #include "screens/GameController.h"
-#include "screens/GameEventController.h"
 #include "screens/LoadingScene.h"
 #include "screens/PopupViewStack.h"
 #include "uikit/GUIEventHandler.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

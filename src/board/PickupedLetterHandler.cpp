@@ -16,7 +16,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "screens/IViewControllerDelegate.h"
 #include "screens/SceneType.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -19,8 +20,9 @@ class UISceneStateMachine;
 struct ScreenRow;
 
 // Scene singleton of the main scene, kept across scene loads. It starts after every other object of
-// the scene (kExecutionOrder), so the screens, the hub and the application controller are wired
-// when it presents the home screen.
+// the scene (kExecutionOrder), so the screens, the hub's listeners and the application controller
+// are wired when it presents the home screen. It follows each hub published (GameEventLink), since
+// it outlives the scene that holds one.
 //
 // Each screen is a scene object, SceneObjects[type]; its controller is the one registered for the
 // type, else the first component on that object (or below it) that implements the delegate. What a
@@ -99,6 +101,7 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   bool backgroundHiding_ = false;
   // Indexed by the owning screen's type; screens that share a machine find it at their owner's.
   std::array<std::unique_ptr<UISceneStateMachine>, kSceneTypeSlots> machines_;
+  GameEventLink hub_;
 };
 
 }  // namespace tavlo

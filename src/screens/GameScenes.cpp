@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "content/WordDictionary.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "progress/WordDictionary.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/LoadingScene.h"
 #include "screens/ProgressNotSavedNotice.h"

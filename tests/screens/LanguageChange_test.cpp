@@ -11,7 +11,7 @@
 #include "FlowFixtures.h"
 #include "GameComposition.h"
 #include "content/ContentArchives.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "platform/core/SceneManager.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
