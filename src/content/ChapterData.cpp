@@ -61,6 +61,13 @@ void ChapterData::RebuildLogged() {
   } catch (const CatalogueReadError& e) {
     Debug::LogError(std::string("[ChapterData] ") + e.what() + ": " + e.cause);
   }
+  // Levels shipped without a catalogue are a content fault even when the archive is simply absent:
+  // the game then has no chapters to show and progress is bounded by the level list alone.
+  const size_t levelCount = LevelData::Instance ? LevelData::Instance->allLevelsData.size() : 0;
+  const bool coversLevels = !allChapters.empty() && allChapters.back()->lastLevelAtChapter >= 1;
+  if (levelCount > 0 && !coversLevels)
+    Debug::LogError("[ChapterData] no catalogue of '" + LanguageService::GetLanguageName() + "' for its " +
+                    std::to_string(levelCount) + " levels; progress follows the level list alone");
 }
 
 std::string ChapterData::getJsonString() {

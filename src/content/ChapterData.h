@@ -57,7 +57,8 @@ class ChapterData : public SingleInstance<ChapterData> {
 
  private:
   // Runs a build and logs a read error instead of letting it escape into the frame loop or the
-  // language event.
+  // language event. A catalogue that ends up covering none of the language's levels is logged as an
+  // error too.
   void RebuildLogged();
   Subscription languageSubscription_;
 };

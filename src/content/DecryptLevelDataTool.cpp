@@ -56,6 +56,14 @@ class ZipArchive {
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > DecryptLevelDataTool::kMaxEntryBytes)
       throw std::runtime_error("entry '" + std::string(stat.name ? stat.name : "") + "' declares " +
                                std::to_string(stat.size) + " bytes, more than the content limit");
+    // libzip leaks the reading layers it built when it then fails to open an entry whose method it
+    // does not know, so such an entry is refused before it is opened.
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(stat.encryption_method, 0))
+      throw std::runtime_error("entry '" + std::string(stat.name ? stat.name : "") +
+                               "' uses an encryption method this reader does not support");
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
+      throw std::runtime_error("entry '" + std::string(stat.name ? stat.name : "") +
+                               "' uses a compression method this reader does not support");
     zip_file_t* file =
         zip_fopen_index_encrypted(archive_, index, 0, password.empty() ? nullptr : password.c_str());
     if (!file) throw std::runtime_error(std::string("cannot open entry: ") + zip_strerror(archive_));

@@ -7,6 +7,7 @@
 
 #include "board/MatchedWordHandler.h"
 #include "content/ChapterData.h"
+#include "content/LevelData.h"
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
@@ -99,7 +100,11 @@ void GameData::SetUnlockLevel(int value) {
 int GameData::LastPlayingLevelOrder() { return PlayerPrefs::GetInt(LastPlayingLevelOrderKey(), 1); }
 
 void GameData::SetLastPlayingLevelOrder(int value) {
-  if (value <= 0 || IsDailyMode() || value > LastLevelAtAll()) return;
+  // Without a catalogue (missing or unreadable content, logged by ChapterData) the level list alone
+  // bounds progress, so the player still moves on instead of being held on one level for good.
+  int last = LastLevelAtAll();
+  if (last < 1 && LevelData::Instance) last = static_cast<int>(LevelData::Instance->allLevelsData.size());
+  if (value <= 0 || IsDailyMode() || value > last) return;
   PlayerPrefs::SetInt(LastPlayingLevelOrderKey(), value);
   if (value > UnlockLevel()) SetUnlockLevel(value);
 }

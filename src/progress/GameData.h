@@ -94,7 +94,8 @@ class GameData : public SingleInstance<GameData> {
   // Always writes the Normal key, then raises onUnlockLevelChange.
   static void SetUnlockLevel(int value);
   static int LastPlayingLevelOrder();
-  // Ignored for value <= 0, in Daily mode and beyond LastLevelAtAll; raises UnlockLevel when passed.
+  // Ignored for value <= 0, in Daily mode and beyond LastLevelAtAll (beyond the level list when no
+  // catalogue is there); raises UnlockLevel when passed.
   static void SetLastPlayingLevelOrder(int value);
   // lastLevelAtChapter of the catalogue's last chapter; 0 without a catalogue.
   static int LastLevelAtAll();

@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <memory>
+
+#include "platform/core/MonotonicClock.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/net/WebRequest.h"
 #include "platform/schedule/SystemQuit.h"
 #include "support/QuitAtFrame.h"
 
@@ -62,6 +69,66 @@ TEST(HeadlessRun, TheSystemOrTheGameAskingToQuitEndsTheRun) {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
   }
+}
+
+// A server that takes the connection and never answers: the request stays under way.
+struct SilentServer {
+  int fd = -1;
+  int port = 0;
+  SilentServer() {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd, 4) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    port = ntohs(address.sin_port);
+  }
+  ~SilentServer() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// While a download is under way the run keeps to real time, so the answer can come within the run's
+// time; without one, and once it is done, the frames run unpaced. The real clock is frozen and the
+// pause is a fake that moves it.
+TEST(HeadlessRun, FramesKeepToRealTimeOnlyWhileADownloadIsAwaited) {
+  SilentServer server;
+  ASSERT_GT(server.port, 0);
+  MonotonicClock::Freeze(100);
+  double slept = 0;
+  int pauses = 0;
+  const RealSleep fake = [&](double seconds) {
+    slept += seconds;
+    ++pauses;
+    MonotonicClock::Advance(seconds);
+  };
+  Options options;
+  options.seconds = 1;
+  {
+    HeadlessEngine h;
+    EXPECT_TRUE(RunHeadlessFrames(h, options, fake));
+    EXPECT_EQ(pauses, 0);
+  }
+  {
+    HeadlessEngine h;
+    std::shared_ptr<WebRequest> request =
+        WebRequest::Get("http://127.0.0.1:" + std::to_string(server.port) + "/never");
+    ASSERT_EQ(WebRequest::InFlight(), 1);
+    EXPECT_TRUE(RunHeadlessFrames(h, options, fake));
+    EXPECT_EQ(pauses, 60);
+    EXPECT_NEAR(slept, 1.0, 1e-6);
+    EXPECT_NEAR(MonotonicClock::Seconds(), 101.0, 1e-6);
+    request->Abort();
+    request.reset();
+    EXPECT_EQ(WebRequest::InFlight(), 0);
+    pauses = 0;
+    EXPECT_TRUE(RunHeadlessFrames(h, options, fake));
+    EXPECT_EQ(pauses, 0);
+  }
+  MonotonicClock::UseSystemClock();
 }
 
 }  // namespace

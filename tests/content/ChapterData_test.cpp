@@ -262,7 +262,8 @@ TEST_F(ChapterDataScene, MissingLanguageEntryLeavesTheCatalogueUnbuilt) {
   engine.Step(0.1);
   EXPECT_TRUE(chapters->allChapters.empty());
   EXPECT_TRUE(log.Contains("no entry 'chapters_en.json'"));
-  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  // Levels without their catalogue are a content fault: progress falls back to the level list.
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
   EXPECT_EQ(levels->allLevelsData[0]->Series(), nullptr);
   LanguageService::SetCurrentLanguage(LanguageType::DE);
   EXPECT_EQ(chapters->allChapters.size(), 1u);

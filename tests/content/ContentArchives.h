@@ -101,7 +101,8 @@ inline std::vector<uint8_t> EmptyZip() {
 // the default root and clears the settings when it goes away.
 class ContentRoot {
  public:
-  static constexpr const char* kPassword = "4829301756kq";
+  // The tests' own password, in the packaged form (ten digits, two letters); never the packaged one.
+  static constexpr const char* kPassword = "3067152948tz";
 
   explicit ContentRoot(std::string password = kPassword) : password_(std::move(password)) {
     static std::atomic<int> counter{0};

@@ -128,7 +128,7 @@ TEST(DecryptLevelDataTool, FirstEntryWithAnEmptyNameGivesNoText) {
 }
 
 TEST(DecryptLevelDataTool, DecryptFileFindsTheEntryByExactName) {
-  const std::string pw = "4829301756kq";
+  const std::string pw = ContentRoot::kPassword;
   auto bytes = MakeZip(
       {{"chapters_de.json", "[1]"}, {"Chapters_en.json", "[2]"}, {"chapters_en.json", "[3]"}}, {pw, true});
   EXPECT_EQ(DecryptLevelDataTool::DecryptFile(bytes, "chapters_en.json", pw), "[3]");

@@ -185,9 +185,12 @@ TEST_F(PackagedContent, ArchivesOpenOnlyWithTheSettingsPassword) {
     auto bytes = Resources::LoadBytes(path);
     ASSERT_TRUE(bytes) << path;
     EXPECT_TRUE(DecryptLevelDataTool::DecryptFile(*bytes, entry, password).has_value()) << path;
-    std::string wrong = password;
-    wrong[0] = wrong[0] == '0' ? '1' : '0';
-    for (const std::string& key : {wrong, std::string("4829301756kr"), std::string()}) {
+    // Near misses: the first digit changed, and the last letter changed.
+    std::string wrongDigit = password;
+    wrongDigit.front() = wrongDigit.front() == '0' ? '1' : '0';
+    std::string wrongLetter = password;
+    wrongLetter.back() = wrongLetter.back() == 'a' ? 'b' : 'a';
+    for (const std::string& key : {wrongDigit, wrongLetter, std::string()}) {
       if (key == password) continue;
       bool opened = true;
       try {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/core/Log.h"
 #include "progress/ProgressFixtures.h"
 
@@ -36,19 +39,21 @@ TEST_F(GameInfoHolderTest, StoredLevelOutsideTheListKeepsTheCurrentLevel) {
   }
 }
 
+// Completing a level of the twelve from where the player stands.
+struct CompletionCase {
+  const char* what;
+  int playing, unlock;
+  int wantPlaying, wantUnlock;
+};
+const CompletionCase kCompletionCases[] = {
+    {"on the frontier", 5, 5, 6, 6},
+    {"a replayed level", 3, 9, 4, 9},
+    {"the last level", 12, 12, 12, 12},
+};
+
 TEST_F(GameInfoHolderTest, CompletingANormalLevelAdvancesFromWhereThePlayerStood) {
   StartScene();
-  struct Case {
-    const char* what;
-    int playing, unlock;
-    int wantPlaying, wantUnlock;
-  };
-  const Case cases[] = {
-      {"on the frontier", 5, 5, 6, 6},
-      {"a replayed level", 3, 9, 4, 9},
-      {"the last level of the catalogue", 12, 12, 12, 12},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kCompletionCases) {
     SCOPED_TRACE(c.what);
     PlaceOn(c.playing, c.unlock);
     const int completed = GameData::CompleteGameCount();
@@ -67,6 +72,54 @@ TEST_F(GameInfoHolderTest, CompletingANormalLevelAdvancesFromWhereThePlayerStood
     EXPECT_EQ(holder->completedLevel->order, c.playing);
   }
 }
+
+// A level list whose catalogue is missing or unreadable: the player still moves on level by level.
+struct BrokenCatalogue {
+  const char* name;
+  std::function<void(const testing::ContentRoot&)> write;
+};
+
+class ProgressWithoutCatalogue : public ProgressScene, public ::testing::WithParamInterface<BrokenCatalogue> {};
+
+TEST_P(ProgressWithoutCatalogue, LevelsStillAdvanceByTheLevelList) {
+  content.WriteLevels("en", testing::ContentRoot::NumberedLevels(12));
+  GetParam().write(content);
+  LogCapture log;
+  StartObjects();
+  ASSERT_EQ(LevelData::Instance->allLevelsData.size(), 12u);
+  ASSERT_TRUE(ChapterData::Instance->allChapters.empty());
+  EXPECT_GE(log.Count(LogLevel::Error), 1u) << "levels without a catalogue are a content fault";
+
+  for (const auto& c : kCompletionCases) {
+    SCOPED_TRACE(c.what);
+    PlaceOn(c.playing, c.unlock);
+    holder->saveCompletedLevelInfo();
+    EXPECT_EQ(GameData::LastPlayingLevelOrder(), c.wantPlaying);
+    EXPECT_EQ(GameData::UnlockLevel(), c.wantUnlock);
+  }
+  // Picking another level moves the stored level too.
+  PlaceOn(2, 12);
+  holder->SetCurrentLevel(LevelData::Instance->allLevelsData[6]);
+  EXPECT_EQ(GameData::LastPlayingLevelOrder(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameInfoHolder, ProgressWithoutCatalogue,
+    ::testing::Values(
+        BrokenCatalogue{"Missing", [](const testing::ContentRoot&) {}},
+        BrokenCatalogue{"NotAnArchive",
+                        [](const testing::ContentRoot& c) { c.WriteResource("Data/chapters", {'n', 'o', 't'}); }},
+        BrokenCatalogue{"WrongPassword",
+                        [](const testing::ContentRoot& c) {
+                          c.WriteResource("Data/chapters",
+                                          testing::MakeZip({{"chapters_en.json", testing::kTwelveLevelCatalogue}},
+                                                           {c.password() + "x"}));
+                        }},
+        BrokenCatalogue{"NoEntryForTheLanguage",
+                        [](const testing::ContentRoot& c) { c.WriteCatalogue({{"de", testing::kTwelveLevelCatalogue}}); }},
+        BrokenCatalogue{"NotJson", [](const testing::ContentRoot& c) { c.WriteCatalogue({{"en", R"([{"package_)"}}); }},
+        BrokenCatalogue{"NoChapters", [](const testing::ContentRoot& c) { c.WriteCatalogue({{"en", "[]"}}); }}),
+    [](const ::testing::TestParamInfo<BrokenCatalogue>& info) { return std::string(info.param.name); });
 
 TEST_F(GameInfoHolderTest, CompletingTheDailyLevelTouchesOnlyTheDailyKeys) {
   StartScene();

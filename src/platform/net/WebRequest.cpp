@@ -18,6 +18,11 @@ namespace {
 
 constexpr long kMaxRedirects = 5;
 
+std::atomic<int>& InFlightCount() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
 bool InitCurlOnce() {
   static std::once_flag once;
   static bool ok = false;
@@ -174,6 +179,8 @@ void WebRequest::Start(const Headers& headers, float timeoutSeconds, size_t maxB
   }
   curl_multi_add_handle(multi, easy);
 
+  counted_ = true;
+  InFlightCount().fetch_add(1);
   try {
     transfer.release();  // owned by the worker from here on (freed in Run)
     worker_ = std::thread([this, easy] { Run(easy); });
@@ -247,9 +254,12 @@ void WebRequest::Finish(Result result) {
     if (done_.load(std::memory_order_relaxed)) return;
     result_ = std::move(result);
     done_.store(true, std::memory_order_release);
+    if (counted_) InFlightCount().fetch_sub(1);
   }
   doneChanged_.notify_all();
 }
+
+int WebRequest::InFlight() { return InFlightCount().load(); }
 
 void WebRequest::Fail(std::string error) {
   Result result;

@@ -62,6 +62,10 @@ class WebRequest {
   // (unless it had already finished, in which case its results stay).
   void Abort();
 
+  // Transfers started and not yet done, over all requests. A run that steps frames faster than real
+  // time looks at it to know that an answer from outside is awaited.
+  static int InFlight();
+
   // Blocks until done, or until maxSeconds pass when maxSeconds > 0; true when done.
   // For tools and tests: game code polls isDone() instead.
   bool Wait(float maxSeconds = 0) const;
@@ -84,6 +88,8 @@ class WebRequest {
   std::string url_;
   std::atomic<bool> done_{false};
   std::atomic<bool> abortRequested_{false};
+  // Set before the worker starts: this request is counted in InFlight() until it is done.
+  bool counted_ = false;
   // Written only by Finish before done_ is set, then read-only.
   Result result_;
 

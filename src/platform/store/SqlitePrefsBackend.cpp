@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -158,6 +159,23 @@ std::string FileUri(const std::string& path, const char* query) {
 
 }  // namespace
 
+namespace {
+
+// Byte 18 of a database header is the file format SQLite must know to write the file (1 rollback
+// journal, 2 WAL); a larger one makes SQLite open the file read-only.
+bool HasUnknownWriteFormat(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char header[20] = {};
+  const ssize_t got = pread(fd, header, sizeof header, 0);
+  close(fd);
+  static const char kMagic[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+  return got == static_cast<ssize_t>(sizeof header) && std::memcmp(header, kMagic, sizeof kMagic) == 0 &&
+         header[18] > 2;
+}
+
+}  // namespace
+
 std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& path) {
   std::error_code ec;
   const fs::path parent = fs::path(path).parent_path();
@@ -249,11 +267,24 @@ int SqlitePrefsBackend::Setup(Access access) {
   lockDeadline_ = std::chrono::steady_clock::now() + kLockWait;
 
   // Nothing may write to the file before it is known to be ours: an unreadable file is moved
-  // aside exactly as it was found. quick_check is the first read, so a foreign file fails here,
-  // and it also finds damage inside pages, which would otherwise only show mid-game.
+  // aside exactly as it was found. integrity_check is the first read, so a foreign file fails here,
+  // and it also finds damage inside pages, which would otherwise only show mid-game. quick_check
+  // is not enough: it misses keys out of order, where a write misses the stored key and adds a
+  // second row, and the old value can come back at the next start. The store is small, so the
+  // full check costs little.
+  //
+  // The statement is our own and valid, so a plain error on this first read can only come from what
+  // the file holds (a header naming a schema format SQLite does not know, for one); that makes the
+  // file unreadable, not the system. SQLite also answers some damaged schema records with
+  // out-of-memory; a real shortage while reading a file this small is not plausible, and the file
+  // is kept as it was found in any case.
+  auto failCheck = [&fail](int rc) {
+    const int code = fail(rc, "check");
+    return code == SQLITE_ERROR || (code & 0xff) == SQLITE_NOMEM ? SQLITE_NOTADB : code;
+  };
   sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "check");
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return failCheck(rc);
   std::string verdict;
   rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
@@ -261,7 +292,7 @@ int SqlitePrefsBackend::Setup(Access access) {
     verdict = text ? text : "";
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) return fail(rc, "check");
+  if (rc != SQLITE_ROW) return failCheck(rc);
   if (verdict != "ok") {
     // SQLite lists one problem per line; keep the log entry on one line.
     for (char& c : verdict) {
@@ -271,10 +302,20 @@ int SqlitePrefsBackend::Setup(Access access) {
     lastError_ = "integrity check: " + verdict;
     return SQLITE_CORRUPT;
   }
+  // A header that asks for a write format SQLite does not know makes it treat the file as read-only,
+  // so no value would ever be stored: such a file is unreadable for a store. The header is read
+  // itself, because a file the system keeps us from writing (a read-only disk, which is read as it
+  // stands) looks the same to SQLite.
+  if (HasUnknownWriteFormat(path_)) {
+    lastError_ = "check: the file's header keeps SQLite from writing to it";
+    return SQLITE_NOTADB;
+  }
 
-  // A table named prefs that lacks our columns belongs to something else.
-  rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
-                          &stmt, nullptr);
+  // A table named prefs that lacks our columns belongs to something else. Names in SQL ignore case, so
+  // "PREFS" is the same table.
+  rc = sqlite3_prepare_v2(db_,
+                          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
+                          -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "read schema");
   rc = sqlite3_step(stmt);
   const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0;
@@ -288,6 +329,23 @@ int SqlitePrefsBackend::Setup(Access access) {
       // Plain SQLITE_ERROR here is "no such column"; busy or out-of-memory stay as they are.
       return code == SQLITE_ERROR ? SQLITE_SCHEMA : code;
     }
+  }
+
+  // A trigger on the table would change or refuse what is written, and a view or index holding its
+  // name would keep the table from being created, all without the file looking damaged: such a file
+  // is not ours either, and using it would lose every value written this run.
+  rc = sqlite3_prepare_v2(db_,
+                          "SELECT count(*) FROM sqlite_schema WHERE (type = 'trigger' AND tbl_name = 'prefs' "
+                          "COLLATE NOCASE) OR (type <> 'table' AND name = 'prefs' COLLATE NOCASE)",
+                          -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "read schema");
+  rc = sqlite3_step(stmt);
+  const bool hasForeignObjects = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0;
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return fail(rc, "read schema");
+  if (hasForeignObjects) {
+    lastError_ = "read schema: the file has its own trigger or view on prefs";
+    return SQLITE_SCHEMA;
   }
 
   if (readOnly_) {

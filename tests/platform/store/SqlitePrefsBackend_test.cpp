@@ -56,6 +56,14 @@ void Overwrite(const std::string& path, size_t offset, size_t count, char fill) 
   WriteFile(path, bytes);
 }
 
+// Runs `sql` on the database at `path`, creating it.
+void Exec(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 struct CorruptCase {
   const char* name;
   std::function<void(const std::string&)> make;
@@ -89,6 +97,44 @@ std::vector<CorruptCase> CorruptCases() {
                    SQLITE_OK);
          sqlite3_close(db);
        }},
+      // SQLite answers this one with a plain error, not a corruption code.
+      {"a header naming an unknown schema format",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         Overwrite(p, 44, 4, '\xff');
+       }},
+      // A schema record damaged so that SQLite answers with out-of-memory (found by the store fuzzer).
+      {"a schema SQLite runs out of memory on",
+       [](const std::string& p) {
+         WriteFile(p, ReadFile(TAVLO_SOURCE_ROOT "/fuzz/corpus/prefs_file_open/crash_schema_out_of_memory"));
+       }},
+      // SQLite opens a file whose header asks for an unknown write format read-only.
+      {"a header naming an unknown write format",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         Overwrite(p, 18, 1, '\x03');
+       }},
+      // Pages that read fine but whose keys are out of order: a write would miss the stored key and
+      // add a second row beside it, and the old value could come back at the next start.
+      {"keys out of order",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         std::string bytes = ReadFile(p);
+         const size_t at = bytes.find("k10");
+         ASSERT_NE(at, std::string::npos);
+         bytes.replace(at, 3, "kzz");
+         WriteFile(p, bytes);
+       }},
+      // Files that look healthy but would lose what is written to them.
+      {"a trigger that wipes every write",
+       [](const std::string& p) {
+         WriteHealthyStore(p);
+         Exec(p, "CREATE TRIGGER wipe AFTER INSERT ON Prefs BEGIN DELETE FROM prefs; END;");
+       }},
+      {"a view named prefs",
+       [](const std::string& p) { Exec(p, "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t;"); }},
+      {"someone else's table named PREFS",
+       [](const std::string& p) { Exec(p, "CREATE TABLE PREFS (name TEXT, data BLOB); INSERT INTO PREFS VALUES (1, 2);"); }},
   };
 }
 
