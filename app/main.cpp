@@ -27,11 +27,12 @@
 #include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
-#include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameConfig.h"
 #include "screens/GameScenes.h"
+#include "uikit/GameArt.h"
+#include "uikit/TestCard.h"
 
 namespace tavlo {
 namespace {
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
     std::printf("%s", UsageText().c_str());
     return 0;
   }
+  // The game's own art joins the engine's art kit before anything is drawn.
+  RegisterGameArt();
 
   // Without --assets: beside the executable or in its install's share folder, else the source folder
   // the build came from (Resources' built-in root).

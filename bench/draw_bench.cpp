@@ -11,12 +11,14 @@
 #include "platform/sdl/Devices.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/GameArt.h"
 
 namespace tavlo {
 namespace {
 
 // A board-sized screen: a grid of 120 art images (blocks, coins, plates) and 30 texts.
 void BuildBusyScene() {
+  RegisterGameArt();
   SceneObject* root = SceneObject::Create("Busy");
   root->AddComponent<Canvas>();
   root->rectTransform()->Stretch();

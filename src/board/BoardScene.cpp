@@ -15,6 +15,7 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "screens/GameEventController.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo {
 
@@ -64,7 +65,7 @@ BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume, GameEv
   SceneObject* background = SceneObject::Create("Background", s.root);
   background->rectTransform()->Stretch();
   Image* bg = background->AddComponent<Image>();
-  bg->color = Color::FromBytes(236, 240, 243);
+  bg->color = UiPalette::kBackground;
   bg->raycastTarget = false;
 
   s.hub = sceneHub ? sceneHub

@@ -74,7 +74,7 @@ void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWord
   LetterMap bestRejected;
   int bestRejectedRule = 0;
   bool outOfBudget = impossible;
-  for (int candidate = 0; candidate < 5 && !outOfBudget; ++candidate) {
+  for (int candidate = 0; candidate < kLayoutCandidates && !outOfBudget; ++candidate) {
     LetterMap grid = LetterGraph::GetLetterMap();
     bool accepted = false;
     while (!accepted) {
@@ -106,9 +106,10 @@ void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWord
 
   report.candidates = static_cast<int>(levelLayouts.size());
   if (!levelLayouts.empty()) {
-    if (report.candidates < 5)
+    if (report.candidates < kLayoutCandidates)
       Debug::LogWarning("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": only " +
-                        std::to_string(report.candidates) + " of 5 layouts within the attempt budget");
+                        std::to_string(report.candidates) + " of " + std::to_string(kLayoutCandidates) +
+                        " layouts within the attempt budget");
     LetterGraph::letterMap = GetProperlyLayout();
   } else {
     report.usedFallback = true;

@@ -20,8 +20,8 @@ namespace tavlo {
 
 namespace {
 constexpr const char* kLog = "[RewardLetterManager] ";
-constexpr float kCoinScaleMin = 50.f / 130.f;
-constexpr float kCoinScaleMax = 60.f / 130.f;
+constexpr float kCoinScaleMin = 50.f / TavloLetterLayout::kReferenceLetterSize;
+constexpr float kCoinScaleMax = 60.f / TavloLetterLayout::kReferenceLetterSize;
 constexpr float kFlightSeconds = 0.6f;
 constexpr float kFadeInSeconds = 0.48f;
 constexpr float kFadeOutSeconds = 0.12f;

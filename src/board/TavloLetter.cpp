@@ -395,8 +395,9 @@ SceneObject* TavloLetter::CreateTemplate(SceneObject* parent) {
   RectTransform* rt = block->rectTransform();
   rt->anchorMin = rt->anchorMax = {0, 0};
   rt->pivot = {0.5f, 0.5f};
-  rt->sizeDelta = {130, 130};
-  block->AddComponent<TouchArea2D>()->size = {130, 130};
+  constexpr float kSize = TavloLetterLayout::kReferenceLetterSize;
+  rt->sizeDelta = {kSize, kSize};
+  block->AddComponent<TouchArea2D>()->size = {kSize, kSize};
   Image* shadow = StretchedChild("shadowBG", block)->AddComponent<Image>();
   shadow->raycastTarget = false;
   shadow->SetSprite(BoardArt::BlockShadow());

@@ -49,11 +49,13 @@ struct GuideLayoutTable {
 
 class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
  public:
-  static constexpr int MaxHeight = 13;
-  static constexpr int MaxWidth = 12;
+  static constexpr int MaxHeight = LetterGrid::kRows;
+  static constexpr int MaxWidth = LetterGrid::kColumns;
   static constexpr float defaultLetterOffset = 4;
   static constexpr float shadowOffset = -6.6f;
   static constexpr float kReferenceLetterSize = 130;  // the block size the artwork is drawn for
+  // Grids accepted per level before the best-weighted one is kept.
+  static constexpr int kLayoutCandidates = 5;
 
   // Relaxation times of the shape checks (milliseconds since generation started).
   static constexpr double kFullRatioRelaxMs = 150;

@@ -24,6 +24,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/PopupViewStack.h"
 #include "screens/ProgressNotSavedNotice.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo {
 
@@ -93,7 +94,7 @@ const char* ScreenObjectName(SceneType type) {
 void BuildLoadingScene() {
   SceneObject* canvas = StretchedCanvas("LoadingCanvas", 0);
   Image* background = StretchedChild("Background", canvas)->AddComponent<Image>();
-  background->color = Color::FromBytes(236, 240, 243);
+  background->color = UiPalette::kBackground;
   background->raycastTarget = false;
 
   SceneObject* track = SceneObject::Create("ProgressTrack", canvas);
@@ -105,7 +106,7 @@ void BuildLoadingScene() {
   trackImage->raycastTarget = false;
 
   Image* bar = StretchedChild("ProgressBar", track)->AddComponent<Image>();
-  bar->color = Color::FromBytes(72, 160, 120);
+  bar->color = UiPalette::kAccentGreen;
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->fillOrigin = 0;
@@ -154,7 +155,7 @@ ApplicationSceneManager* BuildMainScene() {
   CanvasGroup* fade = background->AddComponent<CanvasGroup>();
   fade->alpha = 0;
   Image* backgroundImage = StretchedChild("Background", background)->AddComponent<Image>();
-  backgroundImage->color = Color::FromBytes(236, 240, 243);
+  backgroundImage->color = UiPalette::kBackground;
   backgroundImage->raycastTarget = false;
   background->SetActive(false);
 

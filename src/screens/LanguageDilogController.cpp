@@ -16,6 +16,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "screens/ApplicationController.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo {
 
@@ -223,7 +224,7 @@ LanguageDilogController* LanguageDilogController::Build(SceneObject* parent) {
 
   SceneObject* closeObject = SceneObject::Create("CloseButton", panel);
   Place(closeObject, {0.5f, 0}, {420, 130}, {0, 110});
-  closeObject->AddComponent<Image>()->color = Color::FromBytes(72, 160, 120);
+  closeObject->AddComponent<Image>()->color = UiPalette::kAccentGreen;
   Button* close = closeObject->AddComponent<Button>();
   Text* closeLabel = Label(closeObject, "Text", "OK", 52);
   LanguageText* closeText = closeLabel->gameObject->AddComponent<LanguageText>();
@@ -250,7 +251,7 @@ LanguageDilogController* LanguageDilogController::Build(SceneObject* parent) {
     SceneObject* mark = SceneObject::Create("SelectMark", row);
     Place(mark, {1, 0.5f}, {60, 60}, {-70, 0});
     Image* markImage = mark->AddComponent<Image>();
-    markImage->color = Color::FromBytes(72, 160, 120);
+    markImage->color = UiPalette::kAccentGreen;
     markImage->raycastTarget = false;
     mark->SetActive(false);
     controller->languageTexts.emplace_back(name);

@@ -19,6 +19,7 @@
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/PlayerPrefs.h"
+#include "uikit/GameArt.h"
 #include "GoldenImage.h"
 
 namespace tavlo {
@@ -46,6 +47,7 @@ TEST(BoardGolden, LaidOutLevelAndAFoundWordWithASelectionInProgress) {
   BonusWordCheck::Reset();
   // The layout is random: one seed and a clock that never relaxes the checks give the same board.
   Random::InitState(20240611);
+  RegisterGameArt();
   BoardScene s = BuildBoardScene(GoldenLevel());
   double now = 0;
   s.board->millisecondClock = [&] { return now += 0.001; };

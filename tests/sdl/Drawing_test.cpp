@@ -14,14 +14,17 @@
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/FrontEnd.h"
-#include "platform/sdl/TestCard.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/GameArt.h"
+#include "uikit/TestCard.h"
 #include "GoldenImage.h"
 
 namespace tavlo {
 namespace {
 
+// The card shows the game's coins and stars, so the game's art is registered as at start-up.
 Pixmap RenderCard(SoftwareRenderDevice& device) {
+  RegisterGameArt();
   BuildTestCard();
   Engine::Current()->Step(1.0 / 60);
   RenderFrame(device);

@@ -17,10 +17,11 @@
 #include "platform/schedule/Engine.h"
 #include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
-#include "platform/sdl/TestCard.h"
 #include "platform/store/Application.h"
 #include "support/GameProcess.h"
 #include "support/QuitAtFrame.h"
+#include "uikit/GameArt.h"
+#include "uikit/TestCard.h"
 
 namespace tavlo {
 namespace {
@@ -60,6 +61,7 @@ TEST(FrontEnd, OpensDrawsCapturesAndShutsDown) {
     ASSERT_TRUE(frontEnd.Open(options));
     EXPECT_EQ(Screen::width, 270);
     EXPECT_EQ(Screen::height, 480);
+    RegisterGameArt();
     BuildTestCard();
     EXPECT_EQ(frontEnd.Run(engine), 0);
     EXPECT_GE(frontEnd.framesDrawn(), 6);
@@ -100,6 +102,7 @@ TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
     options.width = 180;
     options.height = 320;
     ASSERT_TRUE(frontEnd.Open(options));
+    RegisterGameArt();
     BuildTestCard();
     ASSERT_TRUE(ScreenCapture::CaptureScreenshot("ScreenShot.png"));
     frontEnd.Frame(engine, 1.0 / 60);

@@ -10,9 +10,13 @@ namespace tavlo {
 struct Screen {
   static constexpr float referenceWidth = 1080;
   static constexpr float referenceHeight = 1920;
-  static inline int width = 1080;   // pixels
-  static inline int height = 1920;  // pixels
-  static inline float dpi = 160;
+  // Until a front end says otherwise the window is the reference canvas, one pixel per unit.
+  static constexpr int kDefaultWidth = static_cast<int>(referenceWidth);
+  static constexpr int kDefaultHeight = static_cast<int>(referenceHeight);
+  static constexpr float kDefaultDpi = 160;
+  static inline int width = kDefaultWidth;    // pixels
+  static inline int height = kDefaultHeight;  // pixels
+  static inline float dpi = kDefaultDpi;
   // 0 matches the width, 1 the height, between blends them (logarithmically, as canvas scalers do).
   static inline float matchWidthOrHeight = 0;
 
@@ -39,9 +43,9 @@ struct Screen {
     return {canvas.x * s, static_cast<float>(height) - canvas.y * s};
   }
   static void Reset() {
-    width = 1080;
-    height = 1920;
-    dpi = 160;
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+    dpi = kDefaultDpi;
     matchWidthOrHeight = 0;
   }
 };

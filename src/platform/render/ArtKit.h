@@ -1,8 +1,9 @@
-// Our own artwork, drawn in code: anti-aliased sprites (blocks, plates, coins, icons) at any size.
+// Our own artwork drawn in code: anti-aliased sprites at any size, from shapes the engine and the game register.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,31 +30,41 @@ struct Pixmap {
   const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// Art keys read "<shape>[?name=value&name=value...]", for example
-//   "block?color=#F5B041"          the letter block: rounded face with a vertical gradient, rim light,
-//                                   soft drop shadow below (pads)
-//   "circle?color=#FFFFFF"  "ring?color=#FFFFFF&width=0.12"
-//   "plate?color=#FFFFFF&radius=0.2"  rounded panel with a soft edge shadow (pads); "panel" is the same
-//   "coin"  "star?color=#FFD23F"  "star?outline=1"  "lock"  "chest"  "chest?open=1"
+// Art keys read "<shape>[?name=value&name=value...]". The kit draws these shapes itself:
+//   "block?color=#F5B041"          a raised rounded tile: rounded face with a vertical gradient, rim
+//                                   light, soft drop shadow below (pads)
+//   "circle?color=#FFFFFF"  "ring?color=#FFFFFF&width=0.12"  "button?color=#4CB050"
+//   "plate?color=#FFFFFF&radius=0.2"  rounded panel with a soft edge shadow (pads); "panel" is flat
 //   "arrow/left" "arrow/right" "arrow/up" "arrow/down" "arrow/back"
-//   "icon/hint" "icon/reveal" "icon/shuffle" "icon/settings" "icon/dictionary" "icon/home"
-//   "icon/sound_on" "icon/sound_off" "icon/music" "icon/close" "icon/play" "icon/calendar" "icon/gift"
 //   "particle/dot"  "particle/spark"
+// and draws whatever else was registered with RegisterShape (the game registers its own icons).
 // Common parameters: color (#RGB, #RRGGBB, #RRGGBBAA), radius (corner radius as a fraction of the
 // shorter side), shadow=0 (no drop shadow). Icons are white-on-transparent unless given a color, so
-// an Image's colour tints them; blocks, coins, chests and locks carry their own colours.
+// an Image's colour tints them.
 //
 // A sprite name maps to art by the prefix "art:" ("art:block?color=#F5B041"); any other sprite name
 // is a resource path of one of our PNG files under assets/ (Resources::ResolvePath finds it).
+namespace art {
+struct ArtKey;
+}
+
+// Draws one shape: the parsed key and the face size in pixels in, the art out.
+using ArtPainter = std::function<Pixmap(const art::ArtKey& key, int faceWidth, int faceHeight)>;
+
 class ArtKit {
  public:
   static constexpr std::string_view kSpritePrefix = "art:";
 
   // The art key of a sprite name, or "" when the name names a file (or nothing).
   static std::string ArtKeyOfSpriteName(std::string_view spriteName);
+  // Adds `shape` (the part of a key before '?') with its painter and the keys that show it off (none:
+  // the shape's name alone); a shape registered again is replaced. Drops the cache, so art drawn
+  // before shows the new look.
+  static void RegisterShape(std::string shape, ArtPainter painter, std::vector<std::string> sampleKeys = {});
   // True when `key` names a shape this kit draws (parameters are not checked).
   static bool IsKnownKey(std::string_view key);
-  // Every shape this kit draws, one representative key each (tools, contact sheets, tests).
+  // Every shape this kit draws, with the representative keys each was registered with, in order of
+  // registration (tools, contact sheets, tests).
   static std::vector<std::string> AllKeys();
 
   // The art for `key` with a face of faceWidth × faceHeight pixels (each clamped to 1..4096).

@@ -54,25 +54,17 @@ struct DrawImage {
   const SceneObject* source = nullptr;  // for tests and recording devices; never dereference after the frame
 };
 
-struct DrawText {
+// The Text's style (font size in canvas units) rides along as the base.
+struct DrawText : TextStyle {
   Quad corners;
   std::string text;       // as written, tags included
   std::vector<TextRun> runs;  // the runs to draw (tags parsed when richText is on)
   std::string font;       // family; empty = the device's default
-  Text::FontStyle fontStyle = Text::FontStyle::Normal;
-  int fontSize = 14;      // canvas units
   // Like DrawImage::color: alpha already includes the CanvasGroup alpha. Runs carry their own
   // colours from the tags; the device multiplies each run's alpha by `groupAlpha`.
   Color color;
   float groupAlpha = 1;
-  TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
-  float lineSpacing = 1;
-  Text::Overflow horizontalOverflow = Text::Overflow::Wrap;
-  Text::Overflow verticalOverflow = Text::Overflow::Wrap;
-  bool resizeTextForBestFit = false;
-  int resizeTextMinSize = 10;
-  int resizeTextMaxSize = 40;
   ClipRect clip;
   const SceneObject* source = nullptr;
 };

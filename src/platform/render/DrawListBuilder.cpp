@@ -162,16 +162,8 @@ class Walker {
     d.text = text.text;
     d.runs = text.Runs();
     d.font = text.font;
-    d.fontStyle = text.fontStyle;
-    d.fontSize = text.fontSize;
-    d.alignment = text.alignment;
+    d.style() = text.style();
     d.richText = text.richText;
-    d.lineSpacing = text.lineSpacing;
-    d.horizontalOverflow = text.horizontalOverflow;
-    d.verticalOverflow = text.verticalOverflow;
-    d.resizeTextForBestFit = text.resizeTextForBestFit;
-    d.resizeTextMinSize = text.resizeTextMinSize;
-    d.resizeTextMaxSize = text.resizeTextMaxSize;
     d.clip = clip;
     d.source = o;
     Push(state.order, 0, std::move(d));

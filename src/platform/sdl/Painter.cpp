@@ -223,17 +223,8 @@ void SdlPainter::DrawText(const tavlo::DrawText& t) {
   float boxW = Length(q[3] - q[0]), boxH = Length(q[1] - q[0]);
   float ppu = sy_;
   TextBlock block;
+  block.style() = t.style();
   block.runs = t.runs;
-  block.fontSize = t.fontSize;
-  block.bold = t.fontStyle == Text::FontStyle::Bold || t.fontStyle == Text::FontStyle::BoldAndItalic;
-  block.italic = t.fontStyle == Text::FontStyle::Italic || t.fontStyle == Text::FontStyle::BoldAndItalic;
-  block.alignment = t.alignment;
-  block.lineSpacing = t.lineSpacing;
-  block.horizontalOverflow = t.horizontalOverflow;
-  block.verticalOverflow = t.verticalOverflow;
-  block.resizeTextForBestFit = t.resizeTextForBestFit;
-  block.resizeTextMinSize = t.resizeTextMinSize;
-  block.resizeTextMaxSize = t.resizeTextMaxSize;
   block.boxWidth = boxW;
   block.boxHeight = boxH;
   block.pixelsPerUnit = ppu;

@@ -82,7 +82,7 @@ class Layouter {
     char32_t previous = 0;
     for (const TextRun& run : block_.runs) {
       int px = std::max(1, static_cast<int>(std::lround(run.fontSize * scale * block_.pixelsPerUnit)));
-      styles_.push_back({px, run.bold || block_.bold, run.italic || block_.italic, run.color});
+      styles_.push_back({px, run.bold || block_.bold(), run.italic || block_.italic(), run.color});
       int style = static_cast<int>(styles_.size()) - 1;
       for (const FaceRun& fr : fonts.SplitRuns(run.text)) {
         std::string_view part = std::string_view(run.text).substr(fr.begin, fr.end - fr.begin);
@@ -177,7 +177,7 @@ class Layouter {
     float hFraction = HorizontalFraction(block_.alignment);
     float vFraction = VerticalFractionFromTop(block_.alignment);
     TTF_Font* baseFont = FontLibrary::Get().Font(
-        FontFace::Latin, block_.bold, block_.italic,
+        FontFace::Latin, block_.bold(), block_.italic(),
         std::max(1, static_cast<int>(std::lround(result.fontSize * block_.pixelsPerUnit))));
     float top = 0;
     for (auto [a, b] : ranges_) {

@@ -12,19 +12,11 @@
 
 namespace tavlo {
 
-// What to lay out. Sizes in canvas units; `pixelsPerUnit` turns them into device pixels.
-struct TextBlock {
+// What to lay out. Sizes in canvas units; `pixelsPerUnit` turns them into device pixels. The style's
+// font size is the base size the runs were parsed at (best fit scales every run from it), and its
+// bold and italic are added to every run.
+struct TextBlock : TextStyle {
   std::vector<TextRun> runs;
-  int fontSize = 14;  // the base size the runs were parsed at (best fit scales every run from it)
-  bool bold = false;  // the Text's own style, added to every run
-  bool italic = false;
-  TextAnchor alignment = TextAnchor::UpperLeft;
-  float lineSpacing = 1;
-  Text::Overflow horizontalOverflow = Text::Overflow::Wrap;
-  Text::Overflow verticalOverflow = Text::Overflow::Wrap;
-  bool resizeTextForBestFit = false;
-  int resizeTextMinSize = 10;
-  int resizeTextMaxSize = 40;
   float boxWidth = 0;  // canvas units
   float boxHeight = 0;
   float pixelsPerUnit = 1;

@@ -13,11 +13,9 @@ void Image::SetSprite(const std::string& name) {
 }
 
 std::vector<TextRun> Text::Runs() const {
-  bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
-  bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
   float size = static_cast<float>(fontSize);
-  if (!richText) return {TextRun{text, size, color, bold, italic}};
-  return ParseRichText(text, size, color, bold, italic);
+  if (!richText) return {TextRun{text, size, color, bold(), italic()}};
+  return ParseRichText(text, size, color, bold(), italic());
 }
 
 namespace {

@@ -56,18 +56,16 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 
-class Text : public Cloneable<Text, Graphic> {
- public:
+// How a text is set in its box: one record that the Text component, the draw list and the text
+// layout all carry, so a new setting is added once and reaches the front end unchanged.
+struct TextStyle {
   using Alignment = TextAnchor;
   enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
   enum class Overflow { Wrap, Overflow };
 
-  std::string text;
-  std::string font;  // family name; empty = the front end's default
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;
   Alignment alignment = Alignment::UpperLeft;
-  bool richText = true;
   float lineSpacing = 1;
   Overflow horizontalOverflow = Overflow::Wrap;
   Overflow verticalOverflow = Overflow::Wrap;
@@ -75,6 +73,19 @@ class Text : public Cloneable<Text, Graphic> {
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
+
+  bool bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
+  bool italic() const { return fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic; }
+  const TextStyle& style() const { return *this; }
+  TextStyle& style() { return *this; }
+  bool operator==(const TextStyle&) const = default;
+};
+
+class Text : public Cloneable<Text, Graphic>, public TextStyle {
+ public:
+  std::string text;
+  std::string font;  // family name; empty = the front end's default
+  bool richText = true;
 
   // The runs to draw: rich-text tags parsed when richText is on, else one run of the whole string.
   std::vector<TextRun> Runs() const;

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/render/ArtPaint.h"
+#include "support/ArtChecks.h"
 
 namespace tavlo {
 namespace {
@@ -49,25 +51,15 @@ Pixmap ContactSheet(const std::vector<std::string>& keys, int face, int cell) {
 }
 
 TEST(ArtKit, FaceSizeHonouredAndPadsAddUp) {
-  struct Case {
-    const char* key;
-    int w, h;
-    bool padded;
-  } cases[] = {{"block", 120, 120, true}, {"block?color=#F5B041", 90, 60, true}, {"plate", 300, 80, true},
-               {"coin", 64, 64, false},   {"icon/settings", 48, 40, true},     {"star", 1, 1, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    Pixmap pm = ArtKit::Render(c.key, c.w, c.h);
-    EXPECT_EQ(pm.faceWidth(), c.w);
-    EXPECT_EQ(pm.faceHeight(), c.h);
-    EXPECT_EQ(pm.rgba.size(), static_cast<size_t>(pm.width) * pm.height * 4);
-    EXPECT_EQ(pm.padLeft + pm.padRight + pm.padTop + pm.padBottom > 0, c.padded);
-  }
+  const testing::FaceCase cases[] = {{"block", 120, 120, true},     {"block?color=#F5B041", 90, 60, true},
+                                      {"plate", 300, 80, true},      {"arrow/left", 64, 64, false},
+                                      {"button", 48, 40, true},      {"circle", 1, 1, false}};
+  for (const testing::FaceCase& c : cases) testing::ExpectFaceAndPads(c);
 }
 
 TEST(ArtKit, EdgesAreAntiAliased) {
   // Across the right edge of a disc, alpha falls from opaque through partial values to nothing.
-  for (const char* key : {"circle", "coin", "icon/close"}) {
+  for (const char* key : {"circle", "ring", "arrow/back"}) {
     SCOPED_TRACE(key);
     Pixmap pm = ArtKit::Render(key, 101, 101);
     int partial = 0;
@@ -131,17 +123,17 @@ TEST(ArtKit, DeterministicAndCached) {
     SCOPED_TRACE(key);
     EXPECT_EQ(ArtKit::Render(key, 37, 41).rgba, ArtKit::Render(key, 37, 41).rgba);
   }
-  auto a = ArtKit::Get("coin", 64, 64);
-  auto b = ArtKit::Get("coin", 64, 64);
-  auto c = ArtKit::Get("coin", 65, 64);
+  auto a = ArtKit::Get("button", 64, 64);
+  auto b = ArtKit::Get("button", 64, 64);
+  auto c = ArtKit::Get("button", 65, 64);
   EXPECT_EQ(a.get(), b.get());
   EXPECT_NE(a.get(), c.get());
-  EXPECT_EQ(a->rgba, ArtKit::Render("coin", 64, 64).rgba);
+  EXPECT_EQ(a->rgba, ArtKit::Render("button", 64, 64).rgba);
   EXPECT_EQ(ArtKit::cacheSize(), 2u);
 }
 
 TEST(ArtKit, StraightAlphaWithCleanTransparentPixels) {
-  Pixmap pm = ArtKit::Render("icon/gift", 64, 64);
+  Pixmap pm = ArtKit::Render("arrow/up", 64, 64);
   for (size_t i = 0; i < pm.rgba.size(); i += 4)
     if (pm.rgba[i + 3] == 0) {
       ASSERT_EQ(pm.rgba[i] | pm.rgba[i + 1] | pm.rgba[i + 2], 0) << i;
@@ -167,6 +159,53 @@ TEST(ArtKit, UnknownKeyWarnsOnceAndGivesPlainWhite) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
   EXPECT_FALSE(ArtKit::IsKnownKey("no-such-art"));
   for (const std::string& key : ArtKit::AllKeys()) EXPECT_TRUE(ArtKit::IsKnownKey(key)) << key;
+}
+
+TEST(ArtKit, TheEngineAloneKnowsNoGameArt) {
+  // The game registers its coins, stars and icons at start-up; this suite never does.
+  for (const char* key : {"coin", "star", "lock", "chest", "icon/hint", "icon/shuffle"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(ArtKit::IsKnownKey(key));
+  }
+  for (const std::string& key : ArtKit::AllKeys()) EXPECT_NE(key.rfind("icon/", 0), 0u) << key;
+}
+
+TEST(ArtKit, ARegisteredShapeIsDrawnByItsPainterAndCanBeReplaced) {
+  ArtKit::ClearCache();
+  int calls = 0;
+  auto solid = [&calls](uint8_t red) {
+    return [&calls, red](const art::ArtKey& key, int fw, int fh) {
+      ++calls;
+      Pixmap pm;
+      pm.width = fw;
+      pm.height = fh;
+      // The left half opaque, the right half clear, like any real piece (the contact sheet checks both).
+      pm.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
+      for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw / 2 + 1; ++x)
+          for (int k = 0; k < 4; ++k) pm.rgba[(static_cast<size_t>(y) * fw + x) * 4 + k] = 255;
+      pm.rgba[0] = key.Flag("dark", false) ? 0 : red;
+      return pm;
+    };
+  };
+  ASSERT_FALSE(ArtKit::IsKnownKey("test/ticket"));
+  ArtKit::RegisterShape("test/ticket", solid(200), {"test/ticket", "test/ticket?dark=1"});
+  EXPECT_TRUE(ArtKit::IsKnownKey("test/ticket?dark=1"));
+  auto keys = ArtKit::AllKeys();
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[keys.size() - 2], "test/ticket");  // samples in the order given, after the earlier shapes
+  EXPECT_EQ(keys.back(), "test/ticket?dark=1");
+  EXPECT_EQ(ArtKit::Render("test/ticket", 3, 2).rgba[0], 200);
+  EXPECT_EQ(ArtKit::Render("test/ticket?dark=1", 3, 2).rgba[0], 0);  // the painter reads the key's parameters
+  auto before = ArtKit::Get("test/ticket", 3, 2);
+  EXPECT_EQ(calls, 3);
+
+  // Registering again replaces the painter and the samples, and cached art is drawn anew.
+  ArtKit::RegisterShape("test/ticket", solid(90), {"test/ticket"});
+  EXPECT_EQ(ArtKit::Get("test/ticket", 3, 2)->rgba[0], 90);
+  EXPECT_EQ(before->rgba[0], 200);  // what a holder has stays valid
+  EXPECT_EQ(ArtKit::AllKeys().size(), keys.size() - 1);
+  EXPECT_EQ(calls, 4);
 }
 
 TEST(ArtKit, SpriteNamesMapToArtKeysByPrefix) {
@@ -210,7 +249,7 @@ TEST(ArtKit, ExpandQuadGrowsTheFaceByThePads) {
 }
 
 TEST(ArtKit, PngEncodingRoundTripsTheHeader) {
-  Pixmap pm = ArtKit::Render("star", 20, 10);
+  Pixmap pm = ArtKit::Render("ring", 20, 10);
   auto png = EncodePng(pm);
   ASSERT_GT(png.size(), pm.rgba.size());
   EXPECT_EQ(png[1], 'P');
@@ -231,15 +270,10 @@ TEST(ArtKit, ContactSheetOfEveryPiece) {
   std::cout << "art contact sheet: " << path.string() << "\n";
   // Every piece draws something inside its face, and none is the unknown-key placeholder.
   for (const std::string& key : keys) {
-    Pixmap pm = ArtKit::Render(key, 64, 64);
-    int opaque = 0, clear = 0;
-    for (size_t i = 3; i < pm.rgba.size(); i += 4) {
-      opaque += pm.rgba[i] > 128;
-      clear += pm.rgba[i] == 0;
-    }
-    EXPECT_GT(opaque, 64) << key;
+    testing::Coverage c = testing::CoverageOf(ArtKit::Render(key, 64, 64));
+    EXPECT_GT(c.opaque, 64) << key;
     if (key.rfind("block", 0) != 0 && key != "plate" && key != "panel") {
-      EXPECT_GT(clear, 64) << key;
+      EXPECT_GT(c.clear, 64) << key;
     }
   }
 }

@@ -122,6 +122,31 @@ TEST(DrawList, CanvasGroupAlphaIsInherited) {
   EXPECT_EQ(Names(DrawListBuilder::Build()), (std::vector<std::string>{"InOwn"}));
 }
 
+TEST(DrawList, TextCarriesEveryStyleSettingOfItsText) {
+  Engine engine;
+  SceneObject* root = CanvasObject("Root", 0);
+  auto* text = SceneObject::Create("Styled", root)->AddComponent<Text>();
+  text->text = "Hi";
+  text->fontSize = 52;
+  text->fontStyle = Text::FontStyle::BoldAndItalic;
+  text->alignment = TextAnchor::LowerRight;
+  text->lineSpacing = 1.25f;
+  text->horizontalOverflow = Text::Overflow::Overflow;
+  text->verticalOverflow = Text::Overflow::Overflow;
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 21;
+  text->resizeTextMaxSize = 77;
+  ASSERT_NE(text->style(), TextStyle{});
+
+  DrawList list = DrawListBuilder::Build();
+  ASSERT_EQ(list.commands.size(), 1u);
+  const DrawText* d = std::get_if<DrawText>(&list.commands[0]);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->style(), text->style());
+  EXPECT_TRUE(d->bold());
+  EXPECT_TRUE(d->italic());
+}
+
 TEST(DrawList, InactiveDisabledAndInvisibleAreSkipped) {
   Engine engine;
   SceneObject* root = CanvasObject("Root", 0);

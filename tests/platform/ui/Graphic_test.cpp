@@ -52,6 +52,33 @@ TEST(Text, RunsRespectTheRichTextFlag) {
   EXPECT_EQ(text->Runs(), (std::vector<TextRun>{{"<size=50>9</size>", 30, kBase}}));
 }
 
+TEST(Text, FontStyleMakesEveryRunBoldOrItalic) {
+  Engine engine;
+  auto* text = SceneObject::Create("Label")->AddComponent<Text>();
+  text->text = "a<b>b</b>";
+  struct Case {
+    Text::FontStyle style;
+    bool bold, italic;
+  } cases[] = {{Text::FontStyle::Normal, false, false},
+               {Text::FontStyle::Bold, true, false},
+               {Text::FontStyle::Italic, false, true},
+               {Text::FontStyle::BoldAndItalic, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    text->fontStyle = c.style;
+    EXPECT_EQ(text->bold(), c.bold);
+    EXPECT_EQ(text->italic(), c.italic);
+    for (bool rich : {true, false}) {
+      text->richText = rich;
+      std::vector<TextRun> runs = text->Runs();
+      ASSERT_FALSE(runs.empty());
+      EXPECT_EQ(runs.front().bold, c.bold);  // the first run has no tag of its own
+      EXPECT_EQ(runs.front().italic, c.italic);
+      EXPECT_TRUE(runs.back().bold || !rich);  // a <b> tag adds bold whatever the style
+    }
+  }
+}
+
 TEST(CanvasGroup, CombinesUpTheHierarchyUntilAGroupIgnoresParents) {
   Engine engine;
   auto* root = SceneObject::Create("Root");

@@ -1,4 +1,4 @@
-// The front end's test card: one scene that uses every kind of drawing, and text in all 17 languages.
+// The test card: one scene that uses every kind of drawing, the game's art, and text in all 17 languages.
 #pragma once
 
 #include <string>

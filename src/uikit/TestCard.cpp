@@ -1,5 +1,5 @@
-// The front end's test card: one scene that uses every kind of drawing, and text in all 17 languages.
-#include "platform/sdl/TestCard.h"
+// The test card: one scene that uses every kind of drawing, the game's art, and text in all 17 languages.
+#include "uikit/TestCard.h"
 
 #include <cstdio>
 

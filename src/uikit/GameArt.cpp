@@ -1,0 +1,305 @@
+// The game's own art (coins, stars, locks, chests and the icons), painted with the art kit's tools.
+#include "uikit/GameArt.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/render/ArtKit.h"
+#include "platform/render/ArtPaint.h"
+
+namespace tavlo {
+namespace {
+
+using namespace art;
+
+Pixmap Coin(const ArtKey&, int fw, int fh) {
+  Icon ic(fw, fh);
+  auto& s = ic.srf;
+  float R = 0.94f;
+  auto side = [=](V2 p) { return SdCircle(p, {0, -0.05f}, R); };
+  auto face = [=](V2 p) { return SdCircle(p, {0, 0.02f}, R); };
+  auto inner = [=](V2 p) { return SdCircle(p, {0, 0.02f}, R * 0.76f); };
+  s.Fill(side, Flat(Hex("#B86E00")));
+  s.Fill(face, VGrad(Hex("#FFE873"), Hex("#E39B0B"), -R, R));
+  s.Fill(inner, VGrad(Hex("#F2A81D"), Hex("#FFD95A"), -R, R));
+  s.Fill([=](V2 p) { return std::fabs(inner(p)) - 0.018f; }, Flat(Alpha(Hex("#9C5A00"), 0.45f)));
+  auto star = StarPoints({0, 0.0f}, 0.44f, 0.2f);
+  auto mark = [star](V2 p) { return SdPolygon(p, star) - 0.04f; };
+  s.Fill(mark, Flat(Alpha(Hex("#A86200"), 0.7f)), 1, {0.02f, -0.045f});
+  s.Fill(mark, Flat(Alpha(Hex("#FFF3B0"), 0.9f)), 1, {-0.015f, 0.02f});
+  s.Fill(mark, VGrad(Hex("#FFD23F"), Hex("#F0A018"), -0.45f, 0.45f));
+  // Glint in the upper left, kept inside the rim.
+  s.Fill([=](V2 p) { return Both(SdEllipse(Rot(p - V2{-0.36f, 0.44f}, -40), {0, 0}, {0.3f, 0.14f}), face(p)); },
+         Flat(Color{1, 1, 1, 0.45f}), 0.08f * s.scale());
+  return Finish(s, ic.c);
+}
+
+Pixmap Star(const ArtKey& key, int fw, int fh) {
+  Icon ic(fw, fh);
+  auto& s = ic.srf;
+  auto pts = StarPoints({0, -0.06f}, 0.98f, 0.47f);
+  auto star = [pts](V2 p) { return SdPolygon(p, pts) + 0.02f; };
+  if (key.Flag("outline", false)) {
+    Color c = key.ColorOr(Color::white());
+    s.Fill([=](V2 p) { return star(p) + 0.06f; }, Flat(Alpha(c, 0.22f)));
+    s.Fill([=](V2 p) { return std::fabs(star(p) + 0.06f) - 0.055f; }, Flat(c));
+    return Finish(s, ic.c);
+  }
+  Color gold = key.ColorOr(Hex("#FFC928"));
+  auto shrunk = [=](V2 p) { return star(p) + 0.1f; };
+  s.Fill(star, Flat(Darker(gold, 0.35f)));
+  s.Fill(shrunk, VGrad(Lighter(gold, 0.45f), Darker(gold, 0.08f), -0.8f, 0.9f));
+  // The lower half a shade darker gives the star its bevel.
+  s.Fill([=](V2 p) { return Both(shrunk(p), p.y - 0.25f * p.x + 0.05f); },
+         Flat(Alpha(Darker(gold, 0.15f), 0.35f)));
+  s.Fill([=](V2 p) { return Both(SdEllipse(p, {-0.15f, 0.35f}, {0.22f, 0.12f}), shrunk(p)); },
+         Flat(Color{1, 1, 1, 0.5f}), 0.06f * s.scale());
+  return Finish(s, ic.c);
+}
+
+Pixmap Lock(const ArtKey&, int fw, int fh) {
+  Icon ic(fw, fh);
+  auto& s = ic.srf;
+  auto shackle = [](V2 p) {
+    float arc = Both(std::fabs(SdCircle(p, {0, 0.3f}, 0.4f)) - 0.11f, -(p.y - 0.3f));
+    return Union(arc, Union(SdSegment(p, {-0.4f, 0.3f}, {-0.4f, -0.1f}, 0.11f),
+                            SdSegment(p, {0.4f, 0.3f}, {0.4f, -0.1f}, 0.11f)));
+  };
+  s.Fill(shackle, Flat(Hex("#6B7280")), 1, {0, -0.03f});
+  s.Fill(shackle, VGrad(Hex("#E8ECF1"), Hex("#98A2B3"), -0.1f, 0.8f));
+  auto body = [](V2 p) { return SdBox(p, {0, -0.4f}, {0.66f, 0.52f}, 0.16f); };
+  s.Shadow(body, Color{0, 0, 0, 0.25f}, 0.03f * s.scale(), {0, -0.04f});
+  s.Fill(body, Flat(Hex("#C77800")));
+  s.Fill([=](V2 p) { return body(p) + 0.05f; }, VGrad(Hex("#FFE066"), Hex("#F0A202"), -0.9f, 0.1f));
+  s.Fill([=](V2 p) { return Both(SdBox(p, {0, -0.02f}, {0.52f, 0.05f}, 0.05f), body(p) + 0.05f); },
+         Flat(Color{1, 1, 1, 0.45f}), 0.04f * s.scale());
+  auto hole = [](V2 p) {
+    return Union(SdCircle(p, {0, -0.33f}, 0.13f), SdBox(p, {0, -0.55f}, {0.055f, 0.18f}, 0.05f));
+  };
+  s.Fill(hole, Flat(Hex("#5A3300")));
+  return Finish(s, ic.c);
+}
+
+Pixmap Chest(const ArtKey& key, int fw, int fh) {
+  Icon ic(fw, fh);
+  auto& s = ic.srf;
+  bool open = key.Flag("open", false);
+  Color wood = Hex("#B8652A"), woodDark = Hex("#7A3A12"), gold = Hex("#FFCB3D");
+  auto body = [](V2 p) { return SdBox(p, {0, -0.42f}, {0.92f, 0.5f}, 0.12f); };
+  V2 lidC = open ? V2{0, 0.5f} : V2{0, 0.22f};
+  V2 lidH = open ? V2{0.86f, 0.2f} : V2{0.92f, 0.3f};
+  auto lid = [=](V2 p) {
+    return Union(SdBox(p, lidC, lidH, 0.3f), SdBox(p, lidC - V2{0, lidH.y * 0.5f}, {lidH.x, lidH.y * 0.5f}, 0.08f));
+  };
+  if (open) {
+    s.Shadow([](V2 p) { return SdEllipse(p, {0, 0.0f}, {0.8f, 0.45f}); }, Color{1, 0.9f, 0.4f, 0.8f},
+             0.12f * s.scale(), {});
+    s.Fill(lid, Flat(woodDark));
+    s.Fill([=](V2 p) { return lid(p) + 0.05f; }, VGrad(Lighter(wood, 0.15f), wood, lidC.y - lidH.y, lidC.y + lidH.y));
+    s.Fill([](V2 p) { return SdBox(p, {0, 0.05f}, {0.86f, 0.1f}, 0.06f); }, Flat(Hex("#3D1A06")));
+    for (float x : {-0.45f, 0.f, 0.45f})
+      s.Fill([x](V2 p) { return SdEllipse(p, {x, 0.1f + std::fabs(x) * -0.1f}, {0.24f, 0.1f}); },
+             VGrad(Hex("#FFF08A"), Hex("#E8A000"), 0, 0.2f));
+  }
+  s.Shadow(body, Color{0, 0, 0, 0.3f}, 0.04f * s.scale(), {0, -0.05f});
+  s.Fill(body, Flat(woodDark));
+  s.Fill([=](V2 p) { return body(p) + 0.06f; }, VGrad(wood, Darker(wood, 0.2f), -0.92f, 0.08f));
+  if (!open) {
+    s.Fill(lid, Flat(woodDark));
+    s.Fill([=](V2 p) { return lid(p) + 0.06f; }, VGrad(Lighter(wood, 0.25f), wood, -0.08f, 0.52f));
+  }
+  // Gold bands over lid and body, and the clasp.
+  auto wholeChest = [=](V2 p) { return open ? body(p) : Union(body(p), lid(p)); };
+  for (float x : {-0.58f, 0.58f})
+    s.Fill([=](V2 p) { return Both(SdBox(p, {x, 0}, {0.09f, 2}, 0), wholeChest(p) + 0.02f); },
+           VGrad(Lighter(gold, 0.3f), Darker(gold, 0.2f), -0.9f, 0.5f));
+  s.Fill([=](V2 p) { return Both(SdBox(p, {0, 0.06f}, {2, 0.035f}, 0), wholeChest(p)); }, Flat(Alpha(woodDark, 0.9f)));
+  auto clasp = [](V2 p) { return SdBox(p, {0, -0.1f}, {0.17f, 0.2f}, 0.06f); };
+  s.Fill(clasp, Flat(Darker(gold, 0.35f)));
+  s.Fill([=](V2 p) { return clasp(p) + 0.035f; }, VGrad(Lighter(gold, 0.4f), gold, -0.3f, 0.1f));
+  s.Fill([](V2 p) { return Union(SdCircle(p, {0, -0.06f}, 0.05f), SdBox(p, {0, -0.15f}, {0.02f, 0.07f}, 0.02f)); },
+         Flat(Hex("#5A3300")));
+  s.Fill([=](V2 p) { return Both(SdBox(p, {0, open ? 0.62f : 0.4f}, {0.6f, 0.035f}, 0.03f), wholeChest(p) + 0.08f); },
+         Flat(Color{1, 1, 1, 0.35f}), 0.03f * s.scale());
+  return Finish(s, ic.c);
+}
+
+float Bulb(V2 p) {
+  float glass = SmoothUnion(SdCircle(p, {0, 0.26f}, 0.5f),
+                            SdPolygon(p, {{-0.24f, -0.3f}, {0.24f, -0.3f}, {0.34f, 0.1f}, {-0.34f, 0.1f}}), 0.12f);
+  // A reflection cut out of the glass so the glyph reads as a bulb, not a blob.
+  float shine = Both(std::fabs(SdCircle(p, {0, 0.26f}, 0.32f)) - 0.055f,
+                     Both(-(p.x + 0.02f) * 3.f, -(p.y - 0.3f) * 3.f));
+  glass = Cut(glass, shine);
+  float base = SdBox(p, {0, -0.52f}, {0.22f, 0.16f}, 0.07f);
+  base = Cut(base, SdBox(p, {0, -0.5f}, {0.3f, 0.022f}, 0));
+  float tip = SdBox(p, {0, -0.74f}, {0.1f, 0.06f}, 0.05f);
+  float d = Union(Union(glass, base), tip);
+  for (float a : {30.f, 90.f, 150.f}) {
+    V2 dir{std::cos(a * Mathf::Deg2Rad), std::sin(a * Mathf::Deg2Rad)};
+    d = Union(d, SdSegment(p, V2{0, 0.26f} + dir * 0.66f, V2{0, 0.26f} + dir * 0.76f, 0.045f));
+  }
+  return Union(d, Union(SdSegment(p, {-0.62f, 0.26f}, {-0.72f, 0.26f}, 0.045f),
+                        SdSegment(p, {0.62f, 0.26f}, {0.72f, 0.26f}, 0.045f)));
+}
+
+float Cards(V2 p) {
+  auto card = [&](float angle) { return SdBox(Rot(p - V2{0, -0.72f}, -angle), {0, 0.78f}, {0.3f, 0.44f}, 0.08f); };
+  float back = card(28), mid = card(0), front = card(-28);
+  float gap = 0.07f;
+  // Each card stands a little clear of the one in front, so the fan reads as three cards.
+  back = Cut(Cut(back, mid - gap), front - gap);
+  mid = Cut(mid, front - gap);
+  float pip = SdPolygon(Rot(p - V2{0, -0.72f}, 28), StarPoints({0, 0.8f}, 0.16f, 0.075f));
+  front = Cut(front, pip);
+  return Union(Union(back, mid), front);
+}
+
+float Shuffle(V2 p) {
+  auto a = Bezier({-0.82f, -0.5f}, {-0.1f, -0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f});
+  auto b = Bezier({-0.82f, 0.5f}, {-0.1f, 0.5f}, {0.0f, -0.5f}, {0.5f, -0.5f});
+  auto head = [&](V2 tip) {
+    return SdPolygon(p, {tip + V2{-0.26f, -0.24f}, tip + V2{0.06f, 0}, tip + V2{-0.26f, 0.24f}}) - 0.04f;
+  };
+  float da = Union(SdPolyline(p, a, 0.085f), head({0.76f, 0.5f}));
+  float db = Union(SdPolyline(p, b, 0.085f), head({0.76f, -0.5f}));
+  return Union(da, Cut(db, da - 0.08f));
+}
+
+float Gear(V2 p) {
+  float d = SdCircle(p, {0, 0}, 0.64f);
+  for (int i = 0; i < 8; ++i) d = Union(d, SdBox(Rot(p, -45.f * i), {0, 0.72f}, {0.14f, 0.2f}, 0.06f));
+  return Cut(d, SdCircle(p, {0, 0}, 0.26f));
+}
+
+float Book(V2 p) {
+  auto page = [&](float side) {
+    V2 q{p.x * side, p.y};
+    std::vector<V2> v{{0.06f, -0.62f}};
+    for (int i = 0; i <= 8; ++i) {
+      float t = i / 8.f;
+      v.push_back({0.06f + 0.82f * t, -0.62f + 0.1f * std::sin(t * Mathf::PI * 0.5f)});
+    }
+    for (int i = 8; i >= 0; --i) {
+      float t = i / 8.f;
+      v.push_back({0.06f + 0.82f * t, 0.6f + 0.12f * std::sin(t * Mathf::PI)});
+    }
+    float d = SdPolygon(q, v) - 0.03f;
+    for (float y : {0.32f, 0.1f, -0.12f})
+      d = Cut(d, SdSegment(q, {0.24f, y + 0.06f}, {0.72f, y + 0.08f}, 0.03f));
+    return d;
+  };
+  float cover = SdBox(p, {0, -0.66f}, {0.96f, 0.12f}, 0.06f);
+  cover = Cut(cover, SdBox(p, {0, -0.56f}, {0.9f, 0.1f}, 0));
+  return Union(Union(page(1), page(-1)), cover);
+}
+
+float House(V2 p) {
+  float roof = SdPolygon(p, {{-0.86f, 0.02f}, {0, 0.8f}, {0.86f, 0.02f}}) - 0.06f;
+  float chimney = SdBox(p, {0.5f, 0.52f}, {0.1f, 0.22f}, 0.03f);
+  float body = SdBox(p, {0, -0.4f}, {0.58f, 0.46f}, 0.08f);
+  float d = Union(Union(roof, chimney), body);
+  d = Cut(d, SdBox(p, {0, -0.01f}, {2, 0.04f}, 0));
+  return Cut(d, SdBox(p, {0, -0.58f}, {0.16f, 0.3f}, 0.1f));
+}
+
+float Speaker(V2 p) {
+  float box = SdBox(p, {-0.58f, 0}, {0.18f, 0.24f}, 0.06f);
+  float cone = SdPolygon(p, {{-0.46f, -0.24f}, {-0.04f, -0.6f}, {-0.04f, 0.6f}, {-0.46f, 0.24f}}) - 0.04f;
+  return Union(box, cone);
+}
+
+float Waves(V2 p) {
+  float d = 1e9f;
+  for (float r : {0.3f, 0.62f}) {
+    float arc = std::fabs(SdCircle(p, {0, 0}, r)) - 0.085f;
+    float ang = std::atan2(std::fabs(p.y), p.x) * Mathf::Rad2Deg;
+    d = Union(d, Both(arc, (ang - 50) * Mathf::Deg2Rad * r));
+  }
+  return d;
+}
+
+float Note(V2 p) {
+  float h1 = SdEllipse(Rot(p - V2{-0.42f, -0.52f}, 25), {0, 0}, {0.24f, 0.17f});
+  float h2 = SdEllipse(Rot(p - V2{0.5f, -0.36f}, 25), {0, 0}, {0.24f, 0.17f});
+  float s1 = SdSegment(p, {-0.21f, -0.5f}, {-0.21f, 0.5f}, 0.055f);
+  float s2 = SdSegment(p, {0.71f, -0.34f}, {0.71f, 0.66f}, 0.055f);
+  float beam = SdPolygon(p, {{-0.26f, 0.36f}, {0.76f, 0.52f}, {0.76f, 0.8f}, {-0.26f, 0.64f}}) - 0.02f;
+  return Union(Union(Union(h1, h2), Union(s1, s2)), beam);
+}
+
+float CloseX(V2 p) {
+  return Union(SdSegment(p, {-0.56f, -0.56f}, {0.56f, 0.56f}, 0.15f),
+               SdSegment(p, {-0.56f, 0.56f}, {0.56f, -0.56f}, 0.15f));
+}
+
+float Play(V2 p) { return SdPolygon(p, {{-0.4f, -0.62f}, {0.66f, 0}, {-0.4f, 0.62f}}) - 0.1f; }
+
+float Calendar(V2 p) {
+  float body = SdBox(p, {0, -0.12f}, {0.8f, 0.72f}, 0.16f);
+  body = Cut(body, SdBox(p, {0, 0.28f}, {2, 0.035f}, 0));
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 3; ++col)
+      body = Cut(body, SdBox(p, {-0.42f + 0.42f * col, 0.0f - 0.36f * row}, {0.11f, 0.1f}, 0.03f));
+  for (float x : {-0.4f, 0.4f}) {
+    float ringD = SdSegment(p, {x, 0.52f}, {x, 0.84f}, 0.08f);
+    body = Union(Cut(body, ringD - 0.06f), ringD);
+  }
+  return body;
+}
+
+float Gift(V2 p) {
+  float box = SdBox(p, {0, -0.4f}, {0.7f, 0.46f}, 0.07f);
+  float lid = SdBox(p, {0, 0.2f}, {0.82f, 0.17f}, 0.07f);
+  float d = Union(box, lid);
+  d = Cut(d, SdBox(p, {0, 0.01f}, {2, 0.035f}, 0));
+  for (float x : {-0.17f, 0.17f}) d = Cut(d, SdBox(p, {x, -0.2f}, {0.03f, 0.6f}, 0));
+  float bow = Union(std::fabs(SdEllipse(Rot(p - V2{-0.26f, 0.56f}, -20), {0, 0}, {0.26f, 0.16f})) - 0.06f,
+                    std::fabs(SdEllipse(Rot(p - V2{0.26f, 0.56f}, 20), {0, 0}, {0.26f, 0.16f})) - 0.06f);
+  return Union(Union(d, bow), SdCircle(p, {0, 0.5f}, 0.1f));
+}
+
+float SoundOn(V2 p) { return Union(Speaker(p), Waves(p - V2{0.12f, 0})); }
+
+float SoundOff(V2 p) {
+  return Union(Speaker(p), Union(SdSegment(p, {0.22f, -0.26f}, {0.72f, 0.26f}, 0.08f),
+                                 SdSegment(p, {0.22f, 0.26f}, {0.72f, -0.26f}, 0.08f)));
+}
+
+}  // namespace
+
+// The game's art, one row per shape: its key, its painter and the keys that show it off.
+void RegisterGameArt() {
+  using GlyphFn = float (*)(V2);
+  auto icon = [](GlyphFn glyph) {
+    return [glyph](const ArtKey& key, int fw, int fh) { return GlyphArt(key, fw, fh, glyph, 0.03f); };
+  };
+  struct Row {
+    const char* shape;
+    ArtPainter painter;
+    std::vector<std::string> sampleKeys = {};
+  };
+  const Row rows[] = {
+      {"coin", Coin},
+      {"star", Star, {"star", "star?outline=1"}},
+      {"lock", Lock},
+      {"chest", Chest, {"chest", "chest?open=1"}},
+      {"icon/calendar", icon(Calendar)},
+      {"icon/close", icon(CloseX)},
+      {"icon/dictionary", icon(Book)},
+      {"icon/gift", icon(Gift)},
+      {"icon/hint", icon(Bulb)},
+      {"icon/home", icon(House)},
+      {"icon/music", icon(Note)},
+      {"icon/play", icon(Play)},
+      {"icon/reveal", icon(Cards)},
+      {"icon/settings", icon(Gear)},
+      {"icon/shuffle", icon(Shuffle)},
+      {"icon/sound_off", icon(SoundOff)},
+      {"icon/sound_on", icon(SoundOn)},
+  };
+  for (const Row& row : rows) ArtKit::RegisterShape(row.shape, row.painter, row.sampleKeys);
+}
+
+}  // namespace tavlo

@@ -1,0 +1,13 @@
+// The game's interface colours that more than one screen paints with.
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace tavlo::UiPalette {
+
+// The pale blue-grey behind the board, the loading screen and every screen of the main scene.
+inline constexpr Color kBackground = Color::FromBytes(236, 240, 243);
+// The green of confirming controls: the loading bar, the language list's OK button and its mark.
+inline constexpr Color kAccentGreen = Color::FromBytes(72, 160, 120);
+
+}  // namespace tavlo::UiPalette
