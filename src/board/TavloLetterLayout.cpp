@@ -1,7 +1,8 @@
 // The board controller: a new level's grid size, the blocks of a layout, the fixed first-level layout.
 #include "board/TavloLetterLayout.h"
 
-#include <cmath>
+#include <algorithm>
+#include <tuple>
 
 #include "board/GestureController.h"
 #include "board/TavloLetter.h"
@@ -18,9 +19,7 @@
 
 namespace tavlo {
 
-TavloLetterLayout::TavloLetterLayout() {
-  for (int i = 0; i < 20; ++i) wordVertextDic[i];
-}
+TavloLetterLayout::TavloLetterLayout() = default;
 
 void TavloLetterLayout::Awake() {
   Instance = this;
@@ -61,14 +60,11 @@ int TavloLetterLayout::LevelOrder() const { return currentLevel ? currentLevel->
 
 void TavloLetterLayout::PrepareWords() {
   wordLetters_.clear();
-  placeableWords_ = 0;
   for (size_t i = 0; i < levelWords.size(); ++i) {
     wordLetters_.push_back(SplitWordLetters(levelWords[i]));
     if (wordLetters_.back().empty())
       Debug::LogWarning("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": word " + std::to_string(i) +
                         " is empty and gets no blocks");
-    else
-      ++placeableWords_;
   }
 }
 
@@ -124,20 +120,9 @@ void TavloLetterLayout::GameInit() {
 void TavloLetterLayout::CalLetterSize() {
   if (currentLevel) levelWords = currentLevel->LevelWords();
   PrepareWords();
-  curWidth = curHeight = 0;
   int n = 0;
   for (const auto& w : wordLetters_) n += static_cast<int>(w.size());
-  const float f = n <= 49 ? 1.1f : 1.2f;
-  curHeight = static_cast<int>(std::lround(std::sqrt(static_cast<double>(n))));
-  curWidth = curHeight - offset;
-  while (static_cast<float>(curHeight * curWidth) <= f * static_cast<float>(n)) {
-    if (curHeight > curWidth + offset)
-      curWidth += 1;
-    else
-      curHeight += 1;
-  }
-  curHeight = std::clamp(curHeight, 4, MaxHeight);
-  curWidth = std::clamp(curWidth, 4, MaxWidth);
+  std::tie(curHeight, curWidth) = LayoutGridSize(n, offset);
   letterSize = std::min(PanelHeight() / static_cast<float>(curHeight), static_cast<float>(924 / curWidth));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/GradientColor.h"
+#include "board/LayoutGenerator.h"
 #include "board/LetterVertex.h"
 #include "board/OrderedMap.h"
 #include "platform/core/Singleton.h"
@@ -27,18 +28,6 @@ class Text;
 class WordLetter;
 class WordLevel;
 
-// How the last generation went, for the level checker, the benchmark and the log.
-struct LayoutReport {
-  int candidates = 0;           // accepted grids (five unless the attempt budget ran out)
-  int attempts = 0;             // grids built and checked
-  bool relaxedFullRatio = false;
-  bool relaxedOtherWord = false;
-  bool usedFallback = false;    // no grid passed the checks; the fallback layout was used
-  bool grewGrid = false;        // the fallback needed a larger used area than the letter count gives
-  int droppedWords = 0;         // words with no blocks (empty, or beyond the 13 × 12 grid)
-  double elapsedMs = 0;
-};
-
 // The fixed first-level layout of the tutorial: per word (0, 1, 2) the (row, column) of each letter,
 // and optionally the grid it fixes instead of the computed one.
 struct GuideLayoutTable {
@@ -54,19 +43,11 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   static constexpr float defaultLetterOffset = 4;
   static constexpr float shadowOffset = -6.6f;
   static constexpr float kReferenceLetterSize = 130;  // the block size the artwork is drawn for
-  // Grids accepted per level before the best-weighted one is kept.
-  static constexpr int kLayoutCandidates = 5;
+  static constexpr int kLayoutCandidates = tavlo::kLayoutCandidates;
 
-  // Relaxation times of the shape checks (milliseconds since generation started).
-  static constexpr double kFullRatioRelaxMs = 150;
-  static constexpr double kOtherWordRelaxMs = 500;
-  // Levels up to this number may drop the corner, isolation and ambiguity rules.
-  static constexpr int kFullRatioRelaxMaxLevel = 9;
-  // Budgets that keep a level which can never be laid out from stalling the game.
-  static constexpr int kMaxRestartsPerGrid = 40;   // whole-grid restarts inside one CalLevelLayout2
-  static constexpr int kMaxLayoutAttempts = 200000;  // grids over all five candidates (a clock that stands still)
-  static constexpr double kGiveUpMs = 1500;          // well after both relaxations: generation stops
-  static constexpr long kMaxPathSteps = 200000;    // path steps inside one CalLevelLayout2
+  // Relaxation times of the shape checks at level start (milliseconds since generation started).
+  static constexpr double kFullRatioRelaxMs = LayoutBudget::kFullRatioRelaxMs;
+  static constexpr double kOtherWordRelaxMs = LayoutBudget::kOtherWordRelaxMs;
 
   static inline int curHeight = 0;
   static inline int curWidth = 0;
@@ -76,8 +57,6 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   std::vector<std::string> levelWords;
   int offset = 0;
   std::map<float, LetterMap> levelLayouts;
-  std::vector<LetterVertex*> vertexPath;  // a stack: back() is the top
-  std::map<int, std::vector<LetterVertex*>> wordVertextDic;
   bool SkipFullRatioCheckout = false;
   bool SkipCheckoutOtherWord = false;
   OrderedMap<int, std::vector<TavloLetter*>> wordLayoutDic;
@@ -120,8 +99,9 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual void CalLetterSize();
   virtual void SetLetterPanelPos();
   void Calculation();
-  // Steps 2–4 of the generation without creating blocks: fills letterMap and lastLayoutReport. The
-  // shuffle passes its own shorter relaxation times.
+  // Steps 2–4 of the generation without creating blocks: GenerateBlockLayout on this board's words, grid,
+  // relaxations, clock and the global random generator; fills letterMap, levelLayouts, the relaxations
+  // and lastLayoutReport. The shuffle passes its own shorter relaxation times.
   void GenerateLayout(double fullRatioRelaxMs = kFullRatioRelaxMs, double otherWordRelaxMs = kOtherWordRelaxMs);
   void GuideLayout();
   // The rows and columns the tutorial's first-level table fixes instead of CalLetterSize (within the
@@ -129,6 +109,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   static std::optional<std::pair<int, int>> FixedGrid(const GuideLayoutTable& table);
   // Puts the board on the grid `table` fixes, with the table's block size when it gives one.
   void UseFixedGrid(const GuideLayoutTable& table);
+  // The steps of the generation (LayoutGenerator) on this board's words, grid and relaxations.
   // Lays every word into the cleared `map`; false when the restart budget ran out.
   bool CalLevelLayout2(const LetterMap& map);
   int GetNextVertex2(LetterVertex* cell, int direction);
@@ -298,8 +279,8 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
 
  private:
   void PrepareWords();
-  LetterMap FallbackLayout(LetterMap bestRejected);
-  int FailedRule(const LetterMap& map);
+  // What GenerateBlockLayout and the single steps are given: this board's words, grid and relaxations.
+  LayoutRequest Request() const;
   void EnsureParts();
   void PlaceBlock(TavloLetter* block, LetterVertex& cell);
   double NowMs() const;
@@ -310,7 +291,6 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   RoutineHandle entryRoutine_;
 
   std::vector<std::vector<std::string>> wordLetters_;
-  int placeableWords_ = 0;  // non-empty words
 };
 
 }  // namespace tavlo

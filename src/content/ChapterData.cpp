@@ -70,8 +70,10 @@ void ChapterData::RebuildLogged() {
                     std::to_string(levelCount) + " levels; progress follows the level list alone");
 }
 
-std::string ChapterData::getJsonString() {
-  const std::string entry = EntryName(LanguageService::GetLanguageName());
+std::string ChapterData::getJsonString() { return CatalogueText(LanguageService::GetLanguageName()); }
+
+std::string ChapterData::CatalogueText(const std::string& languageName) {
+  const std::string entry = EntryName(languageName);
   // A missing archive is a content-less build, not a read error: the game runs without a catalogue.
   if (!Resources::Exists(kResourcePath)) {
     Debug::LogWarning(std::string("[ChapterData] catalogue resource '") + kResourcePath + "' not found");

@@ -41,6 +41,8 @@ class ChapterData : public SingleInstance<ChapterData> {
   // "" when the resource or the entry is missing (logged). Throws CatalogueReadError for a damaged
   // archive or a wrong password.
   std::string getJsonString();
+  // The same for the language named `languageName` ("en"), whatever the current language is.
+  static std::string CatalogueText(const std::string& languageName);
 
   static constexpr const char* kResourcePath = "Data/chapters";
   static std::string EntryName(const std::string& languageName);  // "chapters_en.json"

@@ -45,6 +45,20 @@ struct Board {
 
 inline bool Occupied(const LetterGrid& g, int r, int c) { return g[r][c].occupied(); }
 
+// Every cell of the used area as text: "." for a free cell, else word:position:letter.
+inline std::string Picture(const LetterGrid& g, int rows, int columns) {
+  std::string out;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const LetterVertex& v = g[r][c];
+      out += v.occupied() ? std::to_string(v.belongIndex) + ":" + std::to_string(v.wordIndex) + ":" + v.letter : ".";
+      out += ' ';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 // The corner rule, checked on its own terms.
 inline bool CornersHold(const LetterGrid& g, int h, int w) {
   return Occupied(g, 0, 0) && Occupied(g, 0, w - 1) && Occupied(g, h - 1, 0) && Occupied(g, h - 1, w - 1);

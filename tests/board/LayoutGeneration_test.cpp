@@ -6,6 +6,7 @@
 
 #include "BoardFixtures.h"
 #include "board/LayoutCheck.h"
+#include "board/LayoutGenerator.h"
 #include "board/TavloLetterLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::Board;
 using testing::Level;
+using testing::Picture;
 
 // n letters split into words of at most five letters.
 std::vector<std::string> WordsWithLetters(int n) {
@@ -79,6 +81,46 @@ TEST(LayoutGeneration, EqualWeightsAreAllKeptAndTheFirstWins) {
   int i = 0;
   for (const auto& [weight, grid] : b.board->levelLayouts) EXPECT_FLOAT_EQ(weight, first + static_cast<float>(i++));
   EXPECT_EQ(LetterGraph::letterMap, b.board->levelLayouts.begin()->second);
+}
+
+TEST(LayoutGeneration, TheBoardLaysOutWhatTheGeneratorGivesForTheSameSeedAndClock) {
+  struct Case {
+    std::vector<std::string> words;
+    int order;
+    double step;  // ms per clock reading
+  } cases[] = {
+      {{"PIANO", "FLUTE", "DRUM", "HARP"}, 30, 0},
+      {{"SUN", "RAIN", "SNOW", "WIND"}, 5, 1},
+      {{"APPLE", "PEAR", "PLUM", "FIG", "LIME"}, 4, 50},
+      {{"DOG", "HORSE", "SHEEP", "GOAT", "COW", "DUCK"}, 40, 30},
+  };
+  const uint64_t seed = 20261225;
+  std::printf("LayoutGeneration board-versus-generator seed %llu\n", static_cast<unsigned long long>(seed));
+  for (const Case& c : cases) {
+    Board b;
+    b.step = c.step;
+    b.Load(Level(c.words, c.order));
+    Random::InitState(seed);
+    b.board->GenerateLayout();
+
+    const LayoutRequest request = MakeLayoutRequest(c.words, c.order);
+    ASSERT_EQ(request.words, b.board->AllWordLetters());
+    LayoutBudget budget;
+    // The board reads its clock once before it starts; every later reading is one step further on.
+    double elapsed = 0;
+    budget.elapsedMs = [&elapsed, step = c.step] { return elapsed += step; };
+    RandomStream stream(seed);
+    const LayoutResult r = GenerateBlockLayout(request, stream, budget);
+
+    ASSERT_EQ(r.rows, TavloLetterLayout::curHeight) << c.words[0];
+    ASSERT_EQ(r.columns, TavloLetterLayout::curWidth) << c.words[0];
+    EXPECT_EQ(Picture(*LetterGraph::letterMap, r.rows, r.columns), Picture(*r.grid, r.rows, r.columns))
+        << c.words[0] << " seed " << seed;
+    EXPECT_EQ(b.board->lastLayoutReport.attempts, r.report.attempts) << c.words[0];
+    EXPECT_EQ(b.board->SkipFullRatioCheckout, r.skipFullRatio) << c.words[0];
+    EXPECT_EQ(b.board->SkipCheckoutOtherWord, r.skipOtherWord) << c.words[0];
+    EXPECT_EQ(b.board->levelLayouts.size(), r.candidates.size()) << c.words[0];
+  }
 }
 
 TEST(LayoutGeneration, RelaxationsFollowTheClockAndTheLevelNumber) {

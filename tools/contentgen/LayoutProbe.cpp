@@ -4,45 +4,29 @@
 #include <algorithm>
 #include <climits>
 
-#include "board/TavloLetterLayout.h"
+#include "board/LayoutGenerator.h"
 #include "content/LevelData.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneObject.h"
-#include "platform/headless/HeadlessEngine.h"
 
 namespace tavlo::contentgen {
 
-LayoutProbe::LayoutProbe(int limit) : engine_(std::make_unique<HeadlessEngine>()) {
-  board_ = SceneObject::Create("ContentgenBoard")->AddComponent<TavloLetterLayout>();
-  // The generation reads the clock about twice an attempt.
-  clockLimit_ = 2L * 4 * std::max(1, limit) + 16;
-  board_->millisecondClock = [this] {
-    return ++clockReadings_ > clockLimit_ ? 10.0 * TavloLetterLayout::kGiveUpMs : 0.0;
-  };
-}
+// Past this many grids a layout of the candidate has certainly cost more than `limit`.
+LayoutProbe::LayoutProbe(int limit) : maxAttempts_(4 * std::max(1, limit) + 7) {}
 
-LayoutProbe::~LayoutProbe() = default;
-
-int LayoutProbe::Attempts(const PlannedLevel& level, int seeds) {
+int LayoutProbe::Attempts(const PlannedLevel& level, int seeds) const {
+  // The level goes through the game's own level reader, so the words are split as the game splits them.
   WordLevelList parsed;
   if (!LevelData::ParseNormalLevels(NormalLevelText({level}), parsed) || parsed.size() != 1) return INT32_MAX;
-  parsed[0]->order = level.order;
-  // Slow levels log warnings that say nothing new here; the caller reports what it rejects.
-  Debug::SetQuiet(true);
+  const LayoutRequest request = MakeLayoutRequest(parsed[0]->LevelWords(), level.order);
+  LayoutBudget budget;
+  budget.maxAttempts = maxAttempts_;
   int most = 0;
   for (int k = 0; k < seeds && most != INT32_MAX; ++k) {
-    Random::InitState(static_cast<uint64_t>(level.order) * 7919u + static_cast<uint64_t>(k));
-    board_->currentLevel = parsed[0];
-    board_->SkipFullRatioCheckout = board_->SkipCheckoutOtherWord = false;
-    board_->CalLetterSize();
-    clockReadings_ = 0;
-    board_->GenerateLayout();
-    const LayoutReport& r = board_->lastLayoutReport;
-    const bool stopped = clockReadings_ > clockLimit_ || r.usedFallback || r.droppedWords > 0;
-    most = stopped ? INT32_MAX : std::max(most, r.attempts);
+    RandomStream random(static_cast<uint64_t>(level.order) * 7919u + static_cast<uint64_t>(k));
+    const LayoutResult r = GenerateBlockLayout(request, random, budget);
+    const bool stopped = r.outOfBudget || r.report.usedFallback || r.report.droppedWords > 0;
+    most = stopped ? INT32_MAX : std::max(most, r.report.attempts);
   }
-  Debug::SetQuiet(false);
   return most;
 }
 

@@ -1,5 +1,6 @@
 // tavlo-levelcheck: lays out every packaged level and every level file given, and reports per language.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,19 +8,19 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
 #include "board/LayoutCheck.h"
-#include "board/TavloLetterLayout.h"
+#include "board/LayoutGenerator.h"
 #include "content/ChapterData.h"
+#include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneObject.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
-#include "platform/store/PlayerPrefs.h"
 
 using namespace tavlo;
 
@@ -41,32 +42,36 @@ struct Summary {
   bool ok() const { return fallbacks == 0 && broken == 0 && problems.empty(); }
 };
 
-void LayOut(TavloLetterLayout& board, const WordLevelList& levels, Summary& s) {
+// Each level is generated as the game generates it at level start: the same relaxation times on this
+// machine's clock, every draw from `random`.
+void LayOut(RandomStream& random, const WordLevelList& levels, Summary& s) {
+  using Clock = std::chrono::steady_clock;
   for (const auto& level : levels) {
-    board.currentLevel = level;
-    board.SkipFullRatioCheckout = board.SkipCheckoutOtherWord = false;
-    board.CalLetterSize();
-    board.GenerateLayout();
-    const LayoutReport& r = board.lastLayoutReport;
-    ++s.levels;
-    s.words += static_cast<int>(board.levelWords.size());
+    const LayoutRequest request = MakeLayoutRequest(level->LevelWords(), level->order);
     int letters = 0;
-    for (const auto& w : board.AllWordLetters()) {
+    for (const auto& w : request.words) {
       letters += static_cast<int>(w.size());
       s.emptyWords += w.empty() ? 1 : 0;
     }
+    LayoutBudget budget;
+    const Clock::time_point start = Clock::now();
+    budget.elapsedMs = [start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    const LayoutResult result = GenerateBlockLayout(request, random, budget);
+    const LayoutReport& r = result.report;
+    ++s.levels;
+    s.words += static_cast<int>(request.words.size());
     s.letters += letters;
     s.fewestLetters = s.levels == 1 ? letters : std::min(s.fewestLetters, letters);
     s.mostLetters = std::max(s.mostLetters, letters);
-    s.grids[std::to_string(TavloLetterLayout::curHeight) + "x" + std::to_string(TavloLetterLayout::curWidth)]++;
+    s.grids[std::to_string(result.rows) + "x" + std::to_string(result.columns)]++;
     s.relaxedFullRatio += r.relaxedFullRatio ? 1 : 0;
     s.relaxedOtherWord += r.relaxedOtherWord ? 1 : 0;
     if (r.usedFallback) {
       ++s.fallbacks;
       s.problems.push_back("level " + std::to_string(level->order) + " needed the fallback layout");
     }
-    std::string fault = CheckLayoutInvariants(*LetterGraph::letterMap, TavloLetterLayout::curHeight,
-                                              TavloLetterLayout::curWidth, board.AllWordLetters(), r.usedFallback);
+    std::string fault =
+        CheckLayoutInvariants(*result.grid, result.rows, result.columns, request.words, r.usedFallback);
     if (!fault.empty()) {
       ++s.broken;
       s.problems.push_back("level " + std::to_string(level->order) + ": " + fault);
@@ -138,25 +143,19 @@ int main(int argc, char** argv) {
     }
   }
 
-  HeadlessEngine h;
   if (!assets.empty()) Resources::SetRoot(assets);
   Debug::SetPrintLevel(LogLevel::Error);
-  PlayerPrefs::UseInMemory();
   // The packaged archives open with the password from the deployment settings, as in the game.
   Settings::LoadFile((Resources::Root() / "settings.json").string());
-  if (seeded) Random::InitState(seed);
-  std::printf("random seed %llu\n", static_cast<unsigned long long>(Random::seed()));
+  if (!seeded) seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+  RandomStream random(seed);
+  std::printf("random seed %llu\n", static_cast<unsigned long long>(seed));
 
-  SceneObject* boardObject = SceneObject::Create("Board");
-  TavloLetterLayout& board = *boardObject->AddComponent<TavloLetterLayout>();
   bool ok = true;
   int checked = 0;
   std::vector<Summary> report;
 
   if (packaged) {
-    SceneObject* content = SceneObject::Create("Content");
-    LevelData* levelData = content->AddComponent<LevelData>();
-    ChapterData* chapterData = content->AddComponent<ChapterData>();
     for (int t = 0; t <= static_cast<int>(LanguageType::TH); ++t) {
       auto type = static_cast<LanguageType>(t);
       std::string name = LanguageService::GetLanguageName(type);
@@ -171,14 +170,17 @@ int main(int argc, char** argv) {
         }
         continue;
       }
-      LanguageService::SetCurrentLanguage(type);
-      levelData->CreateWordLevelArray();
+      // Read as the game reads the current language's files, without a scene to hold them.
+      WordLevelList levels;
+      std::string levelText;
+      if (DecryptLevelDataTool::UnzipFile(LevelData::LevelResourcePath(name, false), levelText) && !levelText.empty())
+        LevelData::ParseNormalLevels(levelText, levels);
       Summary s;
       s.name = name;
-      const size_t count = levelData->allLevelsData.size();
+      const size_t count = levels.size();
       try {
         WordChapterList chapters;
-        std::string text = chapterData->getJsonString();
+        std::string text = ChapterData::CatalogueText(name);
         if (text.empty() || !ChapterData::BuildCatalogue(text, count, chapters))
           s.problems.push_back("no readable catalogue");
         int32_t covered = chapters.empty() ? 0 : chapters.back()->lastLevelAtChapter;
@@ -189,13 +191,12 @@ int main(int argc, char** argv) {
         s.problems.push_back(std::string("catalogue: ") + e.what());
       }
       if (count == 0) s.problems.push_back("no levels");
-      LayOut(board, levelData->allLevelsData, s);
+      LayOut(random, levels, s);
       Print(s);
       ok = ok && s.ok();
       ++checked;
       report.push_back(s);
     }
-    LanguageService::Reset();
   }
 
   for (const std::string& path : files) {
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
       if (!parsed) s.problems.push_back("the file does not parse completely");
       if (levels.empty()) s.problems.push_back("no levels");
     }
-    LayOut(board, levels, s);
+    LayOut(random, levels, s);
     Print(s);
     ok = ok && s.ok();
     ++checked;

@@ -7,8 +7,7 @@ namespace tavlo {
 namespace {
 
 struct State {
-  uint64_t s[4]{};
-  uint64_t seed = 0;
+  RandomStream stream;
   bool seeded = false;
 };
 
@@ -32,11 +31,14 @@ void EnsureSeeded() {
 
 }  // namespace
 
+RandomStream::RandomStream(uint64_t seed) : seed_(seed) {
+  uint64_t x = seed;
+  for (auto& word : s_) word = SplitMix(x);
+}
+
 void Random::InitState(uint64_t seed) {
   State& g = G();
-  g.seed = seed;
-  uint64_t x = seed;
-  for (auto& word : g.s) word = SplitMix(x);
+  g.stream = RandomStream(seed);
   g.seeded = true;
 }
 
@@ -46,14 +48,15 @@ void Random::Reseed() {
   InitState(seed);
 }
 
-uint64_t Random::seed() {
+uint64_t Random::seed() { return Stream().seed(); }
+
+RandomStream& Random::Stream() {
   EnsureSeeded();
-  return G().seed;
+  return G().stream;
 }
 
-uint64_t Random::NextBits() {
-  EnsureSeeded();
-  uint64_t* s = G().s;
+uint64_t RandomStream::NextBits() {
+  uint64_t* s = s_;
   uint64_t result = Rotl(s[1] * 5, 7) * 9;
   uint64_t t = s[1] << 17;
   s[2] ^= s[0];
@@ -65,7 +68,9 @@ uint64_t Random::NextBits() {
   return result;
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int Random::Range(int minInclusive, int maxExclusive) { return Stream().Range(minInclusive, maxExclusive); }
+
+int RandomStream::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
   // Rejection sampling keeps every value equally likely.
@@ -79,7 +84,7 @@ int Random::Range(int minInclusive, int maxExclusive) {
 
 float Random::value() {
   // 24 random bits over 2^24 - 1 gives every float step in [0, 1], both ends included.
-  return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
+  return static_cast<float>(Stream().NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
