@@ -7,7 +7,7 @@
 
 #include "board/BoardScene.h"
 #include "content/LanguageService.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {

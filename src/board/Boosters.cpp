@@ -21,7 +21,7 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "progress/PlayerCoinManager.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

@@ -17,7 +17,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

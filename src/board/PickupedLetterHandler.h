@@ -17,8 +17,9 @@ struct WordVerdict;
 // (check the word), onWordReveal and onBonusWordReveal (combo + 1) and onLevelCompleted (combo 0).
 class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
  public:
-  // Awake before the board, whose creation subscribes it first to onPickupNewLevelWord.
-  static constexpr int kExecutionOrder = -250;
+  // Starts before the board, whose creation subscribes it first to onPickupNewLevelWord, and after
+  // the progress store, whose level-completed handlers run first (the hub's event table).
+  static constexpr int kExecutionOrder = -45;
   static constexpr const char* kBrilliancePointKey = "temp_Playing_BrilliancePointKey";
 
   PickupedLetterHandler() { executionOrder = kExecutionOrder; }

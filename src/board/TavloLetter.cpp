@@ -17,7 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/TouchArea2D.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/tween/Tween.h"
 
 namespace tavlo {

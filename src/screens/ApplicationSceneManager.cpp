@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "board/GestureController.h"
+#include "board/TavloLetterLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/UiShortcuts.h"
@@ -30,9 +31,16 @@ ApplicationSceneManager::~ApplicationSceneManager() {
 void ApplicationSceneManager::Awake() {
   Instance = this;
   DontDestroyOnLoad(gameObject);
+  Listen(TavloLetterLayout::onWordAnimPlaying.Subscribe([this] { OnWordAnimPlaying(); }));
+  Listen(TavloLetterLayout::onWordAnimStop.Subscribe([this] { OnWordAnimStop(); }));
 }
 
-void ApplicationSceneManager::Start() { SwitchToHomeScene(); }
+void ApplicationSceneManager::Start() {
+  hub_.Follow([this](GameEventController& hub, Subscriptions& handlers) {
+    handlers += hub.onWordCollectCompleted.Subscribe([this] { OnLevelCompleted(); });
+  });
+  SwitchToHomeScene();
+}
 
 void ApplicationSceneManager::SetPresentingSceneFSM(UISceneStateMachine* machine) {
   if (!machine) {

@@ -11,6 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "screens/IViewControllerDelegate.h"
 #include "screens/SceneType.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -24,8 +25,9 @@ class LevelStateMachine;
 class CalendarStateMachine;
 
 // Scene singleton of the main scene, kept across scene loads. It starts after every other object of
-// the scene (kExecutionOrder), so the screens, the hub and the application controller are wired
-// when it presents the home screen.
+// the scene (kExecutionOrder), so the screens, the hub's listeners and the application controller
+// are wired when it presents the home screen. It follows each hub published (GameEventLink), since
+// it outlives the scene that holds one.
 //
 // Each screen is a scene object, SceneObjects[type]; its controller is the one registered for the
 // type, else the first component on that object (or below it) that implements the delegate.
@@ -105,6 +107,7 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   std::unique_ptr<ChapterStateMachine> chapter_;
   std::unique_ptr<LevelStateMachine> level_;
   std::unique_ptr<CalendarStateMachine> calendar_;
+  GameEventLink hub_;
 };
 
 }  // namespace tavlo

@@ -7,7 +7,7 @@
 
 #include "content/ChapterData.h"
 #include "content/LevelData.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -20,7 +20,7 @@
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameController.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 #include "screens/LoadingScene.h"
 #include "screens/PopupViewStack.h"
 #include "screens/ProgressNotSavedNotice.h"

@@ -7,7 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Singleton.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace tavlo {
 

@@ -14,7 +14,7 @@
 #include "board/TavloLetterLayout.h"
 #include "content/BonusWordCheck.h"
 #include "content/LanguageService.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "content/WordLevel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"

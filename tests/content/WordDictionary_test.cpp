@@ -1,6 +1,6 @@
 // Tests of the word dictionary: bonus-word rules, the worker-built set and its publication, the found
 // list in the store, and the meaning table.
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "platform/schedule/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 namespace {

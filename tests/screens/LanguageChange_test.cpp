@@ -10,7 +10,7 @@
 
 #include "FlowFixtures.h"
 #include "content/ContentArchives.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "platform/core/SceneManager.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"

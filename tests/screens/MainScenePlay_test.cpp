@@ -18,7 +18,7 @@
 #include "progress/GameConfig.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 #include "screens/GameScenes.h"
 #include "uikit/GUIEventHandler.h"
 
