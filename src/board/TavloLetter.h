@@ -55,6 +55,8 @@ class TavloLetter : public Cloneable<TavloLetter> {
   RectTransform* myRect = nullptr;
 
   bool isRewardLetter = false;
+  // The coin was credited when the hint was tapped; when the dot lands it only flies.
+  bool rewardLetterPrepaid = false;
   int selectIndex = -1;
   LetterVertex* myLetterVertex = nullptr;
   bool isSelected = false;

@@ -252,17 +252,23 @@ float GameData::CoinBalance() {
 }
 
 void GameData::SetCoinBalance(float value) {
+  if (StoreCoinBalance(value)) Raise(onCoinBalanceChange);
+}
+
+bool GameData::StoreCoinBalance(float value) {
   if (!std::isfinite(value)) {
     Debug::LogError("[GameData] coin balance " + std::to_string(value) + " refused; the balance stays");
-    return;
+    return false;
   }
   PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, value);
   lastSaneCoinBalance_ = value;
-  Raise(onCoinBalanceChange);
+  return true;
 }
 
 void GameData::SpendCoin(float cost) { SetCoinBalance(CoinBalance() - cost); }
 void GameData::GetCoin(float increase) { SetCoinBalance(CoinBalance() + increase); }
+void GameData::GetCoinUnannounced(float increase) { StoreCoinBalance(CoinBalance() + increase); }
+void GameData::AnnounceCoinBalance() { Raise(onCoinBalanceChange); }
 
 float GameData::priceForHint() { return Config().value_or(ProgressConfig{}).hint_coins; }
 float GameData::priceForFan() { return Config().value_or(ProgressConfig{}).wholeword_coins; }

@@ -156,6 +156,10 @@ class GameData : public SingleInstance<GameData> {
   void SetCoinBalance(float value);
   void SpendCoin(float cost);
   void GetCoin(float increase);
+  // Credits coins the player is shown only later (a coin still in flight): the balance is stored now,
+  // the counter hears of it at AnnounceCoinBalance.
+  void GetCoinUnannounced(float increase);
+  void AnnounceCoinBalance();
   static float priceForHint();
   static float priceForFan();
   static float priceForShuffle();
@@ -225,6 +229,8 @@ class GameData : public SingleInstance<GameData> {
   float hintCostMultiply_ = 1;
   // The last finite balance read or written in this run.
   std::optional<float> lastSaneCoinBalance_;
+  // False (logged) for a balance that is not finite, which is never stored.
+  bool StoreCoinBalance(float value);
   int completeAdDisplayCount_ = -1;
   GUICountDown* cardActiveCountDown_ = nullptr;
   Subscriptions countDownSubscriptions_;
