@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "GameComposition.h"
 #include "board/BoardScene.h"
 #include "content/LanguageService.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -16,9 +17,6 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqlitePrefsBackend.h"
 #include "platform/ui/Canvas.h"
-#include "progress/GameConfig.h"
-#include "progress/GameData.h"
-#include "screens/GameScenes.h"
 #include "screens/LanguageDilogController.h"
 #include "screens/PopupViewStack.h"
 
@@ -86,12 +84,7 @@ bool OpenBoardOnlyStore() {
 }
 
 void BuildBoardOnlyScene(std::shared_ptr<WordLevel> first, BoardLevelLoader loader) {
-  SceneObject* services = SceneObject::Create("Services");
-  // No loading scene runs first: the document in force is read here, before anything asks a price.
-  SceneObject::Create("GameConfig", services)->AddComponent<GameConfig>()->UpdateAppEditor("");
-  SceneObject::Create("GameData", services)->AddComponent<GameData>();
-  BuildSceneServices(services);
-  SceneObject::Create("WordDictionary", services)->AddComponent<WordDictionary>();
+  BuildBoardOnlyServices(SceneObject::Create("Services"));
   SceneObject* root = SceneObject::Create("BoardOnly");
   root->rectTransform()->Stretch();
   BoardOnlySession* session = root->AddComponent<BoardOnlySession>();

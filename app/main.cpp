@@ -7,6 +7,7 @@
 
 #include "AssetsRoot.h"
 #include "BoardOnly.h"
+#include "GameComposition.h"
 #include "HeadlessRun.h"
 #include "Options.h"
 #include "board/BoardScene.h"
@@ -30,7 +31,6 @@
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameConfig.h"
-#include "screens/GameScenes.h"
 #include "uikit/GameArt.h"
 #include "uikit/TestCard.h"
 
@@ -87,7 +87,7 @@ void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& bo
     SceneManager::LoadScene(kTestCardScene);
     return;
   }
-  RegisterGameScenes();
+  ComposeGame();
   SceneManager::LoadScene(kLoadingSceneName);
 }
 

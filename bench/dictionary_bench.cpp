@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/DecryptLevelDataTool.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Settings.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "platform/core/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

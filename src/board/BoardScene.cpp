@@ -1,5 +1,7 @@
-// A board scene for one level without the play screen around it.
+// A board's services and view, under a play screen or in a scene of their own.
 #include "board/BoardScene.h"
+
+#include <utility>
 
 #include "board/BoosterKeys.h"
 #include "board/GestureController.h"
@@ -14,7 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {
@@ -54,47 +56,71 @@ class BoardStarter : public Behaviour {
 };
 }  // namespace
 
-BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume, GameEventController* sceneHub) {
-  BoardScene s;
-  s.root = SceneObject::Create("BoardScene");
-  s.root->AddComponent<Canvas>();
-  RectTransform* canvas = s.root->rectTransform();
-  canvas->anchorMin = {0, 0};
-  canvas->anchorMax = {1, 1};
-  canvas->sizeDelta = {0, 0};
-  SceneObject* background = SceneObject::Create("Background", s.root);
-  background->rectTransform()->Stretch();
-  Image* bg = background->AddComponent<Image>();
-  bg->color = UiPalette::kBackground;
-  bg->raycastTarget = false;
+BoardServices BuildBoardServices(SceneObject* parent, std::shared_ptr<WordLevel> level) {
+  BoardServices s;
+  s.gesture = SceneObject::Create("GestureController", parent)->AddComponent<GestureController>();
+  s.picked = SceneObject::Create("PickupedLetterHandler", parent)->AddComponent<PickupedLetterHandler>();
+  s.matched = SceneObject::Create("MatchedWordHandler", parent)->AddComponent<MatchedWordHandler>();
+  s.matched->currentLevel = std::move(level);
+  return s;
+}
 
-  s.hub = sceneHub ? sceneHub
-                   : SceneObject::Create("GameEventController", s.root)->AddComponent<GameEventController>();
-  s.gesture = SceneObject::Create("GestureController", s.root)->AddComponent<GestureController>();
-  s.picked = SceneObject::Create("PickupedLetterHandler", s.root)->AddComponent<PickupedLetterHandler>();
-  s.matched = SceneObject::Create("MatchedWordHandler", s.root)->AddComponent<MatchedWordHandler>();
-  s.matched->currentLevel = level;
-
-  // The board area: 924 wide, centred; the panel sits over it, under the top of the canvas.
-  SceneObject* boardObject = SceneObject::Create("Board", s.root);
+TestNewModeLayout* BuildBoardView(SceneObject* parent, std::shared_ptr<WordLevel> level) {
+  SceneObject* boardObject = SceneObject::Create("Board", parent);
   RectTransform* area = boardObject->rectTransform();
   area->anchorMin = area->anchorMax = {0.5f, 0};
   area->pivot = {0.5f, 0};
   area->sizeDelta = {924, 1000};
   area->anchoredPosition = {0, 260};
-  SceneObject* panel = SceneObject::Create("WordPanel", s.root);
+  SceneObject* panel = SceneObject::Create("WordPanel", parent);
   RectTransform* prt = panel->rectTransform();
   prt->anchorMin = prt->anchorMax = {0.5f, 1};
   prt->pivot = {0.5f, 1};
   prt->anchoredPosition = {0, -230};
-  s.board = boardObject->AddComponent<TestNewModeLayout>();
-  s.board->wordPanel = panel;
-  s.board->currentLevel = level;
+  TestNewModeLayout* board = boardObject->AddComponent<TestNewModeLayout>();
+  board->wordPanel = panel;
+  board->currentLevel = std::move(level);
+  return board;
+}
 
+BoardScene BuildBoard(SceneObject* parent, std::shared_ptr<WordLevel> level, GameEventController& hub) {
+  BoardScene s;
+  s.root = SceneObject::Create("BoardRoot", parent);
+  s.root->rectTransform()->Stretch();
+  s.hub = &hub;
+  const BoardServices services = BuildBoardServices(s.root, level);
+  s.gesture = services.gesture;
+  s.picked = services.picked;
+  s.matched = services.matched;
+  s.board = BuildBoardView(s.root, std::move(level));
   s.root->AddComponent<BoosterKeys>()->board = s.board;
-  auto* starter = s.root->AddComponent<BoardStarter>();
-  starter->scene = s;
+  return s;
+}
+
+void StartBoardOnFirstFrame(const BoardScene& board, bool resume) {
+  auto* starter = board.root->AddComponent<BoardStarter>();
+  starter->scene = board;
   starter->resume = resume;
+}
+
+BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume) {
+  SceneObject* root = SceneObject::Create("BoardScene");
+  root->AddComponent<Canvas>();
+  RectTransform* canvas = root->rectTransform();
+  canvas->anchorMin = {0, 0};
+  canvas->anchorMax = {1, 1};
+  canvas->sizeDelta = {0, 0};
+  SceneObject* background = SceneObject::Create("Background", root);
+  background->rectTransform()->Stretch();
+  Image* bg = background->AddComponent<Image>();
+  bg->color = UiPalette::kBackground;
+  bg->raycastTarget = false;
+
+  // No scene around this board has a hub: it brings its own, before the board so it starts first.
+  auto* hub = SceneObject::Create("GameEventController", root)->AddComponent<GameEventController>();
+  BoardScene s = BuildBoard(root, std::move(level), *hub);
+  s.root = root;
+  StartBoardOnFirstFrame(s, resume);
   return s;
 }
 

@@ -1,5 +1,5 @@
-// A playable board on its own: the event hub, the gesture gate, the selection, the answer words and
-// the board with its answer panel, for one level (development runs and the board's tests).
+// A playable board: its services (the gesture gate, the selection, the answer words), its view (the
+// board and its answer panel) and, for a board on its own, a scene with its own event hub.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,7 @@ class TestNewModeLayout;
 class WordLevel;
 
 struct BoardScene {
-  SceneObject* root = nullptr;
+  SceneObject* root = nullptr;  // destroying it takes the whole board away
   GameEventController* hub = nullptr;
   GestureController* gesture = nullptr;
   PickupedLetterHandler* picked = nullptr;
@@ -23,11 +23,29 @@ struct BoardScene {
   TestNewModeLayout* board = nullptr;
 };
 
-// Builds the objects on the reference canvas. The level starts on the first frame, once every object
-// has started: fresh (its stored found words are dropped), or with `resume` as the store left it.
-// A board inside a scene that has its event hub passes it as `sceneHub`, so the scene's listeners (the
-// progress store, the level-complete step) hear the board; without one the board brings its own.
-BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume = false,
-                           GameEventController* sceneHub = nullptr);
+// What plays a level's words, under `parent`: the gesture gate, the selection and the answer words.
+struct BoardServices {
+  GestureController* gesture = nullptr;
+  PickupedLetterHandler* picked = nullptr;
+  MatchedWordHandler* matched = nullptr;
+};
+BoardServices BuildBoardServices(SceneObject* parent, std::shared_ptr<WordLevel> level);
+
+// What shows it, under `parent`: the board area (924 wide, centred near the bottom) with the answer
+// panel over it, under the top of `parent`.
+TestNewModeLayout* BuildBoardView(SceneObject* parent, std::shared_ptr<WordLevel> level);
+
+// A board under `parent` inside a scene that already has its event hub (the main scene's play
+// screen): the services, the view and the booster keys, under one object `root`. The board's
+// listeners and raisers meet on `hub`, the scene's one hub; none is made here.
+BoardScene BuildBoard(SceneObject* parent, std::shared_ptr<WordLevel> level, GameEventController& hub);
+
+// Starts `board`'s level once every object around it has started (the board's grid exists then):
+// fresh (its stored found words are dropped), or with `resume` as the store left it.
+void StartBoardOnFirstFrame(const BoardScene& board, bool resume);
+
+// A board on its own on the reference canvas, with its own event hub (development runs and the
+// board's tests); its level starts on the first frame as StartBoardOnFirstFrame says.
+BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume = false);
 
 }  // namespace tavlo

@@ -1,5 +1,6 @@
 // The three boosters on the board: the hint, the whole-word reveal and the shuffle, on both boards.
 #include <algorithm>
+#include <optional>
 
 #include "audio/SoundManager.h"
 #include "board/BoosterKeys.h"
@@ -8,6 +9,7 @@
 #include "board/LevelWord.h"
 #include "board/MatchedWordHandler.h"
 #include "board/PickupedLetterHandler.h"
+#include "board/RewardLetterManager.h"
 #include "board/TavloLetter.h"
 #include "board/TavloLetterLayout.h"
 #include "board/TestNewModeLayout.h"
@@ -19,7 +21,7 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "progress/PlayerCoinManager.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -39,26 +41,50 @@ bool CanHint() { return GameData::FreeHintCount() > 0 || Balance() >= HintPrice(
 bool CanFan() { return GameData::FreeWholeWordCount() > 0 || Balance() >= GameData::priceForFan(); }
 bool CanShuffle() { return GameData::FreeShuffleCount() > 0 || Balance() >= GameData::priceForShuffle(); }
 
-// Without the coin manager a booster would be free; that is a set-up fault, so it is logged.
-enum class Booster { Hint, Fan, Shuffle };
-void Charge(Booster booster) {
-  static constexpr const char* names[] = {"hint", "whole word", "shuffle"};
-  if (PlayerCoinManager* coins = PlayerCoinManager::Instance) {
-    switch (booster) {
-      case Booster::Hint:
-        coins->PlayerUseAHint();
-        break;
-      case Booster::Fan:
-        coins->PlayerUseAFan();
-        break;
-      case Booster::Shuffle:
-        coins->PlayerUseAShuffle();
-        break;
-    }
-    return;
+// What tells the three boosters apart in their common flow.
+struct Booster {
+  const char* name;
+  bool (*affordable)();
+  void (GameEventController::*failed)();
+  const char* sound;
+  void (PlayerCoinManager::*charge)();
+};
+constexpr Booster kHint{"hint", CanHint, &GameEventController::FailToHint, "hint", &PlayerCoinManager::PlayerUseAHint};
+constexpr Booster kFan{"whole word", CanFan, &GameEventController::FailToFan, "hint", &PlayerCoinManager::PlayerUseAFan};
+constexpr Booster kShuffle{"shuffle", CanShuffle, &GameEventController::FailToShuffle, "shuffle",
+                           &PlayerCoinManager::PlayerUseAShuffle};
+
+// Every booster: when the player cannot pay, the hub hears of it and nothing else happens; else
+// `act` starts it (false: there was nothing to do, nothing is charged), its sound plays, it is
+// charged and `save` stores what it changed. The charge and everything stored meanwhile reach the
+// store as one transaction, so a game killed at any moment has paid for exactly what it kept.
+template <typename Act, typename Save>
+bool UseBooster(const Booster& booster, Act&& act, Save&& save) {
+  if (!booster.affordable()) {
+    if (GameEventController* hub = GameEventController::Instance) (hub->*booster.failed)();
+    return false;
   }
-  Debug::LogError(std::string("[TavloLetterLayout] no coin manager: the ") +
-                  names[static_cast<int>(booster)] + " was not charged");
+  PlayerPrefs::Batch together;
+  if (!act()) return false;
+  SoundManager::PlayAudioEffect(booster.sound);
+  if (PlayerCoinManager* coins = PlayerCoinManager::Instance) {
+    (coins->*booster.charge)();
+  } else {
+    // Without the coin manager a booster would be free; that is a set-up fault, so it is logged.
+    Debug::LogError(std::string("[TavloLetterLayout] no coin manager: the ") + booster.name + " was not charged");
+  }
+  save();
+  return true;
+}
+
+// The letter a hint reveals in a word: its first block that is not hinted yet; none when the word
+// is found or every letter is hinted.
+std::optional<size_t> NextUnhintedLetter(const std::vector<TavloLetter*>& blocks) {
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    if (blocks[k]->isRightWord) return std::nullopt;
+    if (!blocks[k]->isHintWord) return k;
+  }
+  return std::nullopt;
 }
 
 Color WithAlpha(Color c, float a) {
@@ -101,54 +127,49 @@ std::vector<TavloLetter*> TavloLetterLayout::GetTavloLetters(int index) const {
 
 void TavloLetterLayout::RandomRevealOneLetter() {
   if (isSceneInAnimPlay || hintButtonLocked) return;
-  if (!CanHint()) {
-    if (GameEventController::Instance) GameEventController::Instance->FailToHint();
-    return;
-  }
-  // The next letter of `w`: its first block that is not hinted yet.
-  auto reveal = [this](int w, const std::vector<TavloLetter*>& blocks, size_t k) {
-    bool othersHinted = true;
-    for (size_t i = 0; i < blocks.size(); ++i)
-      if (i != k && !blocks[i]->isHintWord) othersHinted = false;
-    RevealOneLetterAction(w, static_cast<int>(k), blocks[k], othersHinted);
+  int w = -1;
+  TavloLetter* block = nullptr;
+  bool complete = false;
+  auto reveal = [&] {
+    int chosen = HasAnyHintLetter();
+    if (chosen < 0 && HasStoredWholeWord()) {
+      const int stored = PlayerPrefs::GetInt(GameData::TavloWholeWordKey());
+      const auto* blocks = wordLayoutDic.Find(stored);
+      // A shown word that has been found since gives way to the scan, so the hint never goes dead.
+      if (stored >= 0 && blocks && !blocks->empty() && !blocks->front()->isRightWord) chosen = stored;
+    }
+    std::optional<size_t> k;
+    if (chosen >= 0) {
+      if (const auto* blocks = wordLayoutDic.Find(chosen)) k = NextUnhintedLetter(*blocks);
+      w = chosen;
+    } else {
+      for (int i = 0; i < static_cast<int>(levelWords.size()) && !k; ++i) {
+        if (const auto* blocks = wordLayoutDic.Find(i)) k = NextUnhintedLetter(*blocks);
+        w = i;
+      }
+    }
+    if (!k) return false;
+    const std::vector<TavloLetter*>& blocks = *wordLayoutDic.Find(w);
+    block = blocks[*k];
+    complete = std::all_of(blocks.begin(), blocks.end(),
+                           [&](const TavloLetter* b) { return b == block || b->isHintWord; });
+    RevealOneLetterAction(w, static_cast<int>(*k), block, complete);
+    return true;
   };
-  int chosen = HasAnyHintLetter();
-  if (chosen < 0 && HasStoredWholeWord()) {
-    const int stored = PlayerPrefs::GetInt(GameData::TavloWholeWordKey());
-    const auto* blocks = wordLayoutDic.Find(stored);
-    // A shown word that has been found since gives way to the scan, so the hint never goes dead.
-    if (stored >= 0 && blocks && !blocks->empty() && !blocks->front()->isRightWord) chosen = stored;
-  }
-  if (chosen >= 0) {
-    const auto* blocks = wordLayoutDic.Find(chosen);
-    if (!blocks) return;
-    for (size_t k = 0; k < blocks->size(); ++k) {
-      if ((*blocks)[k]->isHintWord) continue;
-      if ((*blocks)[k]->isRightWord) return;
-      reveal(chosen, *blocks, k);
-      return;
-    }
-    return;
-  }
-  for (int w = 0; w < static_cast<int>(levelWords.size()); ++w) {
-    const auto* blocks = wordLayoutDic.Find(w);
-    if (!blocks) continue;
-    for (size_t k = 0; k < blocks->size(); ++k) {
-      if ((*blocks)[k]->isRightWord) break;
-      if ((*blocks)[k]->isHintWord) continue;
-      reveal(w, *blocks, k);
-      return;
-    }
-  }
+  // The letter is stored at the tap with its charge (and a coin on it with them), so a game killed
+  // while the dot flies comes back with the letter it paid for; the flight only shows it.
+  auto save = [&] {
+    SaveLayout();
+    RewardLetterManager::PayAhead(block);
+  };
+  if (UseBooster(kHint, reveal, save) && complete) StartCoroutine(HintSucceed(w));
 }
 
-void TavloLetterLayout::RevealOneLetterAction(int wordIndex, int /*letterIndex*/, TavloLetter* block,
-                                              bool wordComplete) {
+// The caller charges the hint, stores the letter and completes the word.
+void TavloLetterLayout::RevealOneLetterAction(int /*wordIndex*/, int /*letterIndex*/, TavloLetter* block,
+                                              bool /*wordComplete*/) {
   if (GameEventController::Instance) GameEventController::Instance->PlayerUseHint();
   block->isHintWord = true;
-  // The letter is stored at the tap, just before its charge, so a game killed while the dot flies
-  // comes back with the letter it paid for; the flight only shows it.
-  SaveLayout();
   RectTransform* target = block->letterBG ? block->letterBG->rectTransform() : block->rectTransform();
   WeakRef<TavloLetter> landed = block;
   NewHintParticle(*this)->Hint(FlightStart(*this, hintRect), target->position(),
@@ -157,9 +178,6 @@ void TavloLetterLayout::RevealOneLetterAction(int wordIndex, int /*letterIndex*/
                                  // The word may have been completed while the dot flew.
                                  if (b && !b->isRightWord) b->SetHintState(true);
                                });
-  SoundManager::PlayAudioEffect("hint");
-  Charge(Booster::Hint);
-  if (wordComplete) StartCoroutine(HintSucceed(wordIndex));
 }
 
 void TestNewModeLayout::RevealOneLetterAction(int wordIndex, int letterIndex, TavloLetter* block,
@@ -243,69 +261,65 @@ void TavloLetterLayout::RandomRevealOneWord() {
     }
     if (missing <= 1) return;
   }
-  if (!CanFan()) {
-    if (GameEventController::Instance) GameEventController::Instance->FailToFan();
-    return;
-  }
-  const int next = NextMissingWordIndex();
-  if (next < 0) {
-    Debug::LogError("未找到单词");
-    return;
-  }
-  revealIndex = next;
-  isWholeWordShow = true;
-  const std::string word = GetRevealWord();
-  const Vector3 end = pickUpBGRect ? pickUpBGRect->position() : FlightStart(*this, nullptr);
-  NewHintParticle(*this)->WholeWordHint(FlightStart(*this, wholeWordRect), end,
-                                        WithAlpha(GetCurrentColor(), kWholeWordBurstAlpha), [word] {
-                                          PickupedLetterHandler* picked = PickupedLetterHandler::Instance;
-                                          if (picked && picked->onPickupWordChange.HasListeners())
-                                            picked->onPickupWordChange(word);
-                                        });
-  SoundManager::PlayAudioEffect("hint");
-  Charge(Booster::Fan);
-  SaveRevalWord();
+  auto reveal = [this] {
+    const int next = NextMissingWordIndex();
+    if (next < 0) {
+      Debug::LogError("未找到单词");
+      return false;
+    }
+    revealIndex = next;
+    isWholeWordShow = true;
+    const std::string word = GetRevealWord();
+    const Vector3 end = pickUpBGRect ? pickUpBGRect->position() : FlightStart(*this, nullptr);
+    NewHintParticle(*this)->WholeWordHint(FlightStart(*this, wholeWordRect), end,
+                                          WithAlpha(GetCurrentColor(), kWholeWordBurstAlpha), [word] {
+                                            PickupedLetterHandler* picked = PickupedLetterHandler::Instance;
+                                            if (picked && picked->onPickupWordChange.HasListeners())
+                                              picked->onPickupWordChange(word);
+                                          });
+    return true;
+  };
+  UseBooster(kFan, reveal, [this] { SaveRevalWord(); });
 }
 
 void TestNewModeLayout::RandomRevealOneWord() {
   if (isSceneInAnimPlay || IsAllWordRevealed()) return;
-  if (!CanFan()) {
-    if (GameEventController::Instance) GameEventController::Instance->FailToFan();
-    return;
-  }
-  const int next = NextMissingWordIndex();
-  if (next < 0 || next >= static_cast<int>(levelWordObjList.size())) {
-    Debug::LogError("未找到单词");
-    return;
-  }
-  revealIndex = next;
-  PreRevealLevelWord(next);
-  LevelWord* slot = levelWordObjList[static_cast<size_t>(next)];
-  RectTransform* target = slot->hintRoot ? slot->hintRoot : slot->rectTransform();
-  WeakRef<TestNewModeLayout> self = this;
-  NewHintParticle(*this)->NewModeWholeWordHint(FlightStart(*this, wholeWordRect), target->position(),
-                                               kPanelRevealOrange, [self, next] {
-                                                 if (TestNewModeLayout* board = self.get())
-                                                   board->RevealLevelWord(next);
-                                               });
-  SoundManager::PlayAudioEffect("hint");
-  Charge(Booster::Fan);
-  SaveRevalWord();
-  SaveRevealLevelWord(next);
+  int next = -1;
+  auto reveal = [&] {
+    next = NextMissingWordIndex();
+    if (next < 0 || next >= static_cast<int>(levelWordObjList.size())) {
+      Debug::LogError("未找到单词");
+      return false;
+    }
+    revealIndex = next;
+    PreRevealLevelWord(next);
+    LevelWord* slot = levelWordObjList[static_cast<size_t>(next)];
+    RectTransform* target = slot->hintRoot ? slot->hintRoot : slot->rectTransform();
+    WeakRef<TestNewModeLayout> self = this;
+    NewHintParticle(*this)->NewModeWholeWordHint(FlightStart(*this, wholeWordRect), target->position(),
+                                                 kPanelRevealOrange, [self, next] {
+                                                   if (TestNewModeLayout* board = self.get())
+                                                     board->RevealLevelWord(next);
+                                                 });
+    return true;
+  };
+  UseBooster(kFan, reveal, [&] {
+    SaveRevalWord();
+    SaveRevealLevelWord(next);
+  });
 }
 
 void TavloLetterLayout::OnShuffleBtnClick() {
   if (isSceneInAnimPlay) return;
-  if (!CanShuffle()) {
-    if (GameEventController::Instance) GameEventController::Instance->FailToShuffle();
-    return;
-  }
-  if (isShuffleAnimPlaying) return;
-  isShuffleAnimPlaying = true;
-  Shuffle();
-  SoundManager::PlayAudioEffect("shuffle");
-  Charge(Booster::Shuffle);
-  Invoke("UpdateShufflePlayFlag", kShuffleLockSeconds, [this] { UpdateShufflePlayFlag(); });
+  auto shuffle = [this] {
+    if (isShuffleAnimPlaying) return false;
+    isShuffleAnimPlaying = true;
+    Shuffle();
+    return true;
+  };
+  // Shuffle() stores the new layout itself.
+  if (UseBooster(kShuffle, shuffle, [] {}))
+    Invoke("UpdateShufflePlayFlag", kShuffleLockSeconds, [this] { UpdateShufflePlayFlag(); });
 }
 
 void BoosterKeys::Update() {

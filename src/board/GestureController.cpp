@@ -13,7 +13,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/ui/TouchArea2D.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 namespace {

@@ -7,12 +7,19 @@
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "progress/GameData.h"
 #include "progress/LevelKeys.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
-void MatchedWordHandler::Awake() { Instance = this; }
+void MatchedWordHandler::Awake() {
+  Instance = this;
+  // Only the current handler resets: the store clears the keys of the level that Instance plays.
+  Listen(GameData::onSaveKeyCleared.Subscribe([this] {
+    if (Instance == this) ResetLevel();
+  }));
+}
 
 void MatchedWordHandler::OnEnable() {
   Instance = this;

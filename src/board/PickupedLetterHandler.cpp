@@ -10,13 +10,14 @@
 #include "board/TavloLetter.h"
 #include "board/TavloLetterLayout.h"
 #include "board/WordLetters.h"
+#include "board/WordVerdict.h"
 #include "content/BonusWordCheck.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextCase.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -90,80 +91,80 @@ void PickupedLetterHandler::WrongWord() {
 void PickupedLetterHandler::CheckOnFingerLeftScreen() {
   const int n = static_cast<int>(pickupedWords.size());
   MatchedWordHandler* matched = MatchedWordHandler::Instance;
-  if (n == 0) {
-    if (!RequestMatchWord.empty()) {
-      WrongWord();
-      SetTempPlayingBrilliancePoint(0);
-    }
-    return;
-  }
-  if (!matched) {
+  if (n > 0 && !matched) {
     Debug::LogWarning("[PickupedLetterHandler] no answer-word bookkeeping in the scene; the selection is dropped");
     cleanWords();
     return;
   }
-  if (matched->isWordLengthWrong(n) && onWordLengthWrong.HasListeners()) onWordLengthWrong();
-  if (n == 1) {
-    if (!RequestMatchWord.empty()) WrongWord();
-    cleanWords();
-    RaiseWordChange("");
-    SetTempPlayingBrilliancePoint(0);
-    return;
+  WordCheckInput in;
+  in.letterCount = n;
+  in.requested = RequestMatchWord;
+  if (n > 1) {
+    in.spelled = CurrentWord();
+    in.answers = &matched->levelWord;
+    in.found = &matched->matchedLevelWord;
+    in.dictionary = &BonusWordCheck::Dictionary();
+    in.onFrontierLevel = isLastPlayingLevel ? isLastPlayingLevel() : OnFrontierLevel();
+  } else if (matched) {
+    in.answers = &matched->levelWord;
   }
-  const std::string word = UpperWord(CurrentWord());
+  ApplyVerdict(JudgeWord(in));
+}
+
+void PickupedLetterHandler::ApplyVerdict(const WordVerdict& verdict) {
+  const std::string& word = verdict.word;
   auto correct = [this] {
     if (onPickupCorrectWord.HasListeners()) onPickupCorrectWord();
   };
-  auto existedLevelWord = [&] {
-    if (onPickupExistedLevelWord.HasListeners()) onPickupExistedLevelWord(word);
-    SetTempPlayingBrilliancePoint(0);
-    cleanWords();
+  // A requested (tutorial) word plays its sound before it is called correct, any other word after.
+  auto correctWith = [&](const char* sound) {
+    if (verdict.requested) SoundManager::PlayAudioEffect(sound);
+    correct();
+    if (!verdict.requested) SoundManager::PlayAudioEffect(sound);
   };
-  if (RequestMatchWord.empty()) {
-    if (!matched->Match(word)) {
-      IBonusWordDictionary& dictionary = BonusWordCheck::Dictionary();
-      const bool frontier = isLastPlayingLevel ? isLastPlayingLevel() : OnFrontierLevel();
-      if (frontier && dictionary.Match(word)) {
-        correct();
-        if (dictionary.isNewMatchWord(word)) {
-          SoundManager::PlayAudioEffect("word_bonus");
-          dictionary.AddWord(word);
-          if (onPickupNewDictionaryWord.HasListeners()) onPickupNewDictionaryWord(word);
-        } else {
-          SoundManager::PlayAudioEffect("word_already");
-          if (onPickupExistedDictionaryWord.HasListeners()) onPickupExistedDictionaryWord(word);
-          SetTempPlayingBrilliancePoint(0);
-        }
-      } else {
-        SetTempPlayingBrilliancePoint(0);
-        WrongWord();
-      }
+  auto breakCombo = [this] { SetTempPlayingBrilliancePoint(0); };
+  if (verdict.wrongLength && onWordLengthWrong.HasListeners()) onWordLengthWrong();
+  switch (verdict.outcome) {
+    case WordOutcome::Nothing:
+      return;
+    case WordOutcome::SingleLetter:
+      if (verdict.requested) WrongWord();
       cleanWords();
+      RaiseWordChange("");
+      breakCombo();
       return;
-    }
-    correct();
-    if (!matched->isNewMatchWord(word)) {
-      SoundManager::PlayAudioEffect("word_already");
-      existedLevelWord();
-      return;
-    }
-    SoundManager::PlayAudioEffect("word_right");
-  } else {
-    if (word != UpperWord(RequestMatchWord)) {
+    case WordOutcome::WrongForRequest:
       WrongWord();
-      SetTempPlayingBrilliancePoint(0);
-      cleanWords();
-      return;
+      breakCombo();
+      break;
+    case WordOutcome::Wrong:
+      breakCombo();
+      WrongWord();
+      break;
+    case WordOutcome::NewBonus: {
+      correct();
+      SoundManager::PlayAudioEffect("word_bonus");
+      BonusWordCheck::Dictionary().AddWord(word);
+      if (onPickupNewDictionaryWord.HasListeners()) onPickupNewDictionaryWord(word);
+      break;
     }
-    SoundManager::PlayAudioEffect("word_right");
-    correct();
-    if (!matched->isNewMatchWord(word)) {
-      existedLevelWord();
-      return;
-    }
+    case WordOutcome::ExistingBonus:
+      correct();
+      SoundManager::PlayAudioEffect("word_already");
+      if (onPickupExistedDictionaryWord.HasListeners()) onPickupExistedDictionaryWord(word);
+      breakCombo();
+      break;
+    case WordOutcome::ExistingAnswer:
+      correctWith(verdict.requested ? "word_right" : "word_already");
+      if (onPickupExistedLevelWord.HasListeners()) onPickupExistedLevelWord(word);
+      breakCombo();
+      break;
+    case WordOutcome::NewAnswer:
+      correctWith("word_right");
+      if (onPickupNewLevelWord.HasListeners()) onPickupNewLevelWord(word);
+      if (MatchedWordHandler::Instance) MatchedWordHandler::Instance->AddWord(word);
+      break;
   }
-  if (onPickupNewLevelWord.HasListeners()) onPickupNewLevelWord(word);
-  matched->AddWord(word);
   cleanWords();
 }
 

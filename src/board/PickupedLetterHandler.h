@@ -11,13 +11,15 @@
 namespace tavlo {
 
 class TavloLetter;
+struct WordVerdict;
 
 // Scene singleton. Listens to the hub's onAddWord (a block joined the selection), onFingerLeftScreen
 // (check the word), onWordReveal and onBonusWordReveal (combo + 1) and onLevelCompleted (combo 0).
 class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
  public:
-  // Awake before the board, whose creation subscribes it first to onPickupNewLevelWord.
-  static constexpr int kExecutionOrder = -250;
+  // Starts before the board, whose creation subscribes it first to onPickupNewLevelWord, and after
+  // the progress store, whose level-completed handlers run first (the hub's event table).
+  static constexpr int kExecutionOrder = -45;
   static constexpr const char* kBrilliancePointKey = "temp_Playing_BrilliancePointKey";
 
   PickupedLetterHandler() { executionOrder = kExecutionOrder; }
@@ -57,7 +59,10 @@ class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
   std::string CurrentWord() const;
   void RaiseWordChange(const std::string& word);
 
+  // Judges the selection (JudgeWord) and applies the verdict.
   void CheckOnFingerLeftScreen();
+  // The verdict's sounds, events and stored counts, in the order the listeners rely on.
+  void ApplyVerdict(const WordVerdict& verdict);
   // Cancels the selection, the later cells first (found blocks play their success, others shake back).
   void cleanWords();
   // Cancels in pick order and tells the tray the word is empty.

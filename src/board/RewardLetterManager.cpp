@@ -111,11 +111,24 @@ void RewardLetterManager::SaveRewardCount(bool isWordMatch) {
 
 void RewardLetterManager::OnRewardLetterPaid(TavloLetter* block) {
   CoinFlyAnim(block);
+  if (block && block->rewardLetterPrepaid) {
+    block->rewardLetterPrepaid = false;
+    if (GameData::Instance) GameData::Instance->AnnounceCoinBalance();
+    return;
+  }
   if (GameData::Instance)
     GameData::Instance->GetCoin(kCoinsPerLetter);
   else
     Debug::LogError(std::string(kLog) + "no progress store: the coin letter's coins were not credited");
   SaveRewardCount(true);
+}
+
+void RewardLetterManager::PayAhead(TavloLetter* block) {
+  if (!block || !block->isRewardLetter || block->rewardLetterPrepaid) return;
+  if (!GameData::Instance) return;  // paid, and logged, when the dot lands
+  GameData::Instance->GetCoinUnannounced(kCoinsPerLetter);
+  SaveRewardCount(true);
+  block->rewardLetterPrepaid = true;
 }
 
 Vector3 RewardLetterManager::CoinControlPoint(Vector3 s, Vector3 e) {

@@ -28,8 +28,12 @@ class RewardLetterManager {
   static bool LoadRewardLetterInfo();
   // "w,k;" per coin, then the frontier level number.
   static std::string FormatRewardLetterInfo(const std::map<int, int>& dic, int unlockLevel);
-  // A block's coin was paid: the coins fly to the counter and are credited.
+  // A block's coin was paid: the coins fly to the counter and are credited (unless PayAhead credited
+  // them already; then the counter shows them now).
   static void OnRewardLetterPaid(TavloLetter* block);
+  // A hint was tapped on `block`: a coin on it is credited and counted now, with the hint's own
+  // changes, while its badge and flight wait for the hint's dot. Nothing for a block without a coin.
+  static void PayAhead(TavloLetter* block);
   static void CoinFlyAnim(TavloLetter* block);
   // The control point of a coin's path from S to E.
   static Vector3 CoinControlPoint(Vector3 start, Vector3 end);

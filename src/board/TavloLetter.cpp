@@ -17,7 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/TouchArea2D.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -39,6 +39,7 @@ TavloLetter::TavloLetter(const TavloLetter& other)
     : Cloneable(other),
       letterBGSprites(other.letterBGSprites),
       isRewardLetter(other.isRewardLetter),
+      rewardLetterPrepaid(other.rewardLetterPrepaid),
       selectIndex(other.selectIndex),
       isSelected(other.isSelected),
       isRightWord(other.isRightWord),
@@ -264,7 +265,7 @@ void TavloLetter::Revert() {
     shadowBG->color = Color::white();
   }
   isShuffleAnimPlay = isSceneAnimPlay = isShakeAnimPlay = false;
-  isHintWord = isSelected = isRightWord = isUpdateColor = isRewardLetter = false;
+  isHintWord = isSelected = isRightWord = isUpdateColor = isRewardLetter = rewardLetterPrepaid = false;
   DisGestureState = false;
   isPickedWordBack = false;
   selectIndex = -1;

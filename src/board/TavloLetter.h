@@ -9,7 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/tween/Tween.h"
 
 namespace tavlo {
@@ -55,6 +55,8 @@ class TavloLetter : public Cloneable<TavloLetter> {
   RectTransform* myRect = nullptr;
 
   bool isRewardLetter = false;
+  // The coin was credited when the hint was tapped; when the dot lands it only flies.
+  bool rewardLetterPrepaid = false;
   int selectIndex = -1;
   LetterVertex* myLetterVertex = nullptr;
   bool isSelected = false;

@@ -14,7 +14,7 @@
 #include "board/LetterVertex.h"
 #include "board/OrderedMap.h"
 #include "platform/core/Singleton.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace tavlo {
 
@@ -197,6 +197,9 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   Routine AfterSuccedAnim();
   // The praise ribbon counts every newly found answer word; the play screen plugs in here.
   std::function<void()> crossWordCount;
+  // Raised as a found word's animation starts and ends: the screens hold their switches meanwhile.
+  static inline Event<> onWordAnimPlaying;
+  static inline Event<> onWordAnimStop;
   // Seconds between a found word and the end of its animation (the trivia board waits longer).
   virtual float SuccessAnimSeconds() const { return 0.5f; }
   // The answer panel's reaction to a found word; nothing in this class.

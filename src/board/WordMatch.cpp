@@ -12,8 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
-#include "screens/ApplicationSceneManager.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -81,14 +80,14 @@ void TavloLetterLayout::OnNewWordMatch(const std::string& word) {
 void TavloLetterLayout::PlayWordAnimation() {
   if (crossWordCount) crossWordCount();
   wordAnimPlay = true;
-  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->OnWordAnimPlaying();
+  if (onWordAnimPlaying.HasListeners()) onWordAnimPlaying();
   StartCoroutine(AfterSuccedAnim());
 }
 
 void TavloLetterLayout::StopWordAnimation() {
   if (!wordAnimPlay) return;
   wordAnimPlay = false;
-  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->OnWordAnimStop();
+  if (onWordAnimStop.HasListeners()) onWordAnimStop();
 }
 
 Routine TavloLetterLayout::AfterSuccedAnim() {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

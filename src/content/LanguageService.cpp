@@ -10,7 +10,6 @@
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/PlayerPrefs.h"
-#include "progress/GameConfig.h"
 
 namespace tavlo {
 
@@ -139,8 +138,8 @@ void LanguageService::Create() {
   LanguageNames.clear();
   isFirstIn = true;
   LoadContent();
-  if (PlayerPrefs::HasKey(GameConfig::LANGUAGE)) {
-    const int stored = PlayerPrefs::GetInt(GameConfig::LANGUAGE, 0);
+  if (PlayerPrefs::HasKey(kLanguageKey)) {
+    const int stored = PlayerPrefs::GetInt(kLanguageKey, 0);
     const auto language = static_cast<LanguageType>(stored);
     if (InTable(language)) {
       ApplyLanguage(language);
@@ -151,8 +150,8 @@ void LanguageService::Create() {
     }
     return;
   }
-  ApplyLanguage(PlayerPrefs::HasKey(GameConfig::kCoinBalanceKey) ? LanguageType::EN : GetSystemLanguage());
-  PlayerPrefs::SetInt(GameConfig::LANGUAGE, static_cast<int>(_currentLanguage));
+  ApplyLanguage(PlayerPrefs::HasKey(kCoinBalanceKey) ? LanguageType::EN : GetSystemLanguage());
+  PlayerPrefs::SetInt(kLanguageKey, static_cast<int>(_currentLanguage));
 }
 
 void LanguageService::ApplyLanguage(LanguageType value) {
@@ -164,7 +163,7 @@ void LanguageService::ApplyLanguage(LanguageType value) {
   if (value == _currentLanguage && !isFirstIn) return;
   isFirstIn = false;
   _currentLanguage = value;
-  PlayerPrefs::SetInt(GameConfig::LANGUAGE, static_cast<int>(value));
+  PlayerPrefs::SetInt(kLanguageKey, static_cast<int>(value));
   try {
     ReadJosnFiles();
     ChangeLanguageEvent.Invoke();

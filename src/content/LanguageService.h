@@ -85,6 +85,11 @@ class LanguageService {
   static constexpr int kLanguageCount = 17;
   static constexpr const char* kConfigResource = "LocalizationConfig";
   static constexpr const char* kTextFolder = "Localization/";
+  // The stored choice of language (also GameConfig::LANGUAGE).
+  static constexpr const char* kLanguageKey = "language";
+  // The player's coin balance (GameData, GameConfig::kCoinBalanceKey); its presence marks a player
+  // of a build before the language choice, who starts in English.
+  static constexpr const char* kCoinBalanceKey = "player_own_coins";
 
   // Raised after the texts of a newly applied language are loaded. Handlers run in subscription order,
   // which the content relies on: the level list, then the catalogue (it checks the list), then the

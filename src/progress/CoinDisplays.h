@@ -7,7 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 #include "platform/tween/Tween.h"
 
 namespace tavlo {

@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "content/LanguageService.h"
 #include "platform/core/Singleton.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 #include "progress/ConfigClass.h"
 
 namespace tavlo {
@@ -19,10 +20,10 @@ class WebRequest;
 class GameConfig : public SingleInstance<GameConfig> {
  public:
   static constexpr const char* IsFirstIn = "IsFirstIn_Mirevale";
-  static constexpr const char* LANGUAGE = "language";
+  static constexpr const char* LANGUAGE = LanguageService::kLanguageKey;
   // The player's coin balance (GameData); its presence also marks a player of a build before the
-  // language choice, who starts in English.
-  static constexpr const char* kCoinBalanceKey = "player_own_coins";
+  // language choice, who starts in English. The language service reads it, so it is kept there.
+  static constexpr const char* kCoinBalanceKey = LanguageService::kCoinBalanceKey;
   static constexpr const char* kDefaultDocument = "Data/mv_config";
   static constexpr const char* kOnlinePath = "/WordServer/tavlo.json";
   static constexpr const char* kCacheFileName = "/mv_config_online.json";

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/MatchedWordHandler.h"
 #include "content/ChapterData.h"
 #include "content/LevelData.h"
 #include "content/WordLevel.h"
@@ -253,17 +252,23 @@ float GameData::CoinBalance() {
 }
 
 void GameData::SetCoinBalance(float value) {
+  if (StoreCoinBalance(value)) Raise(onCoinBalanceChange);
+}
+
+bool GameData::StoreCoinBalance(float value) {
   if (!std::isfinite(value)) {
     Debug::LogError("[GameData] coin balance " + std::to_string(value) + " refused; the balance stays");
-    return;
+    return false;
   }
   PlayerPrefs::SetFloat(GameConfig::kCoinBalanceKey, value);
   lastSaneCoinBalance_ = value;
-  Raise(onCoinBalanceChange);
+  return true;
 }
 
 void GameData::SpendCoin(float cost) { SetCoinBalance(CoinBalance() - cost); }
 void GameData::GetCoin(float increase) { SetCoinBalance(CoinBalance() + increase); }
+void GameData::GetCoinUnannounced(float increase) { StoreCoinBalance(CoinBalance() + increase); }
+void GameData::AnnounceCoinBalance() { Raise(onCoinBalanceChange); }
 
 float GameData::priceForHint() { return Config().value_or(ProgressConfig{}).hint_coins; }
 float GameData::priceForFan() { return Config().value_or(ProgressConfig{}).wholeword_coins; }
@@ -316,7 +321,7 @@ void GameData::ResetMatchedWord() {
 void GameData::ClearSaveKey() {
   for (const std::string& key : {HintWordSaveKey(), FanWordSaveKey(), SaveLayoutStr(), matchLevelWordKey()})
     PlayerPrefs::DeleteKey(key);
-  if (MatchedWordHandler::Instance) MatchedWordHandler::Instance->ResetLevel();
+  if (onSaveKeyCleared.HasListeners()) onSaveKeyCleared();
 }
 
 void GameData::ResetDictionaryBonus() { PlayerPrefs::DeleteKey(bonusDictionaryWordKey()); }
@@ -404,6 +409,13 @@ void GameData::Start() {
     Listen(GUIEventHandler::Instance->onRateCompleted.Subscribe([] { RateCompleted(); }));
   else
     Debug::LogWarning("[GameData] no GUIEventHandler in the scene; a finished rating will not be recorded");
+  hub_.Follow([](GameEventController& hub, Subscriptions& handlers) {
+    handlers += hub.onLevelCompleted.Subscribe([] { ResetMatchedWord(); });
+    handlers += hub.onLevelCompleted.Subscribe([] { ResetDictionaryBonus(); });
+    handlers += hub.onBeforeGotoNextLevel.Subscribe([] { ResetMatchedWord(); });
+    handlers += hub.onBeforeGotoNextLevel.Subscribe([] { ResetDictionaryBonus(); });
+    handlers += hub.onPlayerUseHint.Subscribe([] { OnHintSuccess(); });
+  });
   Invoke("CheckCountDown", 1.0f, [this] { CheckCountDown(); });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
 #include "progress/LevelKeys.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -43,6 +44,11 @@ struct ProgressConfig {
 // whether or not the GameData object exists yet.
 class GameData : public SingleInstance<GameData> {
  public:
+  // Starts (and so subscribes to the hub) after GameInfoHolder and before the board's handlers: see
+  // the event table in GameEventController.h.
+  static constexpr int kExecutionOrder = -48;
+  GameData() { executionOrder = kExecutionOrder; }
+
   // ---- configuration and mode ----
   static inline std::function<std::optional<ProgressConfig>()> configSource;
   static std::optional<ProgressConfig> Config();
@@ -150,6 +156,10 @@ class GameData : public SingleInstance<GameData> {
   void SetCoinBalance(float value);
   void SpendCoin(float cost);
   void GetCoin(float increase);
+  // Credits coins the player is shown only later (a coin still in flight): the balance is stored now,
+  // the counter hears of it at AnnounceCoinBalance.
+  void GetCoinUnannounced(float increase);
+  void AnnounceCoinBalance();
   static float priceForHint();
   static float priceForFan();
   static float priceForShuffle();
@@ -170,8 +180,10 @@ class GameData : public SingleInstance<GameData> {
 
   // Clears the saved state of the level in progress of the current mode.
   static void ResetMatchedWord();
-  // Clears the saved layout keys before a fresh layout and resets the matched-word handler's level.
+  // Clears the saved layout keys before a fresh layout and raises onSaveKeyCleared, on which the
+  // board's matched-word handler resets its level.
   static void ClearSaveKey();
+  static inline Event<> onSaveKeyCleared;
   static void ResetDictionaryBonus();
   // Clears every language's daily keys (a new day began).
   static void ClearDailyPlayerPers();
@@ -209,7 +221,7 @@ class GameData : public SingleInstance<GameData> {
 
   void Awake() override { Instance = this; }
   void OnEnable() override { Instance = this; }
-  // Follows the rating event and resumes a half-price card 1 s later.
+  // Follows the rating event and the hub's level events, and resumes a half-price card 1 s later.
   void Start() override;
 
  private:
@@ -217,9 +229,12 @@ class GameData : public SingleInstance<GameData> {
   float hintCostMultiply_ = 1;
   // The last finite balance read or written in this run.
   std::optional<float> lastSaneCoinBalance_;
+  // False (logged) for a balance that is not finite, which is never stored.
+  bool StoreCoinBalance(float value);
   int completeAdDisplayCount_ = -1;
   GUICountDown* cardActiveCountDown_ = nullptr;
   Subscriptions countDownSubscriptions_;
+  GameEventLink hub_;
 };
 
 }  // namespace tavlo

@@ -9,7 +9,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/ScreenFlags.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 namespace {
@@ -113,6 +113,9 @@ void GameInfoHolder::UnlockNewChapter() { Raise(onUnlockNewChapter); }
 void GameInfoHolder::Start() {
   RestorePlayingLevel();
   Listen(LanguageService::ChangeLanguageEvent.Subscribe([this] { OnLanguageChanged(); }));
+  hub_.Follow([this](GameEventController& hub, Subscriptions& handlers) {
+    handlers += hub.onLevelCompleted.Subscribe([this] { saveCompletedLevelInfo(); });
+  });
 }
 
 }  // namespace tavlo

@@ -10,6 +10,7 @@
 #include "content/WordLevel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -18,8 +19,9 @@ namespace tavlo {
 // the content holders' lists; after a rebuild they may be left over from the previous lists until
 // the next restore.
 //
-// The game event hub wires the handlers, in this order: on the level-completed event
-// saveCompletedLevelInfo, then GameData::ResetMatchedWord, then GameData::ResetDictionaryBonus.
+// Start also subscribes saveCompletedLevelInfo to the hub's level-completed event; starting before
+// GameData puts it ahead of GameData's ResetMatchedWord and ResetDictionaryBonus (the hub's event
+// table).
 class GameInfoHolder : public SingleInstance<GameInfoHolder> {
  public:
   static constexpr int kExecutionOrder = ChapterData::kExecutionOrder + 50;
@@ -75,6 +77,7 @@ class GameInfoHolder : public SingleInstance<GameInfoHolder> {
   void DeriveSeriesAndChapter();
 
   std::shared_ptr<WordLevel> currentLevel_;
+  GameEventLink hub_;
 };
 
 }  // namespace tavlo

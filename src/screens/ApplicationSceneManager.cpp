@@ -1,16 +1,16 @@
 // Screen changes: the guards, the machines' transitions, the change event and the shared background.
 #include "screens/ApplicationSceneManager.h"
 
-#include <type_traits>
-
 #include "board/GestureController.h"
+#include "board/TavloLetterLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/Canvas.h"
 #include "progress/GameData.h"
 #include "screens/PopupViewStack.h"
-#include "screens/SceneStateMachines.h"
+#include "screens/ScreenTable.h"
+#include "screens/UISceneStateMachine.h"
 
 namespace tavlo {
 
@@ -30,9 +30,16 @@ ApplicationSceneManager::~ApplicationSceneManager() {
 void ApplicationSceneManager::Awake() {
   Instance = this;
   DontDestroyOnLoad(gameObject);
+  Listen(TavloLetterLayout::onWordAnimPlaying.Subscribe([this] { OnWordAnimPlaying(); }));
+  Listen(TavloLetterLayout::onWordAnimStop.Subscribe([this] { OnWordAnimStop(); }));
 }
 
-void ApplicationSceneManager::Start() { SwitchToHomeScene(); }
+void ApplicationSceneManager::Start() {
+  hub_.Follow([this](GameEventController& hub, Subscriptions& handlers) {
+    handlers += hub.onWordCollectCompleted.Subscribe([this] { OnLevelCompleted(); });
+  });
+  SwitchToHomeScene();
+}
 
 void ApplicationSceneManager::SetPresentingSceneFSM(UISceneStateMachine* machine) {
   if (!machine) {
@@ -72,46 +79,26 @@ void ApplicationSceneManager::TellGestureGate(SceneType source, SceneType destin
   if (IsPlayScene(destination) && !popupOpen) gate->EnableButton();
 }
 
-template <class Machine>
-Machine* ApplicationSceneManager::Prepare(std::unique_ptr<Machine>& slot) {
-  // The play machine's type follows the board variant and the language, so its screen is activated
-  // and its controller bound again on every use.
-  constexpr bool kFollowsType = std::is_same_v<Machine, PlayStateMachine>;
+UISceneStateMachine* ApplicationSceneManager::Prepare(const ScreenRow& row) {
+  const ScreenRow* owner = FindScreen(row.machineOwner);
+  if (!owner || !owner->makeMachine) return nullptr;
+  std::unique_ptr<UISceneStateMachine>& slot = machines_[static_cast<size_t>(SceneIndex(owner->type))];
   const bool created = !slot;
-  if (created) slot = std::make_unique<Machine>(ViewControllerRef{}, this);
-  if (created || kFollowsType) ActivateScreen(slot->type);
-  if (created || kFollowsType || !slot->viewController) slot->viewController = ViewControllerFor(slot->type);
+  if (created) slot = owner->makeMachine(this);
+  if (created || owner->rebindOnEveryUse) ActivateScreen(slot->type);
+  if (created || owner->rebindOnEveryUse || !slot->viewController)
+    slot->viewController = ViewControllerFor(slot->type);
   return slot.get();
 }
 
-void ApplicationSceneManager::SwitchToHomeScene() {
-  StoreCurrentView("HomeView");
-  SetPresentingSceneFSM(Prepare(home_));
-}
-
-void ApplicationSceneManager::SwitchToPlayGameScene() {
-  StoreCurrentView("GamePlayView");
-  SetPresentingSceneFSM(Prepare(play_));
-}
-
-void ApplicationSceneManager::SwitchToCompleteGameScene() {
-  StoreCurrentView("GameCompleteView");
-  SetPresentingSceneFSM(Prepare(complete_));
-}
-
-void ApplicationSceneManager::SwitchToSelectChapterScene() {
-  StoreCurrentView("SelectChapterView");
-  SetPresentingSceneFSM(Prepare(chapter_));
-}
-
-void ApplicationSceneManager::SwitchToSelectLevelScene() {
-  StoreCurrentView("SelectLevelView");
-  SetPresentingSceneFSM(Prepare(level_));
-}
-
-void ApplicationSceneManager::SwitchToCalendarScene() {
-  StoreCurrentView("Calendar");
-  SetPresentingSceneFSM(Prepare(calendar_));
+void ApplicationSceneManager::SwitchTo(SceneType type) {
+  const ScreenRow* row = FindScreen(type);
+  if (!row) {
+    Debug::LogWarning(std::string("[ApplicationSceneManager] there is no screen ") + SceneTypeName(type));
+    return;
+  }
+  StoreCurrentView(row->viewName);
+  SetPresentingSceneFSM(Prepare(*row));
 }
 
 void ApplicationSceneManager::StoreCurrentView(const std::string& viewName) {
@@ -154,18 +141,8 @@ ViewControllerRef ApplicationSceneManager::ViewControllerFor(SceneType type) con
 }
 
 UISceneStateMachine* ApplicationSceneManager::StateMachine(SceneType type) const {
-  switch (type) {
-    case SceneType::Home: return home_.get();
-    case SceneType::GamePlay:
-    case SceneType::NewGamePlay:
-    case SceneType::TriviaGamePlay: return play_.get();
-    case SceneType::GameComplete: return complete_.get();
-    case SceneType::ChapterSelect: return chapter_.get();
-    case SceneType::LevelSelect: return level_.get();
-    case SceneType::Calendar: return calendar_.get();
-    case SceneType::Undefined: return nullptr;
-  }
-  return nullptr;
+  const ScreenRow* row = FindScreen(type);
+  return row ? machines_[static_cast<size_t>(SceneIndex(row->machineOwner))].get() : nullptr;
 }
 
 void ApplicationSceneManager::ShowBackgroundCanvas() {

@@ -11,24 +11,22 @@
 #include "platform/tween/Tween.h"
 #include "screens/IViewControllerDelegate.h"
 #include "screens/SceneType.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
 class CanvasGroup;
 class UISceneStateMachine;
-class HomeStateMachine;
-class PlayStateMachine;
-class CompleteGameStateMachine;
-class ChapterStateMachine;
-class LevelStateMachine;
-class CalendarStateMachine;
+struct ScreenRow;
 
 // Scene singleton of the main scene, kept across scene loads. It starts after every other object of
-// the scene (kExecutionOrder), so the screens, the hub and the application controller are wired
-// when it presents the home screen.
+// the scene (kExecutionOrder), so the screens, the hub's listeners and the application controller
+// are wired when it presents the home screen. It follows each hub published (GameEventLink), since
+// it outlives the scene that holds one.
 //
 // Each screen is a scene object, SceneObjects[type]; its controller is the one registered for the
-// type, else the first component on that object (or below it) that implements the delegate.
+// type, else the first component on that object (or below it) that implements the delegate. What a
+// switch stores and which machine it presents come from the screen table (screens/ScreenTable.h).
 class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
  public:
   static constexpr int kExecutionOrder = 1000;
@@ -55,13 +53,15 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   // guard the request is dropped; otherwise the current machine leaves to it.
   void SetPresentingSceneFSM(UISceneStateMachine* machine);
 
-  // Each stores its view name as the current view (also when the guard then drops the switch).
-  void SwitchToHomeScene();
-  void SwitchToPlayGameScene();
-  void SwitchToCompleteGameScene();
-  void SwitchToSelectChapterScene();
-  void SwitchToSelectLevelScene();
-  void SwitchToCalendarScene();
+  // Stores the screen's view name as the current view (also when the guard then drops the switch)
+  // and presents its machine, created on the first switch to it.
+  void SwitchTo(SceneType type);
+  void SwitchToHomeScene() { SwitchTo(SceneType::Home); }
+  void SwitchToPlayGameScene() { SwitchTo(SceneType::GamePlay); }
+  void SwitchToCompleteGameScene() { SwitchTo(SceneType::GameComplete); }
+  void SwitchToSelectChapterScene() { SwitchTo(SceneType::ChapterSelect); }
+  void SwitchToSelectLevelScene() { SwitchTo(SceneType::LevelSelect); }
+  void SwitchToCalendarScene() { SwitchTo(SceneType::Calendar); }
 
   void OnWordAnimPlaying() { isPlayWordAnim = true; }
   void OnWordAnimStop() { isPlayWordAnim = false; }
@@ -90,21 +90,18 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   static void TellGestureGate(SceneType source, SceneType destination);
   // Activates the screen object of `type`; false (logged once per type) when there is none.
   bool ActivateScreen(SceneType type);
-  template <class Machine>
-  Machine* Prepare(std::unique_ptr<Machine>& slot);
+  // The machine that presents `row`'s screen, created on first use, with its screen active and its
+  // controller bound.
+  UISceneStateMachine* Prepare(const ScreenRow& row);
 
   UISceneStateMachine* presenting_ = nullptr;
   std::array<ViewControllerRef, kSceneTypeSlots> registered_;
   std::array<bool, kSceneTypeSlots> warnedMissingScreen_{};
   TweenPtr backgroundFade_;
   bool backgroundHiding_ = false;
-
-  std::unique_ptr<HomeStateMachine> home_;
-  std::unique_ptr<PlayStateMachine> play_;
-  std::unique_ptr<CompleteGameStateMachine> complete_;
-  std::unique_ptr<ChapterStateMachine> chapter_;
-  std::unique_ptr<LevelStateMachine> level_;
-  std::unique_ptr<CalendarStateMachine> calendar_;
+  // Indexed by the owning screen's type; screens that share a machine find it at their owner's.
+  std::array<std::unique_ptr<UISceneStateMachine>, kSceneTypeSlots> machines_;
+  GameEventLink hub_;
 };
 
 }  // namespace tavlo

@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "progress/GameData.h"
 #include "screens/ApplicationSceneManager.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

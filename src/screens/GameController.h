@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Singleton.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace tavlo {
 

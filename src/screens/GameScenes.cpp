@@ -1,43 +1,21 @@
-// Builds the loading scene and the main scene: the singletons, the screens' objects and the manager.
+// Builds the loading page and the main scene's screens, background and manager around their services.
 #include "screens/GameScenes.h"
 
-#include <array>
 #include <string>
-#include <utility>
 
-#include "content/ChapterData.h"
-#include "content/LevelData.h"
-#include "content/WordDictionary.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "progress/GUIDateTime.h"
-#include "progress/GameConfig.h"
-#include "progress/GameData.h"
-#include "progress/GameInfoHolder.h"
-#include "progress/GameSetting.h"
-#include "screens/ApplicationController.h"
+#include "progress/WordDictionary.h"
 #include "screens/ApplicationSceneManager.h"
-#include "screens/GameController.h"
-#include "screens/GameEventController.h"
 #include "screens/LoadingScene.h"
-#include "screens/PopupViewStack.h"
 #include "screens/ProgressNotSavedNotice.h"
+#include "screens/ScreenTable.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {
 
 namespace {
-
-std::array<ScreenBuilder, kSceneTypeSlots>& Builders() {
-  static std::array<ScreenBuilder, kSceneTypeSlots> builders;
-  return builders;
-}
-
-constexpr std::array<SceneType, 8> kScreens = {
-    SceneType::Home,          SceneType::GamePlay, SceneType::GameComplete,   SceneType::LevelSelect,
-    SceneType::ChapterSelect, SceneType::Calendar, SceneType::NewGamePlay, SceneType::TriviaGamePlay};
 
 SceneObject* StretchedCanvas(const std::string& name, int sortingOrder) {
   SceneObject* object = SceneObject::Create(name);
@@ -53,45 +31,14 @@ SceneObject* StretchedChild(const std::string& name, SceneObject* parent) {
   return object;
 }
 
-template <class T>
-T* Singleton(const std::string& name, SceneObject* parent) {
-  return SceneObject::Create(name, parent)->AddComponent<T>();
-}
-
-// The play screens add to the found bonus words and list them: each reloads the list from the store
-// when it is shown, so a level never starts with the previous level's words.
-bool ShowsFoundBonusWords(SceneType type) {
-  return type == SceneType::GamePlay || type == SceneType::NewGamePlay || type == SceneType::TriviaGamePlay;
-}
-
 }  // namespace
 
-void RegisterScreenBuilder(SceneType type, ScreenBuilder builder) {
-  const int i = SceneIndex(type);
-  if (i < 0 || i >= kSceneTypeSlots || type == SceneType::Undefined) return;
-  Builders()[static_cast<size_t>(i)] = std::move(builder);
-}
-
-void ClearScreenBuilders() {
-  for (ScreenBuilder& builder : Builders()) builder = nullptr;
-}
-
 const char* ScreenObjectName(SceneType type) {
-  switch (type) {
-    case SceneType::Home: return "HomeView";
-    case SceneType::GamePlay: return "GamePlayView";
-    case SceneType::GameComplete: return "GameCompleteView";
-    case SceneType::LevelSelect: return "SelectLevelView";
-    case SceneType::ChapterSelect: return "SelectChapterView";
-    case SceneType::Calendar: return "CalendarView";
-    case SceneType::NewGamePlay: return "NewGamePlayView";
-    case SceneType::TriviaGamePlay: return "TriviaGamePlayView";
-    case SceneType::Undefined: return "";
-  }
-  return "";
+  const ScreenRow* row = FindScreen(type);
+  return row ? row->objectName : "";
 }
 
-void BuildLoadingScene() {
+LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services) {
   SceneObject* canvas = StretchedCanvas("LoadingCanvas", 0);
   Image* background = StretchedChild("Background", canvas)->AddComponent<Image>();
   background->color = UiPalette::kBackground;
@@ -113,42 +60,16 @@ void BuildLoadingScene() {
   bar->fillAmount = LoadingScene::kStartFill;
   bar->raycastTarget = false;
 
-  Singleton<GameConfig>("GameConfig", canvas);
-  LoadingScene* loading = Singleton<LoadingScene>("LoadingScene", canvas);
+  if (services) services(canvas);
+  LoadingScene* loading = SceneObject::Create("LoadingScene", canvas)->AddComponent<LoadingScene>();
   loading->progressBar = bar;
-  if (!LoadingScene::hooks.fetchConfiguration) {
-    LoadingScene::hooks.fetchConfiguration = []() -> Routine {
-      if (GameConfig::Instance) co_await GameConfig::Instance->downloadCor();
-    };
-  }
-  // The configuration holder's share of the start-up duties: the culture choice and the network check.
-  if (!LoadingScene::hooks.startUp) {
-    LoadingScene::hooks.startUp = [](bool isNewUser) {
-      GameConfig::SetInvariantCulture(isNewUser);
-      if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
-    };
-  }
-  if (!ApplicationController::hooks.configReady) ApplicationController::hooks.configReady = GameConfig::IsReady;
+  return loading;
 }
 
-ApplicationSceneManager* BuildMainScene() {
+ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
+                                        const ScreenBuilders& replacements) {
   SceneObject* root = SceneObject::Create("MainScene");
-  // Publish in Awake and start in their execution orders: the level list, the catalogue, the level in
-  // progress, the bonus-word dictionary (so their language handlers run in that order), then the hub
-  // (which starts first of all so its listeners run ahead of the board's).
-  Singleton<LevelData>("LevelData", root);
-  Singleton<ChapterData>("ChapterData", root);
-  Singleton<GameData>("GameData", root);
-  Singleton<GameInfoHolder>("GameInfoHolder", root);
-  Singleton<WordDictionary>("WordDictionary", root);
-  Singleton<GUIDateTime>("GUIDateTime", root);
-  Singleton<GameSetting>("GameSetting", root);
-  Singleton<GameEventController>("GameEventController", root);
-  Singleton<GameController>("GameController", root);
-  Singleton<ApplicationController>("ApplicationController", root);
-  // Pop-ups shown in the main scene join this stack; the back key and the board's gesture gate follow it.
-  Singleton<PopupViewStack>("PopupViewStack", root);
-  BuildSceneServices(root);
+  if (services) services(root);
 
   // The shared background sits under every screen and is faded in and out by the manager.
   SceneObject* background = StretchedCanvas("BackgroundCanvas", -1);
@@ -164,21 +85,22 @@ ApplicationSceneManager* BuildMainScene() {
   ApplicationSceneManager* manager = managerObject->AddComponent<ApplicationSceneManager>();
   manager->BackgroundCanvas = background;
   manager->backgroundFadeGroup = fade;
-  for (SceneType type : kScreens) {
-    SceneObject* screen = StretchedChild(ScreenObjectName(type), screens);
+  for (const ScreenRow& row : ScreenTable()) {
+    SceneObject* screen = StretchedChild(row.objectName, screens);
     screen->SetActive(false);
-    if (ShowsFoundBonusWords(type)) screen->AddComponent<AccessWordDictionary>();
-    const size_t i = static_cast<size_t>(SceneIndex(type));
-    if (Builders()[i]) Builders()[i](screen);
+    // Each play screen reloads the found bonus words when it is shown, so a level never starts with
+    // the previous level's words.
+    if (row.listsFoundBonusWords) screen->AddComponent<AccessWordDictionary>();
+    const size_t i = static_cast<size_t>(SceneIndex(row.type));
+    if (replacements[i]) {
+      replacements[i](screen);
+    } else if (row.build) {
+      row.build(screen);
+    }
     manager->SceneObjects[i] = screen;
   }
   BuildProgressNotSavedNotice();
   return manager;
-}
-
-void RegisterGameScenes() {
-  SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(); });
-  SceneManager::RegisterScene(kMainSceneName, [] { BuildMainScene(); });
 }
 
 }  // namespace tavlo

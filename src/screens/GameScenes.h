@@ -1,6 +1,7 @@
 // The game's two engine scenes: the loading scene and the main scene "main_Test" with every screen.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "screens/SceneType.h"
@@ -8,30 +9,28 @@
 namespace tavlo {
 
 class ApplicationSceneManager;
+class LoadingScene;
 class SceneObject;
 
 inline constexpr const char* kLoadingSceneName = "Loading";
 inline constexpr const char* kMainSceneName = "main_Test";
 
-// Fills the (initially inactive) scene object of one screen with its view and controller. A screen
-// registers its builder before the main scene is built; a type without one gets an empty object.
+// Fills the (initially inactive) scene object of one screen with its view and controller.
 using ScreenBuilder = std::function<void(SceneObject* screen)>;
-void RegisterScreenBuilder(SceneType type, ScreenBuilder builder);
-void ClearScreenBuilders();
+// Builders that take the place of the screen table's, by type (a stand-in controller in a test); an
+// empty entry keeps the table's builder.
+using ScreenBuilders = std::array<ScreenBuilder, kSceneTypeSlots>;
+// Builds a scene's singletons under `parent`.
+using SceneServicesBuilder = std::function<void(SceneObject* parent)>;
 
 // The name of a screen's scene object ("HomeView", "GamePlayView", ...); "" for Undefined.
 const char* ScreenObjectName(SceneType type);
 
-// Registers both scenes with the scene manager; the game starts by loading kLoadingSceneName.
-void RegisterGameScenes();
-
-// The scene singletons the board and the screens charge, credit and colour through: the UI event hub
-// (videos, ratings), the coin manager and the series colours, under `parent`. The main scene builds
-// them; so does a scene that plays a board without the main scene (screens/SceneServices.cpp).
-void BuildSceneServices(SceneObject* parent);
-
-// The scene builders themselves (they run inside the scene manager's build of the scene).
-void BuildLoadingScene();
-ApplicationSceneManager* BuildMainScene();
+// The scene builders (they run inside the scene manager's build of the scene). Which services each
+// scene holds and how they are wired is the composition's choice (app/GameComposition.h); the
+// services are built first, under the loading page's canvas and under the main scene's root.
+LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services = {});
+ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
+                                        const ScreenBuilders& replacements = {});
 
 }  // namespace tavlo

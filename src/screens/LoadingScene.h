@@ -7,14 +7,15 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Singleton.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace tavlo {
 
 class AsyncOperation;
 class Image;
 
-// What the loading page asks of objects that other subsystems own; an unset hook is skipped.
+// What the loading page asks of objects that other subsystems own; an unset hook is skipped. The
+// game's composition (app/GameComposition.cpp) wires them.
 struct LoadingSceneHooks {
   // Start-up duties that depend on whether this is the first launch: the analytics back-end, the
   // culture choice, the board-variant and trivia experiments, the "PageLoading" event of a new

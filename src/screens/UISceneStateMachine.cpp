@@ -3,21 +3,6 @@
 
 namespace tavlo {
 
-const char* SceneTypeName(SceneType type) {
-  switch (type) {
-    case SceneType::Home: return "Home";
-    case SceneType::GamePlay: return "GamePlay";
-    case SceneType::GameComplete: return "GameComplete";
-    case SceneType::LevelSelect: return "LevelSelect";
-    case SceneType::ChapterSelect: return "ChapterSelect";
-    case SceneType::Calendar: return "Calendar";
-    case SceneType::NewGamePlay: return "NewGamePlay";
-    case SceneType::TriviaGamePlay: return "TriviaGamePlay";
-    case SceneType::Undefined: return "Undefined";
-  }
-  return "SceneType(?)";
-}
-
 UISceneStateMachine::UISceneStateMachine(SceneType sceneType, ViewControllerRef controller, Behaviour* host)
     : viewController(controller), type(sceneType), host_(host) {}
 

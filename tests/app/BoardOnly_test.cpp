@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "GameGlobals.h"
 #include "board/TavloLetter.h"
 #include "board/TavloLetterLayout.h"
 #include "content/BonusWordCheck.h"
 #include "content/LanguageService.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "content/WordLevel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -51,8 +52,7 @@ TEST(BoardOnly, ALanguageChangeShowsTheSameLevelInTheNewLanguage) {
   HeadlessEngine h;
   PlayerPrefs::UseInMemory();
   PlayerPrefs::SetInt("First_Play_Level_1", 1);
-  LanguageService::Reset();
-  BonusWordCheck::Reset();
+  ResetGameGlobals();
   ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));  // the archive password
   std::string error;
   BuildBoardOnlyScene(LevelSeven(error), LevelSeven);
@@ -86,8 +86,7 @@ TEST(BoardOnly, ALanguageChangeShowsTheSameLevelInTheNewLanguage) {
   ASSERT_NE(TavloLetterLayout::Instance, nullptr);
   EXPECT_EQ(TavloLetterLayout::Instance->currentLevel->LevelName, "Haustiere");
   dictionary->JoinWorkers();
-  LanguageService::Reset();
-  BonusWordCheck::Reset();
+  ResetGameGlobals();
   Settings::Reset();
 }
 
@@ -95,8 +94,7 @@ TEST(BoardOnly, ALanguageChangeShowsTheSameLevelInTheNewLanguage) {
 struct BoardOnlyRun {
   HeadlessEngine h;
   BoardOnlyRun() {
-    LanguageService::Reset();
-    BonusWordCheck::Reset();
+    ResetGameGlobals();
     EXPECT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
     PlayerPrefs::SetInt("First_Play_Level_1", 1);
     std::string error;
@@ -106,10 +104,7 @@ struct BoardOnlyRun {
   ~BoardOnlyRun() {
     if (WordDictionary::Instance) WordDictionary::Instance->JoinWorkers();
     h.engine().Shutdown();
-    GameConfig::config = nullptr;
-    GameData::configSource = nullptr;
-    LanguageService::Reset();
-    BonusWordCheck::Reset();
+    ResetGameGlobals();
     Settings::Reset();
   }
   void SwipeWord(int index) {

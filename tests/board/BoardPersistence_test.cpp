@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -16,12 +17,16 @@
 #include "PlayFixtures.h"
 #include "board/BoardPersistence.h"
 #include "board/LevelWord.h"
+#include "board/RewardLetterManager.h"
 #include "board/WordLetters.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/StoreSandbox.h"
 #include "platform/ui/Graphic.h"
+#include "progress/GameConfig.h"
 #include "progress/GameData.h"
+#include "progress/GameInfoHolder.h"
+#include "progress/LevelKeys.h"
 #include "support/ListedStore.h"
 
 namespace tavlo {
@@ -686,6 +691,98 @@ TEST(BoardPersistence, AGameKilledRightAfterAHintKeepsBothTheChargeAndTheLetterO
   const int hinted = game.HintedBlocks();
   EXPECT_TRUE((balance == 100 - Session::kPrice && hinted == 1) || (balance == 100 && hinted == 0))
       << balance << " coins with " << hinted << " hinted letters";
+  // The store took the tap's transaction before the report, so it is the first of the two.
+  EXPECT_EQ(hinted, 1);
+}
+
+// Each booster's charge and the state it stores go to the store as one transaction.
+TEST(BoardPersistence, ABoosterStoresItsStateAndItsChargeInOneWrite) {
+  const std::string balance = GameConfig::kCoinBalanceKey;
+  testing::ListedStore store;
+  Session game(kWords, false, true);
+  game.data->SetCoinBalance(100);
+  auto writesWith = [&](const std::string& key) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& keys : store.Writes())
+      if (std::find(keys.begin(), keys.end(), key) != keys.end()) out.push_back(keys);
+    return out;
+  };
+  auto one = [](const std::vector<std::string>& a, const std::string& b) {
+    return std::find(a.begin(), a.end(), b) != a.end();
+  };
+  struct Case {
+    const char* booster;
+    std::function<void()> use;
+    std::string state;  // the key the booster stores at the tap
+  } cases[] = {
+      {"hint", [&] { game.s.board->RandomRevealOneLetter(); }, GameData::TavloLevelLayoutKey()},
+      {"whole word", [&] { game.s.board->RandomRevealOneWord(); }, GameData::TavloWholeWordKey()},
+      {"shuffle", [&] { game.s.board->OnShuffleBtnClick(); }, GameData::TavloLevelLayoutKey()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.booster);
+    store.ClearWrites();
+    const float before = game.data->CoinBalance();
+    c.use();
+    EXPECT_EQ(game.data->CoinBalance(), before - Session::kPrice);
+    const auto charged = writesWith(balance);
+    ASSERT_EQ(charged.size(), 1u);
+    EXPECT_TRUE(one(charged[0], c.state)) << ::testing::PrintToString(charged[0]);
+    EXPECT_EQ(writesWith(c.state).size(), 1u);
+    game.h.RunFor(1.5);
+  }
+}
+
+// The level is the player's frontier level 12 (a multiple of 4), so every word has a coin letter;
+// word 0's is its first letter, the one the next hint reveals.
+void MakeCoinLevel(Session& game) {
+  GameData::SetUnlockLevel(12);
+  GameInfoHolder* holder = SceneObject::Create("GameInfoHolder")->AddComponent<GameInfoHolder>();
+  holder->SetCurrentLevel(testing::Level(kWords, 12));
+  game.h.Step();
+  std::string info;
+  for (int w = 0; w < kWordCount; ++w) info += std::to_string(w) + ",0;";
+  PlayerPrefs::SetString(GameData::RewardLetterInfo_Key(), info + "12");
+  PlayerPrefs::DeleteKey(GameData::RewardLetterCount_Key());
+  game.s.board->PlaceRewardLetters();
+}
+
+// Runs in the child: taps the hint on a coin letter with 100 coins and reports the stored balance
+// and coin-letter count while the dot is still on its way, then waits to be killed.
+[[noreturn]] void HintACoinLetterAndWait(const std::string& path, int reportFd) {
+  Debug::SetQuiet(true);
+  if (!PlayerPrefs::Open(path)) _exit(3);
+  Session game(kWords, false, true);
+  MakeCoinLevel(game);
+  TavloLetter* coin = (*game.s.board->wordLayoutDic.Find(0))[0];
+  if (!coin->isRewardLetter) _exit(4);
+  game.data->SetCoinBalance(100);
+  float shown = -1;
+  Subscription counter = game.data->onCoinBalanceChange.Subscribe([&] { shown = game.data->CoinBalance(); });
+  game.s.board->RandomRevealOneLetter();
+  if (!coin->isHintWord || !coin->isRewardLetter) _exit(7);  // the dot has not landed
+  // What the counter was told at the tap: the charge only; the coin shows when the dot lands.
+  if (shown != 100 - Session::kPrice) _exit(8);
+  const std::string report = std::to_string(game.data->CoinBalance()) + " " +
+                             std::to_string(PlayerPrefs::GetInt(GameData::RewardLetterCount_Key(), -1));
+  if (!WriteAll(reportFd, report)) _exit(5);
+  while (true) pause();
+}
+
+TEST(BoardPersistence, ACoinLetterUnderAHintIsPaidByTheTapEvenWhenTheGameIsKilledBeforeTheDotLands) {
+  testing::StoreSandbox sandbox;
+  const std::string path = sandbox.path("prefs.sqlite");
+  std::string atTap;
+  ASSERT_TRUE(PlayedAndKilled(path, HintACoinLetterAndWait, &atTap));
+  const float paid = 100 - Session::kPrice + RewardLetterManager::kCoinsPerLetter;
+  EXPECT_EQ(atTap, std::to_string(paid) + " " + std::to_string(kWordCount - 1));
+
+  ASSERT_TRUE(PlayerPrefs::Open(path));
+  Session game(kWords, true, true);
+  EXPECT_EQ(game.data->CoinBalance(), paid);
+  EXPECT_EQ(game.HintedBlocks(), 1);
+  EXPECT_TRUE((*game.s.board->wordLayoutDic.Find(0))[0]->isHintWord);
+  EXPECT_EQ(PlayerPrefs::GetInt(LevelKeys::Current().RewardLetterCount_Key(12), -1), kWordCount - 1);
 }
 
 // The whole-word reveal comes back when the restored board has entered: the revealed slots show

@@ -16,7 +16,7 @@
 #include "content/BonusWordCheck.h"
 #include "progress/GameData.h"
 #include "progress/PlayerCoinManager.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo::testing {
 

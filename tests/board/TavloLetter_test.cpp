@@ -12,7 +12,7 @@
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 namespace {

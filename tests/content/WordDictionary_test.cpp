@@ -1,6 +1,6 @@
 // Tests of the word dictionary: bonus-word rules, the worker-built set and its publication, the found
 // list in the store, and the meaning table.
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameGlobals.h"
 #include "content/ContentArchives.h"
 #include "content/LanguageService.h"
 #include "platform/core/Log.h"
@@ -15,7 +16,7 @@
 #include "platform/schedule/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 namespace {
@@ -56,7 +57,7 @@ class WordDictionaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::UseInMemory();
-    LanguageService::Reset();
+    ResetGameGlobals();
     WriteBonus("en", "CAT\r\nDOG\n\n\rAT\nCAT\r\n");
     WriteBonus("de", "katze\nhund\növ\nöl\nüber\ncat\n");
     WriteBonus("fr", "chat\nchien\n");
@@ -66,8 +67,7 @@ class WordDictionaryTest : public ::testing::Test {
   }
   void TearDown() override {
     if (dictionary) DestroyImmediate(dictionary->gameObject);
-    LanguageService::Reset();
-    BonusWordCheck::Reset();
+    ResetGameGlobals();
   }
   void WriteBonus(const std::string& language, const std::string& words) {
     content.WriteResource("Data/Bonus/" + language + "_dict",

@@ -20,7 +20,7 @@
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "platform/core/TextCase.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"

@@ -30,11 +30,7 @@ class Displays : public testing::ProgressScene {
     StartScene();
     coins = SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
   }
-  void TearDown() override {
-    GameConfig::config = nullptr;
-    GameConfig::processed = false;
-    ProgressScene::TearDown();
-  }
+  void TearDown() override { ProgressScene::TearDown(); }
 
   HintPriceObject* MakeHint() {
     SceneObject* root = SceneObject::Create("HintButton");

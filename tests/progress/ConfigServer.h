@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameGlobals.h"
 #include "platform/core/MonotonicClock.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/net/WebRequest.h"
@@ -102,15 +103,13 @@ class ConfigScene : public ::testing::Test {
     Application::SetPersistentDataPath((root_ / "data").string());
     PlayerPrefs::UseInMemory();
     Settings::Reset();
-    GameConfig::config = nullptr;
-    GameData::configSource = nullptr;
+    ResetGameGlobals();
   }
 
   void TearDown() override {
     StopServer();
     MonotonicClock::UseSystemClock();
-    GameConfig::config = nullptr;
-    GameData::configSource = nullptr;
+    ResetGameGlobals();
     Settings::Reset();
     Resources::Reset();
     Application::SetPersistentDataPath("");

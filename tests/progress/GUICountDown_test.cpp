@@ -46,7 +46,7 @@ class Launch {
 class HalfPriceCard : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::ResetProgressStatics();
+    ResetGameGlobals();
     Clock::Set(DateTime(2026, 3, 10, 12, 0, 0));
   }
   void TearDown() override {

@@ -33,10 +33,7 @@ class Coins : public testing::ProgressScene {
     coins = SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
     engine.Step(0.05);
   }
-  void TearDown() override {
-    GameConfig::config = nullptr;
-    ProgressScene::TearDown();
-  }
+  void TearDown() override { ProgressScene::TearDown(); }
 
   GUIEventHandler* events = nullptr;
   PlayerCoinManager* coins = nullptr;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "GameGlobals.h"
 #include "content/ChapterData.h"
 #include "content/ContentArchives.h"
 #include "content/LanguageService.h"
@@ -25,27 +26,15 @@ inline const char* kTwelveLevelCatalogue = R"([
   {"package_name": "Summer", "chapters": [{"levels": 4, "name": "Sun"}]}
 ])";
 
-// Resets the process-wide state the progress store keeps outside the store.
-inline void ResetProgressStatics() {
-  LanguageService::Reset();
-  LevelData::triviaSwitch = nullptr;
-  GameData::curGameMode = GameMode::Normal;
-  GameData::configSource = nullptr;
-  GameInfoHolder::markDailyLevelDone = nullptr;
-  HomeViewFlags::isBackFormDaily = false;
-  ChapterSelectFlags::FinishSeries = false;
-  ChapterSelectFlags::FinishChapter = false;
-}
-
 class ProgressScene : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::UseInMemory();
-    ResetProgressStatics();
+    ResetGameGlobals();
     Clock::Set(DateTime(2026, 3, 10, 12, 0, 0));
   }
   void TearDown() override {
-    ResetProgressStatics();
+    ResetGameGlobals();
     Clock::UseSystemTime();
   }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameGlobals.h"
 #include "board/TavloLetterLayout.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
@@ -25,6 +26,7 @@
 #include "screens/SceneButtons.h"
 #include "screens/SceneStateMachines.h"
 #include "screens/SceneType.h"
+#include "screens/ScreenTable.h"
 
 namespace tavlo::testing {
 
@@ -50,37 +52,15 @@ class TestController : public Behaviour,
   }
 };
 
-inline void ResetFlowStatics() {
-  LanguageService::Reset();
-  LevelData::triviaSwitch = nullptr;
-  PlayStateMachine::isTestGameMode = false;
-  GameData::curGameMode = GameMode::Normal;
-  HomeViewFlags::isBackFormDaily = false;
-  ApplicationController::hooks = {};
-  ApplicationController::AboutToQuit = false;
-  ApplicationController::applicationPauseByAd = false;
-  GameController::playSoundEffect = nullptr;
-  GameController::playLevelTitleAnimation = nullptr;
-  LoadingScene::hooks = {};
-  LoadingScene::IsInstallPlay = false;
-  TavloLetterLayout::isSceneInAnimPlay = false;
-  Input::multiTouchEnabled = true;
-}
-
 // Every screen is an inactive object carrying a TestController; the manager presents Home on the
 // first frame.
 class FlowScene : public ::testing::Test {
  protected:
-  static constexpr SceneType kScreens[] = {SceneType::Home,          SceneType::GamePlay, SceneType::GameComplete,
-                                           SceneType::LevelSelect,   SceneType::ChapterSelect,
-                                           SceneType::Calendar,      SceneType::NewGamePlay,
-                                           SceneType::TriviaGamePlay};
-
   void SetUp() override {
     PlayerPrefs::UseInMemory();
-    ResetFlowStatics();
+    ResetGameGlobals();
   }
-  void TearDown() override { ResetFlowStatics(); }
+  void TearDown() override { ResetGameGlobals(); }
 
   // Builds the scene; with `withController` the application controller reads the back key.
   void Build(bool withController = true) {
@@ -88,7 +68,8 @@ class FlowScene : public ::testing::Test {
     if (withController)
       app = SceneObject::Create("ApplicationController", root)->AddComponent<ApplicationController>();
     manager = SceneObject::Create("ApplicationSceneManager")->AddComponent<ApplicationSceneManager>();
-    for (SceneType type : kScreens) {
+    for (const ScreenRow& row : ScreenTable()) {
+      const SceneType type = row.type;
       SceneObject* screen = SceneObject::Create(SceneTypeName(type), root);
       screen->SetActive(false);
       controllers[static_cast<size_t>(SceneIndex(type))] = screen->AddComponent<TestController>();

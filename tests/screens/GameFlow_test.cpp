@@ -1,4 +1,4 @@
-// The hub's wiring order and the step from the last found word to the level-complete screen.
+// The order of the hub's listeners and the step from the last found word to the level-complete screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include "board/PlayFixtures.h"
 #include "progress/PlayerCoinManager.h"
 #include "progress/ProgressFixtures.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo::testing {
 namespace {
@@ -49,7 +49,12 @@ TEST_F(HubWiring, LevelCompletedStoresProgressBeforeClearingTheLevelAndBeforeThe
   EXPECT_EQ(boardSawLevel, 4);
   EXPECT_EQ(GameData::CompleteGameCount(), completedBefore + 1);
 
-  hub->WireHub();  // wiring again replaces the wiring
+  // A hub published later takes the progress store's handlers over: they still run once per raise,
+  // and the hub they left reaches them no more.
+  GameEventController* next = SceneObject::Create("NextHub")->AddComponent<GameEventController>();
+  EXPECT_EQ(GameEventController::Instance, next);
+  next->LevelCompleted();
+  EXPECT_EQ(GameData::CompleteGameCount(), completedBefore + 2);
   hub->LevelCompleted();
   EXPECT_EQ(GameData::CompleteGameCount(), completedBefore + 2);
 }

@@ -1,16 +1,18 @@
 // Start-up: the loading page's bar and waits, then the main scene presenting the home screen.
+#include "screens/GameScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "FlowFixtures.h"
+#include "GameComposition.h"
 #include "content/ContentArchives.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
-#include "screens/GameScenes.h"
 #include "screens/ProgressNotSavedNotice.h"
 
 namespace tavlo::testing {
@@ -26,13 +28,15 @@ class Loading : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::UseInMemory();
-    ResetFlowStatics();
-    SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(); });
+    ResetGameGlobals();
+    // The game's loading scene and hooks; a case replaces the hooks it stands in for.
+    ComposeGame();
     SceneManager::RegisterScene(kMainSceneName, [] { SceneObject::Create("MainMarker"); });
   }
   void TearDown() override {
-    ResetFlowStatics();
-    RegisterGameScenes();  // the real main scene again for later tests
+    ResetGameGlobals();
+    ComposeGame();  // the real main scene again for later tests
+    ResetGameGlobals();
   }
   void Launch() {
     SceneManager::LoadScene(kLoadingSceneName);
@@ -171,14 +175,13 @@ class MainScene : public ProgressScene {
  protected:
   void SetUp() override {
     ProgressScene::SetUp();
-    ResetFlowStatics();
+    ResetGameGlobals();
     content.WriteLevels("en", ContentRoot::NumberedLevels(12));
     content.WriteCatalogue({{"en", kTwelveLevelCatalogue}});
-    RegisterGameScenes();
+    ComposeGame();
   }
   void TearDown() override {
-    ClearScreenBuilders();
-    ResetFlowStatics();
+    ResetGameGlobals();
     ProgressScene::TearDown();
   }
   void Run(float seconds) {
@@ -188,8 +191,11 @@ class MainScene : public ProgressScene {
 
 TEST_F(MainScene, StartsOnTheHomeScreenWithTheLevelInProgress) {
   TestController* home = nullptr;
-  RegisterScreenBuilder(SceneType::Home,
-                        [&](SceneObject* screen) { home = screen->AddComponent<TestController>(); });
+  GameComposition composition;
+  composition.screens[SceneIndex(SceneType::Home)] = [&](SceneObject* screen) {
+    home = screen->AddComponent<TestController>();
+  };
+  ComposeGame(composition);
   PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), 5);
   SceneManager::LoadScene(kMainSceneName);
   engine.Step(1.0 / 60);  // built

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "FlowFixtures.h"
+#include "GameComposition.h"
 #include "content/ContentArchives.h"
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 #include "platform/core/SceneManager.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
@@ -33,18 +34,17 @@ class LanguageChangeScene : public ProgressScene {
  protected:
   void SetUp() override {
     ProgressScene::SetUp();
-    ResetFlowStatics();
+    ResetGameGlobals();
     content.WriteLevels("de", ContentRoot::NumberedLevels(12));
     content.WriteLevels("fr", ContentRoot::NumberedLevels(8));
     content.WriteCatalogue({{"de", kTwelveLevelCatalogue},
                             {"fr", R"([{"package_name": "Printemps", "chapters": [{"levels": 8}]}])"}});
     WriteBonus("de", "hund\nkatze\n");
     WriteBonus("fr", "chat\nchien\n");
-    RegisterGameScenes();
+    ComposeGame();
   }
   void TearDown() override {
-    WordDictionary::beforeWorkerBuild = nullptr;
-    ResetFlowStatics();
+    ResetGameGlobals();
     ProgressScene::TearDown();
   }
   void WriteBonus(const std::string& language, const std::string& words) {

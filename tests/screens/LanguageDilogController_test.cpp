@@ -24,7 +24,7 @@ class LanguagePicker : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::UseInMemory();
-    ResetFlowStatics();
+    ResetGameGlobals();
     ApplicationController::hooks.pushViewToPresendingStack = [this](SceneObject* o) { stack.push_back(o); };
     ApplicationController::hooks.popPresendingViewMatchGameObject = [this](SceneObject* o) {
       if (!stack.empty() && stack.back() == o) {
@@ -35,7 +35,7 @@ class LanguagePicker : public ::testing::Test {
     };
     changes = LanguageService::ChangeLanguageEvent.Subscribe([this] { ++raised; });
   }
-  void TearDown() override { ResetFlowStatics(); }
+  void TearDown() override { ResetGameGlobals(); }
 
   // Builds the picker while `current` is the language, then shows it.
   LanguageDilogController* Show(LanguageType current) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FlowFixtures.h"
+#include "GameComposition.h"
 #include "board/BoardScene.h"
 #include "board/ColorConfig.h"
 #include "board/TavloLetter.h"
@@ -17,7 +18,7 @@
 #include "progress/GameConfig.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 #include "screens/GameScenes.h"
 #include "support/TestSeed.h"
 #include "uikit/GUIEventHandler.h"
@@ -25,14 +26,15 @@
 namespace tavlo::testing {
 namespace {
 
-// Stands in for the play screen: shows the board of the current level while it is presented, on the
-// scene's own event hub, and hides its screen when it goes.
+// Stands in for the play screen: shows the board of the current level under its own object while it
+// is presented, on the main scene's one event hub, and hides its screen when it goes.
 class BoardScreen : public Behaviour, public IViewControllerDelegate {
  public:
   BoardScene board;
   double now = 0;
   void ViewWillAppear() override {
-    board = BuildBoardScene(GameInfoHolder::Instance->currentLevel(), true, GameEventController::Instance);
+    board = BuildBoard(gameObject, GameInfoHolder::Instance->currentLevel(), *GameEventController::Instance);
+    StartBoardOnFirstFrame(board, true);
     board.board->millisecondClock = [this] { return now += 0.05; };
   }
   void ViewWillDisappear() override {
@@ -47,7 +49,7 @@ class MainScenePlay : public ProgressScene {
  protected:
   void SetUp() override {
     ProgressScene::SetUp();
-    ResetFlowStatics();
+    ResetGameGlobals();
     content.WriteCatalogue({{"en", kTwelveLevelCatalogue}});
     std::string levels;
     for (int i = 1; i <= 12; ++i) levels += "TOP;TEN#Level " + std::to_string(i) + "\n";
@@ -59,14 +61,14 @@ class MainScenePlay : public ProgressScene {
             "video_reward_coins": 25, "chapter_reward_coins": 50, "brilliance_number": [5], "Update": {}})");
     GameConfig::InstallConfigSource();
     Random::InitState(testing::TestSeed());
-    RegisterGameScenes();
-    RegisterScreenBuilder(SceneType::GamePlay,
-                          [this](SceneObject* screen) { play = screen->AddComponent<BoardScreen>(); });
+    GameComposition composition;
+    composition.screens[SceneIndex(SceneType::GamePlay)] = [this](SceneObject* screen) {
+      play = screen->AddComponent<BoardScreen>();
+    };
+    ComposeGame(composition);
   }
   void TearDown() override {
-    GameConfig::config = nullptr;
-    ClearScreenBuilders();
-    ResetFlowStatics();
+    ResetGameGlobals();
     ProgressScene::TearDown();
   }
   void Run(float seconds) {
@@ -120,6 +122,10 @@ TEST_F(MainScenePlay, HintsAreChargedAndFoundBonusWordsStayWithTheirLevel) {
     SCOPED_TRACE("level " + std::to_string(level));
     ShowPlayScreen();
     ASSERT_EQ(GameInfoHolder::Instance->currentLevel()->order, level);
+    // The board sits under the play screen and meets the scene's listeners on its one hub.
+    EXPECT_EQ(play->board.root->parent(), play->gameObject);
+    EXPECT_EQ(play->board.hub, GameEventController::Instance);
+    EXPECT_EQ(SceneObject::FindObjectsOfType<GameEventController>(true).size(), 1u);
     const float before = GameData::Instance->CoinBalance();
     Key(KeyCode::H);
     Run(1.5);

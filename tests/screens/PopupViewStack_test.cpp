@@ -33,12 +33,12 @@ class PopupStack : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::UseInMemory();
-    ResetFlowStatics();
+    ResetGameGlobals();
     stack = SceneObject::Create("PopupViewStack")->AddComponent<PopupViewStack>();
     subs += stack->onPopupViewOnScreen.Subscribe([this] { events.push_back("on screen"); });
     subs += stack->onPopupViewClear.Subscribe([this] { events.push_back("clear"); });
   }
-  void TearDown() override { ResetFlowStatics(); }
+  void TearDown() override { ResetGameGlobals(); }
   TestPopup* Show(const std::string& name) {
     SceneObject* o = SceneObject::Create(name);
     o->SetActive(false);

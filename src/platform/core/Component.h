@@ -8,7 +8,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace tavlo {
 

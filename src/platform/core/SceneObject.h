@@ -139,8 +139,6 @@ void DontDestroyOnLoad(SceneObject* object);
 
 // Copies `original` with its subtree and every component that can be copied, under `parent`.
 SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr);
-// Creates the template registered under `resourcePath` (Resources::RegisterTemplate) under `parent`.
-SceneObject* Instantiate(const std::string& resourcePath, SceneObject* parent = nullptr);
 template <class T>
 T* Instantiate(const T* originalComponent, SceneObject* parent = nullptr) {
   if (!originalComponent || !originalComponent->gameObject) return nullptr;

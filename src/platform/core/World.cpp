@@ -6,8 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/resources/Resources.h"
-#include "platform/schedule/Scheduler.h"
+#include "platform/core/Scheduler.h"
 
 namespace tavlo {
 namespace {
@@ -363,13 +362,6 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
   }
   SceneBuild build;
   return CloneTree(original, parent, true);
-}
-
-SceneObject* Instantiate(const std::string& resourcePath, SceneObject* parent) {
-  auto builder = Resources::GetTemplate(resourcePath);
-  if (!builder) return nullptr;
-  SceneBuild build;
-  return builder(parent);
 }
 
 }  // namespace tavlo

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace tavlo {
 namespace fs = std::filesystem;
@@ -296,6 +297,13 @@ void Resources::Reset() {
   state.clips.clear();
   state.placeholderClips.clear();
   state.templates.clear();
+}
+
+SceneObject* Instantiate(const std::string& resourcePath, SceneObject* parent) {
+  auto builder = Resources::GetTemplate(resourcePath);
+  if (!builder) return nullptr;
+  SceneBuild build;
+  return builder(parent);
 }
 
 }  // namespace tavlo

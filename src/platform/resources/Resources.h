@@ -83,4 +83,8 @@ class Resources {
   static constexpr uintmax_t kMaxFileBytes = uintmax_t{512} << 20;
 };
 
+// Creates the template registered under `resourcePath` (Resources::RegisterTemplate) under `parent`.
+// It lives here, not beside the other Instantiate, because the scene tree knows nothing of resources.
+SceneObject* Instantiate(const std::string& resourcePath, SceneObject* parent = nullptr);
+
 }  // namespace tavlo

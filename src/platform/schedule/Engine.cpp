@@ -9,7 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/schedule/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "platform/tween/Tween.h"
 
 namespace tavlo {

@@ -47,6 +47,10 @@ struct PrefsState {
   uint64_t triesStarted = 0;
   uint64_t lastRefusedTry = 0;
   bool hurry = false;  // a Flush waits: try now, not after the pause
+  // Open Batch scopes, and what they changed so far; handed to Submit as one when the count drops
+  // to 0.
+  int batchDepth = 0;
+  PrefsChanges batched;
   bool stop = false;
   std::condition_variable wake;      // to the writer
   std::condition_variable progress;  // to Flush: a try ended
@@ -132,6 +136,10 @@ void RunWriter(PrefsState& state) {
 
 // Caller holds the mutex, and the cache already shows `change`.
 void Submit(PrefsState& state, PrefsChanges change, const std::string& what) {
+  if (state.batchDepth > 0) {
+    state.batched.Add(std::move(change));
+    return;
+  }
   PrefsBackend& backend = *state.backend;
   if (backend.readOnly()) {
     // Kept so that Close can report what this run could not save.
@@ -170,6 +178,9 @@ bool FlushLocked(PrefsState& state, std::unique_lock<std::mutex>& lock, Clock::t
 // Caller holds the mutex through `lock`. Writes what is queued for the current backend, within
 // kCloseWait, and stops the writer; what could not be written is reported as lost.
 void Retire(PrefsState& state, std::unique_lock<std::mutex>& lock) {
+  // A store swapped inside a batch: what the batch changed so far belongs to the old store.
+  if (state.backend && !state.batched.empty()) state.pending.Add(std::move(state.batched));
+  state.batched = PrefsChanges();
   if (!state.backend) return;
   FlushLocked(state, lock, Clock::now() + PlayerPrefs::kCloseWait);
   state.StopWriter(lock);
@@ -242,6 +253,23 @@ T Read(std::string_view key, T def) {
 }
 
 }  // namespace
+
+PlayerPrefs::Batch::Batch() {
+  PrefsState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  ++state.batchDepth;
+}
+
+PlayerPrefs::Batch::~Batch() {
+  PrefsState& state = State();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (--state.batchDepth > 0 || state.batched.empty()) return;
+  PrefsChanges changes = std::move(state.batched);
+  state.batched = PrefsChanges();
+  const std::string what = "store " + std::to_string(changes.size()) + " changes made together";
+  Backend(state, lock);
+  Submit(state, std::move(changes), what);
+}
 
 bool PlayerPrefs::Open(const std::string& path) {
   std::unique_ptr<SqlitePrefsBackend> backend = SqlitePrefsBackend::Open(path);

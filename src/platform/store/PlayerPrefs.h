@@ -26,6 +26,18 @@ namespace tavlo {
 // file; a second writer's changes are not seen until the next Open.
 class PlayerPrefs {
  public:
+  // While one is alive, Set/Delete go to the cache at once (reads see them) but reach the store
+  // together, as one transaction, when the outermost one ends: a kill in between keeps all of
+  // them or none. A Batch opened inside another joins it. Meant for the game's thread; a change
+  // another thread makes meanwhile joins the open batch too.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
   static constexpr const char* kDefaultFileName = "prefs.sqlite";
 
   // Opens (creating) the SQLite store at `path`. A store that can be read but not written is

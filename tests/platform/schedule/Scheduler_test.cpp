@@ -10,7 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/schedule/Engine.h"
-#include "platform/schedule/Scheduler.h"
+#include "platform/core/Scheduler.h"
 
 namespace tavlo {
 namespace {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefsBackend.h"
@@ -323,6 +325,105 @@ TEST(PlayerPrefs, UnlistableBackendIsNotWrittenTo) {
   PlayerPrefs::SetInt("coins", 0);
   EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 0);
   EXPECT_EQ(*writes, 0);
+}
+
+// Records every transaction it is given; refuses them all, as a full disk would, while `failing`.
+class RecordingBackend : public MemoryPrefsBackend {
+ public:
+  explicit RecordingBackend(std::shared_ptr<std::vector<PrefsChanges>> writes) : writes_(std::move(writes)) {}
+  std::atomic<bool> failing{false};
+  PrefsWrite Write(const PrefsChanges& changes, std::chrono::steady_clock::time_point deadline) override {
+    writes_->push_back(changes);
+    if (failing) return PrefsWrite::Refused;
+    return MemoryPrefsBackend::Write(changes, deadline);
+  }
+  std::string lastError() const override { return failing ? "disk is full" : ""; }
+
+ private:
+  std::shared_ptr<std::vector<PrefsChanges>> writes_;
+};
+
+std::vector<std::string> KeysOf(const PrefsChanges& changes) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : changes.keys) keys.push_back(key);
+  return keys;
+}
+
+// The store for one test: a recording backend installed, the transactions it was given.
+struct Recorded {
+  StoreSandbox sandbox;
+  std::shared_ptr<std::vector<PrefsChanges>> writes = std::make_shared<std::vector<PrefsChanges>>();
+  RecordingBackend* backend = nullptr;
+  Recorded() {
+    auto owned = std::make_unique<RecordingBackend>(writes);
+    backend = owned.get();
+    PlayerPrefs::SetBackend(std::move(owned));
+  }
+};
+
+TEST(PlayerPrefsBatch, ChangesAreReadAtOnceAndReachTheStoreAsOneWrite) {
+  Recorded store;
+  auto& writes = store.writes;
+  RecordingBackend* backend = store.backend;
+  PlayerPrefs::SetString("gone", "x");
+  ASSERT_EQ(writes->size(), 1u);
+  writes->clear();
+  {
+    PlayerPrefs::Batch batch;
+    PlayerPrefs::SetInt("coins", 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 7);
+    {
+      PlayerPrefs::Batch inner;  // joins the outer one
+      PlayerPrefs::SetString("layout", "CAT");
+      PlayerPrefs::DeleteKey("gone");
+    }
+    EXPECT_TRUE(writes->empty()) << "an inner scope ending writes nothing";
+    EXPECT_EQ(PlayerPrefs::GetString("layout"), "CAT");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    PlayerPrefs::SetInt("coins", 5);  // the newer value of a key wins
+    EXPECT_EQ(backend->Get("coins"), std::nullopt);
+  }
+  ASSERT_EQ(writes->size(), 1u);
+  EXPECT_EQ(KeysOf(writes->front()), (std::vector<std::string>{"coins", "gone", "layout"}));
+  EXPECT_EQ(backend->Get("coins"), PrefValue(5));
+  EXPECT_EQ(backend->Get("layout"), PrefValue(std::string("CAT")));
+  EXPECT_EQ(backend->Get("gone"), std::nullopt);
+
+  // Outside a batch every change is its own write again.
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetInt("b", 2);
+  EXPECT_EQ(writes->size(), 3u);
+}
+
+TEST(PlayerPrefsBatch, ARefusedBatchLandsWholeOrNotAtAll) {
+  Recorded store;
+  auto& writes = store.writes;
+  RecordingBackend* backend = store.backend;
+  PlayerPrefs::SetInt("coins", 100);
+  PlayerPrefs::SetInt("hinted", 0);
+  writes->clear();
+
+  backend->failing = true;
+  LogCapture log;
+  {
+    PlayerPrefs::Batch batch;
+    PlayerPrefs::SetInt("hinted", 1);
+    PlayerPrefs::SetInt("coins", 90);
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 90);
+  EXPECT_FALSE(PlayerPrefs::CanSave());
+  EXPECT_EQ(backend->Get("coins"), PrefValue(100));
+  EXPECT_EQ(backend->Get("hinted"), PrefValue(0));
+  PlayerPrefs::SetInt("other", 3);  // queued behind the batch
+
+  backend->failing = false;
+  EXPECT_TRUE(PlayerPrefs::Flush(std::chrono::seconds(10)));
+  EXPECT_EQ(backend->Get("coins"), PrefValue(90));
+  EXPECT_EQ(backend->Get("hinted"), PrefValue(1));
+  EXPECT_EQ(backend->Get("other"), PrefValue(3));
+  // No transaction the store was offered held one of the pair without the other.
+  for (const PrefsChanges& w : *writes)
+    EXPECT_EQ(w.keys.count("coins"), w.keys.count("hinted")) << ::testing::PrintToString(KeysOf(w));
 }
 
 }  // namespace

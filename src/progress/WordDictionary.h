@@ -50,7 +50,8 @@ using BonusWordSet = std::unordered_set<std::string>;
 // Scene singleton of the main scene. When created it reads the bonus words of the current language,
 // starts the worker that builds the set, loads the meaning table, and answers the word check
 // (BonusWordCheck). It starts after the current-level holder (kExecutionOrder), so its language
-// handler runs after the level list's, the catalogue's and the holder's.
+// handler runs after the level list's, the catalogue's and the holder's. It lives with the progress
+// store, not the content, because it keeps the player's found bonus words in the store's keys.
 //
 // Threads: the set is built on a worker under lockInitBonusWord and published with one pointer
 // assignment (SharedSnapshot); Match reads it on the main thread without the lock. Builds serialise on the

@@ -1,5 +1,5 @@
 // Reading the bonus words and meanings, building the bonus-word set off the main thread, the found list.
-#include "content/WordDictionary.h"
+#include "progress/WordDictionary.h"
 
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TextCase.h"
 #include "progress/GameData.h"
-#include "screens/GameEventController.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 

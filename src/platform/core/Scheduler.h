@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/schedule/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace tavlo {
 

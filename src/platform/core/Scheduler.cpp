@@ -1,5 +1,5 @@
 // Timers and routine resumption; also the Behaviour methods that start and stop them.
-#include "platform/schedule/Scheduler.h"
+#include "platform/core/Scheduler.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,0 +1,90 @@
+// Wires the game together: the services of the loading, main and board-only scenes and the hooks.
+#include "GameComposition.h"
+
+#include "board/ColorConfig.h"
+#include "content/ChapterData.h"
+#include "content/LevelData.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "progress/GUIDateTime.h"
+#include "progress/GameConfig.h"
+#include "progress/GameData.h"
+#include "progress/GameInfoHolder.h"
+#include "progress/GameSetting.h"
+#include "progress/PlayerCoinManager.h"
+#include "progress/WordDictionary.h"
+#include "screens/ApplicationController.h"
+#include "screens/GameController.h"
+#include "screens/LoadingScene.h"
+#include "screens/PopupViewStack.h"
+#include "uikit/GUIEventHandler.h"
+#include "uikit/GameEventController.h"
+
+namespace tavlo {
+
+namespace {
+
+template <class T>
+T* Singleton(const char* name, SceneObject* parent) {
+  return SceneObject::Create(name, parent)->AddComponent<T>();
+}
+
+// The scene singletons the board and the screens charge, credit and colour through: the UI event hub
+// (videos, ratings), the coin manager and the series colours.
+void BuildSceneServices(SceneObject* parent) {
+  Singleton<GUIEventHandler>("GUIEventHandler", parent);
+  Singleton<PlayerCoinManager>("PlayerCoinManager", parent);
+  Singleton<ColorConfig>("ColorConfig", parent);
+}
+
+void WireHooks() {
+  LoadingScene::hooks.fetchConfiguration = []() -> Routine {
+    if (GameConfig::Instance) co_await GameConfig::Instance->downloadCor();
+  };
+  // The configuration holder's share of the start-up duties: the culture choice and the network check.
+  LoadingScene::hooks.startUp = [](bool isNewUser) {
+    GameConfig::SetInvariantCulture(isNewUser);
+    if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
+  };
+  ApplicationController::hooks.configReady = GameConfig::IsReady;
+}
+
+}  // namespace
+
+void BuildLoadingServices(SceneObject* parent) { Singleton<GameConfig>("GameConfig", parent); }
+
+void BuildMainServices(SceneObject* parent) {
+  // Publish in Awake and start in their execution orders: the level list, the catalogue, the level in
+  // progress, the bonus-word dictionary (so their language handlers run in that order), then the hub
+  // (which starts first of all so its listeners run ahead of the board's).
+  Singleton<LevelData>("LevelData", parent);
+  Singleton<ChapterData>("ChapterData", parent);
+  Singleton<GameData>("GameData", parent);
+  Singleton<GameInfoHolder>("GameInfoHolder", parent);
+  Singleton<WordDictionary>("WordDictionary", parent);
+  Singleton<GUIDateTime>("GUIDateTime", parent);
+  Singleton<GameSetting>("GameSetting", parent);
+  Singleton<GameEventController>("GameEventController", parent);
+  Singleton<GameController>("GameController", parent);
+  Singleton<ApplicationController>("ApplicationController", parent);
+  // Pop-ups shown in the main scene join this stack; the back key and the board's gesture gate follow it.
+  Singleton<PopupViewStack>("PopupViewStack", parent);
+  BuildSceneServices(parent);
+}
+
+void BuildBoardOnlyServices(SceneObject* parent) {
+  // No loading scene runs first: the document in force is read here, before anything asks a price.
+  Singleton<GameConfig>("GameConfig", parent)->UpdateAppEditor("");
+  Singleton<GameData>("GameData", parent);
+  BuildSceneServices(parent);
+  Singleton<WordDictionary>("WordDictionary", parent);
+}
+
+void ComposeGame(const GameComposition& composition) {
+  WireHooks();
+  SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(BuildLoadingServices); });
+  SceneManager::RegisterScene(
+      kMainSceneName, [screens = composition.screens] { BuildMainScene(BuildMainServices, screens); });
+}
+
+}  // namespace tavlo

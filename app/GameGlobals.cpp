@@ -1,0 +1,56 @@
+// The reset of the game's process-wide state, layer by layer.
+#include "GameGlobals.h"
+
+#include "audio/SoundManager.h"
+#include "board/TavloLetterLayout.h"
+#include "content/BonusWordCheck.h"
+#include "content/LanguageService.h"
+#include "content/LevelData.h"
+#include "platform/input/Input.h"
+#include "progress/GameConfig.h"
+#include "progress/GameData.h"
+#include "progress/GameInfoHolder.h"
+#include "progress/ScreenFlags.h"
+#include "progress/WordDictionary.h"
+#include "screens/ApplicationController.h"
+#include "screens/GameController.h"
+#include "screens/LoadingScene.h"
+#include "screens/SceneStateMachines.h"
+
+namespace tavlo {
+
+void ResetGameGlobals() {
+  // Content.
+  LanguageService::Reset();
+  BonusWordCheck::Reset();
+  LevelData::triviaSwitch = nullptr;
+  WordDictionary::beforeWorkerBuild = nullptr;
+  // Progress and configuration.
+  GameConfig::config = nullptr;
+  GameConfig::processed = false;
+  GameConfig::IsInstallPlay = false;
+  GameConfig::IsShowTestBtn = false;
+  GameConfig::CurrentCulture = "en-US";
+  GameData::configSource = nullptr;
+  GameData::curGameMode = GameMode::Normal;
+  GameInfoHolder::markDailyLevelDone = nullptr;
+  HomeViewFlags::isBackFormDaily = false;
+  ChapterSelectFlags::FinishSeries = false;
+  ChapterSelectFlags::FinishChapter = false;
+  // Board and audio.
+  TavloLetterLayout::isSceneInAnimPlay = false;
+  SoundManager::effectRequested = nullptr;
+  // Screens.
+  PlayStateMachine::isTestGameMode = false;
+  ApplicationController::hooks = {};
+  ApplicationController::AboutToQuit = false;
+  ApplicationController::applicationPauseByAd = false;
+  GameController::playSoundEffect = nullptr;
+  GameController::playLevelTitleAnimation = nullptr;
+  LoadingScene::hooks = {};
+  LoadingScene::IsInstallPlay = false;
+  // The application controller turns multi-touch off when it starts.
+  Input::multiTouchEnabled = true;
+}
+
+}  // namespace tavlo
