@@ -8,7 +8,6 @@
 #include "GameComposition.h"
 #include "board/BoardScene.h"
 #include "content/LanguageService.h"
-#include "progress/WordDictionary.h"
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -17,6 +16,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqlitePrefsBackend.h"
 #include "platform/ui/Canvas.h"
+#include "progress/WordDictionary.h"
 #include "screens/LanguageDilogController.h"
 #include "screens/PopupViewStack.h"
 

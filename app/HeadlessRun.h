@@ -18,6 +18,7 @@ void SleepRealSeconds(double seconds);
 // the system asks to quit; false then. While a download is under way the frames keep to real time
 // (`sleep` fills what is left of each step), so a server's answer can arrive within the run's time as
 // it would in the window; otherwise they run as fast as they can.
-bool RunHeadlessFrames(HeadlessEngine& headless, const Options& options, const RealSleep& sleep = SleepRealSeconds);
+bool RunHeadlessFrames(HeadlessEngine& headless, const Options& options,
+                       const RealSleep& sleep = SleepRealSeconds);
 
 }  // namespace tavlo

@@ -11,16 +11,16 @@
 namespace tavlo {
 
 struct Options {
-  std::string dataDir;                   // --data-dir: where the player's data lives
-  std::string assetsDir;                 // --assets: packaged content (default: found by FindAssetsRoot)
-  std::vector<std::string> settings;     // --set key=value, in order
-  bool headless = false;                 // --headless
-  int width = 540;                       // --size WxH: the window's size in pixels
+  std::string dataDir;                // --data-dir: where the player's data lives
+  std::string assetsDir;              // --assets: packaged content (default: found by FindAssetsRoot)
+  std::vector<std::string> settings;  // --set key=value, in order
+  bool headless = false;              // --headless
+  int width = 540;                    // --size WxH: the window's size in pixels
   int height = 960;
-  std::string screenshot;                // --screenshot FILE: write the frame after --after seconds, then quit
-  double after = 0;                      // --after SECONDS of game time
-  double seconds = 5;                    // --seconds: how long a headless run lasts
-  std::optional<uint64_t> seed;          // --seed: fixes the random generator
+  std::string screenshot;        // --screenshot FILE: write the frame after --after seconds, then quit
+  double after = 0;              // --after SECONDS of game time
+  double seconds = 5;            // --seconds: how long a headless run lasts
+  std::optional<uint64_t> seed;  // --seed: fixes the random generator
   // --language CODE: the language to start in ("en", "de", ... "th"), stored as the picker stores it.
   std::optional<LanguageType> language;
   // --board-only LEVEL: the board of one level without the screens around it. LEVEL is a level

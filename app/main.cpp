@@ -41,7 +41,8 @@ namespace {
 // level file.
 std::shared_ptr<WordLevel> LoadBoardLevel(const std::string& choice, std::string& error) {
   auto number = [](const std::string& text, int& out) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     out = std::stoi(text);
     return out >= 1;
   };

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "content/DecryptLevelDataTool.h"
-#include "progress/WordDictionary.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Settings.h"
+#include "progress/WordDictionary.h"
 
 namespace {
 

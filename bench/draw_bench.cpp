@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
@@ -22,7 +22,8 @@ void BuildBusyScene() {
   SceneObject* root = SceneObject::Create("Busy");
   root->AddComponent<Canvas>();
   root->rectTransform()->Stretch();
-  const char* art[] = {"art:block?color=#F5B041", "art:coin", "art:plate?color=#FFFFFF", "art:circle?color=#5DADE2"};
+  const char* art[] = {"art:block?color=#F5B041", "art:coin", "art:plate?color=#FFFFFF",
+                       "art:circle?color=#5DADE2"};
   for (int i = 0; i < 120; ++i) {
     SceneObject* o = SceneObject::Create("Image", root);
     RectTransform* rt = o->rectTransform();
@@ -37,7 +38,9 @@ void BuildBusyScene() {
     rt->anchoredPosition = {-270.f + (i % 3) * 270.f, -650.f + (i / 3) * 140.f};
     rt->sizeDelta = {260, 60};
     Text* t = o->AddComponent<Text>();
-    t->text = i % 3 == 0 ? "Впечатляющий!" : i % 3 == 1 ? "印象的! 良い!" : "<size=30>Level</size> " + std::to_string(i + 1);
+    t->text = i % 3 == 0   ? "Впечатляющий!"
+              : i % 3 == 1 ? "印象的! 良い!"
+                           : "<size=30>Level</size> " + std::to_string(i + 1);
     t->fontSize = 40;
     t->alignment = TextAnchor::MiddleCenter;
   }

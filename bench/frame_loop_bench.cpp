@@ -46,8 +46,7 @@ void BM_BuildAndDestroyScene(benchmark::State& state) {
     {
       SceneBuild build;
       root = SceneObject::Create("screen");
-      for (int i = 0; i < state.range(0); ++i)
-        SceneObject::Create("item", root)->AddComponent<Spinner>();
+      for (int i = 0; i < state.range(0); ++i) SceneObject::Create("item", root)->AddComponent<Spinner>();
     }
     Destroy(root);
     engine.Step(1.0 / 60.0);

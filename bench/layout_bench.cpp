@@ -1,4 +1,5 @@
-// Layout generation over the packaged English levels (or the fixtures): per-level median and 99th percentile, and the relaxed share.
+// Layout generation over the packaged English levels (or the fixtures): per-level median and 99th percentile,
+// and the relaxed share.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,11 +25,13 @@ WordLevelList LoadCorpus() {
   WordLevelList levels;
   Settings::LoadFile((std::filesystem::path(TAVLO_ASSETS_DIR) / "settings.json").string());
   std::string packaged;
-  if (Resources::Exists("Data/Level/en_level") && DecryptLevelDataTool::UnzipFile("Data/Level/en_level", packaged) &&
+  if (Resources::Exists("Data/Level/en_level") &&
+      DecryptLevelDataTool::UnzipFile("Data/Level/en_level", packaged) &&
       LevelData::ParseNormalLevels(packaged, levels) && !levels.empty())
     return levels;
   levels.clear();
-  std::filesystem::path dir = std::filesystem::path(TAVLO_ASSETS_DIR) / ".." / "tests" / "fixtures" / "levels";
+  std::filesystem::path dir =
+      std::filesystem::path(TAVLO_ASSETS_DIR) / ".." / "tests" / "fixtures" / "levels";
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
@@ -63,7 +66,9 @@ void BM_LayoutGeneration(benchmark::State& state) {
     relaxed += board->lastLayoutReport.relaxedFullRatio || board->lastLayoutReport.relaxedOtherWord ? 1 : 0;
   }
   std::sort(times.begin(), times.end());
-  auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * (times.size() - 1)))]; };
+  auto at = [&](double q) {
+    return times[std::min(times.size() - 1, static_cast<size_t>(q * (times.size() - 1)))];
+  };
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
   state.counters["relaxed_share"] = static_cast<double>(relaxed) / static_cast<double>(times.size());

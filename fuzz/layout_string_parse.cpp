@@ -69,14 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What is accepted can be put on the board as it stands: every word once, under its own index,
     // one cell per letter, every cell inside the grid and none taken twice.
     if (layout->words.size() != level.words.size()) Fail("accepted a wrong number of words", text);
-    if (layout->colorIndex < 0 || layout->colorIndex > 16) Fail("accepted a colour counter out of range", text);
+    if (layout->colorIndex < 0 || layout->colorIndex > 16)
+      Fail("accepted a colour counter out of range", text);
     std::set<int> indices;
     std::set<std::pair<int, int>> cells;
     for (const auto& w : layout->words) {
-      if (w.index < 0 || w.index >= static_cast<int>(level.words.size())) Fail("accepted a word index out of range", text);
+      if (w.index < 0 || w.index >= static_cast<int>(level.words.size()))
+        Fail("accepted a word index out of range", text);
       if (!indices.insert(w.index).second) Fail("accepted a word twice", text);
       if (w.word != level.words[static_cast<size_t>(w.index)]) Fail("accepted another word", text);
-      if (w.cells.size() != level.letters[static_cast<size_t>(w.index)].size()) Fail("accepted a wrong cell count", text);
+      if (w.cells.size() != level.letters[static_cast<size_t>(w.index)].size())
+        Fail("accepted a wrong cell count", text);
       for (const auto& c : w.cells) {
         if (c.row < 0 || c.row >= level.rows || c.column < 0 || c.column >= level.columns)
           Fail("accepted a cell outside the grid", text);

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "progress/WordDictionary.h"
 #include "platform/core/Log.h"
+#include "progress/WordDictionary.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tavlo::Debug::SetQuiet(true);

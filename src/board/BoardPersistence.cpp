@@ -56,13 +56,14 @@ std::optional<int> ParseStoredInt(std::string_view text) {
   return value;
 }
 
-std::optional<StoredLayout> ParseLayoutString(std::string_view text, const std::vector<std::string>& levelWords,
-                                              const std::vector<std::vector<std::string>>& wordLetters, int rows,
-                                              int columns, std::string* why) {
+std::optional<StoredLayout> ParseLayoutString(std::string_view text,
+                                              const std::vector<std::string>& levelWords,
+                                              const std::vector<std::vector<std::string>>& wordLetters,
+                                              int rows, int columns, std::string* why) {
   const std::vector<std::string_view> parts = SplitKeepEmpty(text, ';');
   if (parts.size() != levelWords.size() + 1) {
-    Fail(why, std::to_string(parts.size() - 1) + " entries for a level of " + std::to_string(levelWords.size()) +
-                  " words");
+    Fail(why, std::to_string(parts.size() - 1) + " entries for a level of " +
+                  std::to_string(levelWords.size()) + " words");
     return std::nullopt;
   }
   StoredLayout layout;
@@ -120,12 +121,14 @@ std::optional<StoredLayout> ParseLayoutString(std::string_view text, const std::
       }
       StoredLayoutCell cell{*n[0] == 1, *n[1] == 1, *n[2], *n[3]};
       if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= columns) {
-        Fail(why, "cell (" + std::to_string(cell.row) + ", " + std::to_string(cell.column) + ") lies outside the " +
-                      std::to_string(rows) + " x " + std::to_string(columns) + " grid");
+        Fail(why, "cell (" + std::to_string(cell.row) + ", " + std::to_string(cell.column) +
+                      ") lies outside the " + std::to_string(rows) + " x " + std::to_string(columns) +
+                      " grid");
         return std::nullopt;
       }
       if (!taken.insert({cell.row, cell.column}).second) {
-        Fail(why, "cell (" + std::to_string(cell.row) + ", " + std::to_string(cell.column) + ") holds two letters");
+        Fail(why, "cell (" + std::to_string(cell.row) + ", " + std::to_string(cell.column) +
+                      ") holds two letters");
         return std::nullopt;
       }
       entry.cells.push_back(cell);
@@ -177,7 +180,8 @@ void TavloLetterLayout::SaveLayout() {
   layout.colorIndex = colorIndex;
   for (const auto& [w, blocks] : wordLayoutDic) {
     if (w < 0 || w >= static_cast<int>(levelWords.size())) {
-      Debug::LogError(std::string(kLog) + "word " + std::to_string(w) + " has blocks but no word; layout not saved");
+      Debug::LogError(std::string(kLog) + "word " + std::to_string(w) +
+                      " has blocks but no word; layout not saved");
       return;
     }
     StoredLayoutWord entry{levelWords[static_cast<size_t>(w)], w, {}};
@@ -292,7 +296,8 @@ void TavloLetterLayout::LoadWordCorlor() {
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::optional<int> w = ParseStoredInt(entries[i]);
     if (!w) {
-      Debug::LogWarning(std::string(kLog) + "word colour entry " + Quoted(entries[i]) + " is not a word index");
+      Debug::LogWarning(std::string(kLog) + "word colour entry " + Quoted(entries[i]) +
+                        " is not a word index");
       continue;
     }
     wordColorDic.emplace(*w, static_cast<int>(i));  // a repeated index keeps its first colour
@@ -301,7 +306,9 @@ void TavloLetterLayout::LoadWordCorlor() {
 
 void TavloLetterLayout::SaveRevalWord() { PlayerPrefs::SetInt(GameData::TavloWholeWordKey(), revealIndex); }
 
-bool TavloLetterLayout::HasStoredWholeWord() const { return PlayerPrefs::HasKey(GameData::TavloWholeWordKey()); }
+bool TavloLetterLayout::HasStoredWholeWord() const {
+  return PlayerPrefs::HasKey(GameData::TavloWholeWordKey());
+}
 
 bool TavloLetterLayout::GetIsWholeWordShowOnLoad() {
   const bool stored = HasStoredWholeWord();

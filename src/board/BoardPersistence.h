@@ -32,9 +32,10 @@ struct StoredLayout {
 // blocks show them) on a used area of rows × columns. Accepted only when every word of the level
 // appears once, under its own index, with one cell per letter, every cell inside the used area and
 // no cell taken twice; otherwise nullopt, with the reason in `why`.
-std::optional<StoredLayout> ParseLayoutString(std::string_view text, const std::vector<std::string>& levelWords,
-                                              const std::vector<std::vector<std::string>>& wordLetters, int rows,
-                                              int columns, std::string* why = nullptr);
+std::optional<StoredLayout> ParseLayoutString(std::string_view text,
+                                              const std::vector<std::string>& levelWords,
+                                              const std::vector<std::vector<std::string>>& wordLetters,
+                                              int rows, int columns, std::string* why = nullptr);
 
 std::string FormatLayoutString(const StoredLayout& layout);
 

@@ -49,8 +49,10 @@ struct Booster {
   const char* sound;
   void (PlayerCoinManager::*charge)();
 };
-constexpr Booster kHint{"hint", CanHint, &GameEventController::FailToHint, "hint", &PlayerCoinManager::PlayerUseAHint};
-constexpr Booster kFan{"whole word", CanFan, &GameEventController::FailToFan, "hint", &PlayerCoinManager::PlayerUseAFan};
+constexpr Booster kHint{"hint", CanHint, &GameEventController::FailToHint, "hint",
+                        &PlayerCoinManager::PlayerUseAHint};
+constexpr Booster kFan{"whole word", CanFan, &GameEventController::FailToFan, "hint",
+                       &PlayerCoinManager::PlayerUseAFan};
 constexpr Booster kShuffle{"shuffle", CanShuffle, &GameEventController::FailToShuffle, "shuffle",
                            &PlayerCoinManager::PlayerUseAShuffle};
 
@@ -71,7 +73,8 @@ bool UseBooster(const Booster& booster, Act&& act, Save&& save) {
     (coins->*booster.charge)();
   } else {
     // Without the coin manager a booster would be free; that is a set-up fault, so it is logged.
-    Debug::LogError(std::string("[TavloLetterLayout] no coin manager: the ") + booster.name + " was not charged");
+    Debug::LogError(std::string("[TavloLetterLayout] no coin manager: the ") + booster.name +
+                    " was not charged");
   }
   save();
   return true;

@@ -24,7 +24,8 @@ bool ColorUtils::TryParseHtml(const std::string& text, Color& out) {
   if (text.size() != 8) return false;
   int bytes[4];
   for (int i = 0; i < 4; ++i) {
-    const int hi = HexDigit(text[static_cast<size_t>(2 * i)]), lo = HexDigit(text[static_cast<size_t>(2 * i + 1)]);
+    const int hi = HexDigit(text[static_cast<size_t>(2 * i)]),
+              lo = HexDigit(text[static_cast<size_t>(2 * i + 1)]);
     if (hi < 0 || lo < 0) return false;
     bytes[i] = hi * 16 + lo;
   }
@@ -83,7 +84,8 @@ void ColorConfig::InitDictionary() {
     }
   }
   const auto& themes = ThemeColorTexts();
-  for (size_t k = 0; k < sceneName.size() && k < themes.size(); ++k) themeColorDic.emplace(sceneName[k], themes[k]);
+  for (size_t k = 0; k < sceneName.size() && k < themes.size(); ++k)
+    themeColorDic.emplace(sceneName[k], themes[k]);
 }
 
 std::string ColorConfig::getThemeColor(const std::string& name) const {
@@ -127,7 +129,9 @@ bool ColorConfig::textColorShouldBeDeepBlueForSeries(const WordSeries* series) c
   return std::find(specialSeriesList.begin(), specialSeriesList.end(), position) != specialSeriesList.end();
 }
 
-bool ColorConfig::textColorShouldBeDeepBlue() const { return textColorShouldBeDeepBlueForSeries(CurrentSeries()); }
+bool ColorConfig::textColorShouldBeDeepBlue() const {
+  return textColorShouldBeDeepBlueForSeries(CurrentSeries());
+}
 
 Color ColorConfig::currentSeriesTextColor() {
   const WordSeries* series = CurrentSeries();

@@ -133,7 +133,9 @@ void LetterGesture::OnDisable() {
 
 TavloLetter* LetterGesture::letter() const { return GetComponent<TavloLetter>(); }
 
-float LetterGesture::RollBackStep(int count) { return count > 0 ? std::min(0.03f, 0.5f / static_cast<float>(count)) : 0.03f; }
+float LetterGesture::RollBackStep(int count) {
+  return count > 0 ? std::min(0.03f, 0.5f / static_cast<float>(count)) : 0.03f;
+}
 
 void LetterGesture::AddLetter(TavloLetter* block) {
   TavloLetterLayout::selectedLetters.push_back(block);
@@ -161,8 +163,8 @@ void LetterGesture::OnPress() {
   if (GestureController::Instance) GestureController::Instance->Pressed = true;
   // A press normally starts a new selection; one left over from a release that went unseen (the
   // gate was locked) would otherwise join this swipe.
-  if (std::find(TavloLetterLayout::selectedLetters.begin(), TavloLetterLayout::selectedLetters.end(), block) !=
-      TavloLetterLayout::selectedLetters.end())
+  if (std::find(TavloLetterLayout::selectedLetters.begin(), TavloLetterLayout::selectedLetters.end(),
+                block) != TavloLetterLayout::selectedLetters.end())
     return;
   AddLetter(block);
   PlayLetterSound(0);
@@ -181,7 +183,8 @@ void LetterGesture::OnEnter() {
     const LetterVertex* last = selection.back() ? selection.back()->myLetterVertex : nullptr;
     const LetterVertex* cell = block->myLetterVertex;
     if (!last || !cell) return;
-    if (std::find(last->connectedVertex.begin(), last->connectedVertex.end(), cell) == last->connectedVertex.end())
+    if (std::find(last->connectedVertex.begin(), last->connectedVertex.end(), cell) ==
+        last->connectedVertex.end())
       return;
   }
   AddLetter(block);
@@ -222,7 +225,8 @@ Routine LetterGesture::DeleteLetter(TavloLetter* target) {
   const float d = RollBackStep(static_cast<int>(selection.size()));
   while (!selection.empty() && selection.back() != target) {
     PickupedLetterHandler* handler = PickupedLetterHandler::Instance;
-    const int picked = handler ? static_cast<int>(handler->pickupedWords.size()) : static_cast<int>(selection.size());
+    const int picked =
+        handler ? static_cast<int>(handler->pickupedWords.size()) : static_cast<int>(selection.size());
     PlayLetterSound(((picked - 1) % 8 + 8) % 8);
     TavloLetter* top = selection.back();
     selection.pop_back();

@@ -17,7 +17,8 @@ struct GradientColor {
   Color GetPlayColor(int letterIndex, int count) const {
     if (letterIndex == 1) return BeginColor;
     if (letterIndex == count || count <= 1) return Endolor;
-    return Color::Lerp(BeginColor, Endolor, static_cast<float>(letterIndex - 1) / static_cast<float>(count - 1));
+    return Color::Lerp(BeginColor, Endolor,
+                       static_cast<float>(letterIndex - 1) / static_cast<float>(count - 1));
   }
   Color GetSuccessColor() const { return BeginColor; }
 };

@@ -15,9 +15,11 @@ std::string CheckLayoutInvariants(const LetterGrid& grid, int rows, int columns,
       if (!v.occupied()) continue;
       std::string at = " at (" + std::to_string(r) + ", " + std::to_string(c) + ")";
       if (r >= rows || c >= columns) return "a letter outside the used area" + at;
-      if (v.belongIndex < 0 || v.belongIndex >= static_cast<int>(words.size())) return "an unknown word index" + at;
+      if (v.belongIndex < 0 || v.belongIndex >= static_cast<int>(words.size()))
+        return "an unknown word index" + at;
       auto& slots = cells[static_cast<size_t>(v.belongIndex)];
-      if (v.wordIndex < 0 || v.wordIndex >= static_cast<int>(slots.size())) return "an unknown letter position" + at;
+      if (v.wordIndex < 0 || v.wordIndex >= static_cast<int>(slots.size()))
+        return "an unknown letter position" + at;
       if (slots[static_cast<size_t>(v.wordIndex)]) return "a letter placed twice" + at;
       if (v.letter != words[static_cast<size_t>(v.belongIndex)][static_cast<size_t>(v.wordIndex)])
         return "a wrong letter" + at;
@@ -35,8 +37,8 @@ std::string CheckLayoutInvariants(const LetterGrid& grid, int rows, int columns,
       int dr = std::abs(slots[k]->heightIndex - slots[k - 1]->heightIndex);
       int dc = std::abs(slots[k]->widthIndex - slots[k - 1]->widthIndex);
       if (dr + dc != 1)
-        return "word " + std::to_string(w) + ": letters " + std::to_string(k - 1) + " and " + std::to_string(k) +
-               " are not neighbours";
+        return "word " + std::to_string(w) + ": letters " + std::to_string(k - 1) + " and " +
+               std::to_string(k) + " are not neighbours";
     }
   }
   return "";

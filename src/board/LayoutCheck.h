@@ -13,6 +13,7 @@ namespace tavlo {
 // orthogonal neighbours, no cell outside the used area holding a letter. Otherwise what is wrong.
 // `allowMissing` accepts words with no cells at all (words the layout had to drop).
 std::string CheckLayoutInvariants(const LetterGrid& grid, int rows, int columns,
-                                  const std::vector<std::vector<std::string>>& words, bool allowMissing = false);
+                                  const std::vector<std::vector<std::string>>& words,
+                                  bool allowMissing = false);
 
 }  // namespace tavlo

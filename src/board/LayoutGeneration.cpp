@@ -44,12 +44,12 @@ void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWord
   if (result.impossible) {
     int letters = 0;
     for (const auto& w : wordLetters_) letters += static_cast<int>(w.size());
-    Debug::LogError(level + std::to_string(letters) + " letters cannot be laid out on " + std::to_string(curHeight) +
-                    " x " + std::to_string(curWidth));
+    Debug::LogError(level + std::to_string(letters) + " letters cannot be laid out on " +
+                    std::to_string(curHeight) + " x " + std::to_string(curWidth));
   }
   if (!report.usedFallback && report.candidates < 5)
-    Debug::LogWarning(level + "only " + std::to_string(report.candidates) + " of " + std::to_string(kLayoutCandidates) +
-                      " layouts within the attempt budget");
+    Debug::LogWarning(level + "only " + std::to_string(report.candidates) + " of " +
+                      std::to_string(kLayoutCandidates) + " layouts within the attempt budget");
   if (report.usedFallback) {
     Debug::LogError(level + "no layout passed the checks after " + std::to_string(report.attempts) +
                     " attempts; using the fallback layout");

@@ -57,7 +57,8 @@ LayoutRequest MakeLayoutRequest(const std::vector<std::string>& words, int level
   return request;
 }
 
-LayoutResult GenerateBlockLayout(const LayoutRequest& request, RandomStream& random, const LayoutBudget& budget) {
+LayoutResult GenerateBlockLayout(const LayoutRequest& request, RandomStream& random,
+                                 const LayoutBudget& budget) {
   return LayoutGenerator(request, random).Generate(budget);
 }
 
@@ -296,7 +297,8 @@ int LayoutGenerator::FailedRule(const LetterMap& map) {
       for (const LetterVertex* n : x.reachableVertex) {
         if (!n->occupied()) continue;
         if (n->belongIndex == x.belongIndex) {
-          if (n->wordIndex == x.wordIndex + 1 || ((x.wordIndex == 1 || x.wordIndex == 2) && n->wordIndex == x.wordIndex - 1))
+          if (n->wordIndex == x.wordIndex + 1 ||
+              ((x.wordIndex == 1 || x.wordIndex == 2) && n->wordIndex == x.wordIndex - 1))
             own.push_back(&n->letter);
         } else {
           other.push_back(&n->letter);
@@ -315,14 +317,16 @@ bool LayoutGenerator::CheckoutSingle(const LetterMap& map) {
   for (auto& [key, cells] : wordVertextDic) cells.clear();
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < columns_; ++c)
-      if (g[r][c].occupied()) wordVertextDic[g[r][c].belongIndex].push_back(const_cast<LetterVertex*>(&g[r][c]));
+      if (g[r][c].occupied())
+        wordVertextDic[g[r][c].belongIndex].push_back(const_cast<LetterVertex*>(&g[r][c]));
   int touching = 0, present = 0;
   for (const auto& [key, cells] : wordVertextDic) {
     if (cells.empty()) continue;
     ++present;
     bool touches = false;
     for (const LetterVertex* cell : cells)
-      for (const LetterVertex* n : cell->reachableVertex) touches = touches || (n->occupied() && n->belongIndex != key);
+      for (const LetterVertex* n : cell->reachableVertex)
+        touches = touches || (n->occupied() && n->belongIndex != key);
     if (touches) ++touching;
   }
   // A lone word has nothing to touch; requiring it would reject every layout of a one-word level.

@@ -15,13 +15,13 @@ class RandomStream;
 
 // How the last generation went, for the level checker, the benchmark and the log.
 struct LayoutReport {
-  int candidates = 0;           // accepted grids (five unless the attempt budget ran out)
-  int attempts = 0;             // grids built and checked
+  int candidates = 0;  // accepted grids (five unless the attempt budget ran out)
+  int attempts = 0;    // grids built and checked
   bool relaxedFullRatio = false;
   bool relaxedOtherWord = false;
-  bool usedFallback = false;    // no grid passed the checks; the fallback layout was used
-  bool grewGrid = false;        // the fallback needed a larger used area than the letter count gives
-  int droppedWords = 0;         // words with no blocks (empty, or beyond the 13 × 12 grid)
+  bool usedFallback = false;  // no grid passed the checks; the fallback layout was used
+  bool grewGrid = false;      // the fallback needed a larger used area than the letter count gives
+  int droppedWords = 0;       // words with no blocks (empty, or beyond the 13 × 12 grid)
   double elapsedMs = 0;
 };
 
@@ -45,8 +45,8 @@ struct LayoutBudget {
   std::function<double()> elapsedMs;
   double fullRatioRelaxMs = kFullRatioRelaxMs;  // early levels drop the corner, isolation and ambiguity rules
   double otherWordRelaxMs = kOtherWordRelaxMs;  // every level drops the ambiguity rule
-  double giveUpMs = 1500;         // well after both relaxations: generation stops
-  int maxAttempts = 200000;       // grids over all five candidates (a clock that stands still)
+  double giveUpMs = 1500;                       // well after both relaxations: generation stops
+  int maxAttempts = 200000;                     // grids over all five candidates (a clock that stands still)
 };
 
 struct LayoutRequest {
@@ -63,14 +63,14 @@ struct LayoutRequest {
 LayoutRequest MakeLayoutRequest(const std::vector<std::string>& words, int levelOrder, int offset = 0);
 
 struct LayoutResult {
-  LetterMap grid;  // the chosen layout (the fallback when nothing passed)
+  LetterMap grid;             // the chosen layout (the fallback when nothing passed)
   int rows = 0, columns = 0;  // the used area; larger than requested only when the fallback grew it
   std::map<float, LetterMap> candidates;  // the accepted grids by weight
-  bool skipFullRatio = false;  // relaxations in force at the end
+  bool skipFullRatio = false;             // relaxations in force at the end
   bool skipOtherWord = false;
-  bool impossible = false;    // more letters than cells, or no word to lay out: nothing was tried
-  bool outOfBudget = false;   // attempts or time ran out before five grids were accepted
-  bool serpentine = false;    // the fallback laid the words along a serpentine (no rejected grid to use)
+  bool impossible = false;         // more letters than cells, or no word to lay out: nothing was tried
+  bool outOfBudget = false;        // attempts or time ran out before five grids were accepted
+  bool serpentine = false;         // the fallback laid the words along a serpentine (no rejected grid to use)
   std::vector<int> unplacedWords;  // non-empty words the fallback could not fit on the grid
   LayoutReport report;
 };
@@ -78,7 +78,8 @@ struct LayoutResult {
 // Lays the words of one level out: five grids that pass the shape checks, the most even one chosen, or
 // the fallback. Every random draw comes from `random`, in the order the game has always drawn them,
 // so a seed gives the same board here as in the game. Reads nothing else.
-LayoutResult GenerateBlockLayout(const LayoutRequest& request, RandomStream& random, const LayoutBudget& budget);
+LayoutResult GenerateBlockLayout(const LayoutRequest& request, RandomStream& random,
+                                 const LayoutBudget& budget);
 
 // The steps of the generation on one request, for the board's own operations of the same names.
 class LayoutGenerator {
@@ -109,7 +110,7 @@ class LayoutGenerator {
   const int levelOrder_;
   int rows_, columns_;
   RandomStream& random_;
-  int placeableWords_ = 0;  // non-empty words
+  int placeableWords_ = 0;                // non-empty words
   std::vector<LetterVertex*> vertexPath;  // a stack: back() is the top
   std::map<int, std::vector<LetterVertex*>> wordVertextDic;
 };

@@ -24,7 +24,8 @@ void LetterVertex::Revert() {
 void LetterVertex::RevertDiretionList() { containDiretions = {0, 1, 2, 3}; }
 
 bool LetterVertex::CompareLetterVertexPos(const LetterVertex& other) const {
-  return heightIndex < other.heightIndex || (heightIndex == other.heightIndex && widthIndex < other.widthIndex);
+  return heightIndex < other.heightIndex ||
+         (heightIndex == other.heightIndex && widthIndex < other.widthIndex);
 }
 
 LetterGrid::LetterGrid() {

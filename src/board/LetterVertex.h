@@ -1,4 +1,5 @@
-// The board grid: one cell (LetterVertex), a 13 × 12 grid of linked cells, and the current grid (LetterGraph).
+// The board grid: one cell (LetterVertex), a 13 × 12 grid of linked cells, and the current grid
+// (LetterGraph).
 #pragma once
 
 #include <array>
@@ -55,7 +56,9 @@ class LetterGrid {
 
   Row& operator[](int row) { return rows_[static_cast<size_t>(row)]; }
   const Row& operator[](int row) const { return rows_[static_cast<size_t>(row)]; }
-  static bool Inside(int row, int column) { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
+  static bool Inside(int row, int column) {
+    return row >= 0 && row < kRows && column >= 0 && column < kColumns;
+  }
   int size() const { return kRows; }
 
  private:

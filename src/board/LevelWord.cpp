@@ -116,7 +116,8 @@ void LevelWord::Revert() {
 
 void LevelWord::ShowWordExplanation() {
   if (myBtn && !myBtn->interactable) return;
-  if (TavloLetterLayout::Instance && wordIndex >= 0) TavloLetterLayout::Instance->ShowWordExplanation(wordIndex);
+  if (TavloLetterLayout::Instance && wordIndex >= 0)
+    TavloLetterLayout::Instance->ShowWordExplanation(wordIndex);
 }
 
 SceneObject* LevelWord::CreateTemplate(SceneObject* parent) {

@@ -52,7 +52,9 @@ class LevelWord : public Cloneable<LevelWord> {
   void ShowWordExplanation();
 
   // Width of a slot of `letters` squares of side `size`, 3 apart.
-  static float SlotWidth(int letters, float size) { return static_cast<float>(letters) * size + kLetterGap * static_cast<float>(letters - 1); }
+  static float SlotWidth(int letters, float size) {
+    return static_cast<float>(letters) * size + kLetterGap * static_cast<float>(letters - 1);
+  }
   static SceneObject* CreateTemplate(SceneObject* parent);
 
  private:

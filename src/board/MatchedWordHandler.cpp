@@ -56,7 +56,8 @@ void MatchedWordHandler::ResetLevel() {
     if (std::find(matchedLevelWord.begin(), matchedLevelWord.end(), w) == matchedLevelWord.end())
       unMatchedLevelWord.push_back(w);
     const int n = static_cast<int>(SplitWordLetters(w).size());
-    if (std::find(wordLengthList.begin(), wordLengthList.end(), n) == wordLengthList.end()) wordLengthList.push_back(n);
+    if (std::find(wordLengthList.begin(), wordLengthList.end(), n) == wordLengthList.end())
+      wordLengthList.push_back(n);
   }
 }
 

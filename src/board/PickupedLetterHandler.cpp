@@ -48,7 +48,9 @@ void PickupedLetterHandler::Start() {
 
 void PickupedLetterHandler::OnDestroy() { hub_.Clear(); }
 
-int PickupedLetterHandler::tempPlayingBrilliancePoint() const { return PlayerPrefs::GetInt(kBrilliancePointKey, 0); }
+int PickupedLetterHandler::tempPlayingBrilliancePoint() const {
+  return PlayerPrefs::GetInt(kBrilliancePointKey, 0);
+}
 
 void PickupedLetterHandler::SetTempPlayingBrilliancePoint(int value) {
   PlayerPrefs::SetInt(kBrilliancePointKey, value);
@@ -92,7 +94,8 @@ void PickupedLetterHandler::CheckOnFingerLeftScreen() {
   const int n = static_cast<int>(pickupedWords.size());
   MatchedWordHandler* matched = MatchedWordHandler::Instance;
   if (n > 0 && !matched) {
-    Debug::LogWarning("[PickupedLetterHandler] no answer-word bookkeeping in the scene; the selection is dropped");
+    Debug::LogWarning(
+        "[PickupedLetterHandler] no answer-word bookkeeping in the scene; the selection is dropped");
     cleanWords();
     return;
   }

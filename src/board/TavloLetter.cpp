@@ -66,7 +66,8 @@ void TavloLetter::Subscribe() {
   if (subscribed_) return;
   subscribed_ = true;
   if (PickupedLetterHandler* picked = PickupedLetterHandler::Instance)
-    Listen(picked->onPickupNewLevelWord.Subscribe([this](const std::string& word) { UpdateHintColor(word); }));
+    Listen(
+        picked->onPickupNewLevelWord.Subscribe([this](const std::string& word) { UpdateHintColor(word); }));
   if (GameEventController* hub = GameEventController::Instance)
     Listen(hub->OnCardChange.Subscribe([this](int aimIndex) { OnCardChange(aimIndex); }));
 }
@@ -120,8 +121,8 @@ void TavloLetter::SetLetterState(bool selected) {
 void TavloLetter::UpdateLetterColor() {
   if (!isSelected || !letterBG) return;
   const int count = std::max(selectIndex, static_cast<int>(TavloLetterLayout::selectedLetters.size()));
-  letterBG->color =
-      TavloLetterLayout::GetGradientColorByIndex(TavloLetterLayout::colorIndex).GetPlayColor(selectIndex, count);
+  letterBG->color = TavloLetterLayout::GetGradientColorByIndex(TavloLetterLayout::colorIndex)
+                        .GetPlayColor(selectIndex, count);
 }
 
 void TavloLetter::Cancel() {

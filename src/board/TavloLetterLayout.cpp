@@ -63,8 +63,8 @@ void TavloLetterLayout::PrepareWords() {
   for (size_t i = 0; i < levelWords.size(); ++i) {
     wordLetters_.push_back(SplitWordLetters(levelWords[i]));
     if (wordLetters_.back().empty())
-      Debug::LogWarning("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": word " + std::to_string(i) +
-                        " is empty and gets no blocks");
+      Debug::LogWarning("[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": word " +
+                        std::to_string(i) + " is empty and gets no blocks");
   }
 }
 

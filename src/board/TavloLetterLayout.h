@@ -13,8 +13,8 @@
 #include "board/LayoutGenerator.h"
 #include "board/LetterVertex.h"
 #include "board/OrderedMap.h"
-#include "platform/core/Singleton.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Singleton.h"
 
 namespace tavlo {
 
@@ -102,7 +102,8 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   // Steps 2–4 of the generation without creating blocks: GenerateBlockLayout on this board's words, grid,
   // relaxations, clock and the global random generator; fills letterMap, levelLayouts, the relaxations
   // and lastLayoutReport. The shuffle passes its own shorter relaxation times.
-  void GenerateLayout(double fullRatioRelaxMs = kFullRatioRelaxMs, double otherWordRelaxMs = kOtherWordRelaxMs);
+  void GenerateLayout(double fullRatioRelaxMs = kFullRatioRelaxMs,
+                      double otherWordRelaxMs = kOtherWordRelaxMs);
   void GuideLayout();
   // The rows and columns the tutorial's first-level table fixes instead of CalLetterSize (within the
   // 13 x 12 grid); none when it keeps the computed grid.
@@ -272,7 +273,9 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   std::vector<TavloLetter*> GetTavloLetters(int index) const;
   void OnShuffleBtnClick();
   void UpdateShufflePlayFlag() { isShuffleAnimPlaying = false; }
-  void PlayAfterAnimWithDelay() { Invoke("AfterAnim", 0.5f, [this] { AfterAnim(); }); }
+  void PlayAfterAnimWithDelay() {
+    Invoke("AfterAnim", 0.5f, [this] { AfterAnim(); });
+  }
   // The next word after revealIndex (wrapping to 0 after the last) whose second block is not found; -1.
   int NextMissingWordIndex() const;
 

@@ -89,7 +89,8 @@ float TestNewModeLayout::PanelLetterSize(int R, int k, int w) const {
   if (R <= 0 || k <= 0) return 0;
   const float byHeight = (wordPanelHeight - heightSpace * static_cast<float>(R - 1)) / static_cast<float>(R);
   const float byWidth =
-      (wordPanelWidth - static_cast<float>(3 * k - 3) - widthSpace * static_cast<float>(w - 1)) / static_cast<float>(k);
+      (wordPanelWidth - static_cast<float>(3 * k - 3) - widthSpace * static_cast<float>(w - 1)) /
+      static_cast<float>(k);
   return std::min(byHeight, byWidth);
 }
 
@@ -129,7 +130,8 @@ void TestNewModeLayout::CalWordPanelLayout() {
     S = PanelLetterSize(R, k, w);
     used = std::min(S, kMaxLetterSize);
     if (used < kSmallestLetterSize || tries >= kMaxPanelTries) {
-      Debug::LogError("[TestNewModeLayout] the " + std::to_string(n) + " words of level " + std::to_string(LevelOrder()) +
+      Debug::LogError("[TestNewModeLayout] the " + std::to_string(n) + " words of level " +
+                      std::to_string(LevelOrder()) +
                       " do not fit the answer panel; the slots are squeezed into four rows");
       used = std::max(kSmallestLetterSize, used);
       placed = LayoutWordPanel(kRows, used, true);
@@ -172,7 +174,8 @@ bool TestNewModeLayout::LayoutWordPanel(int R, float size, bool squeeze) {
     int row = -1;
     for (int i = 0; i < R && row < 0; ++i)
       if (usedWidth[static_cast<size_t>(i)] + a <= wordPanelWidth + widthSpace) row = i;
-    if (row < 0 && squeeze) row = static_cast<int>(std::min_element(usedWidth.begin(), usedWidth.end()) - usedWidth.begin());
+    if (row < 0 && squeeze)
+      row = static_cast<int>(std::min_element(usedWidth.begin(), usedWidth.end()) - usedWidth.begin());
     if (row < 0) return false;
     usedWidth[static_cast<size_t>(row)] += a;
     LevelWord* slot = GetlevelWord();
@@ -190,7 +193,9 @@ void TestNewModeLayout::SetLetterPanelPos() {
   if (LevelOrder() == 1) return;
   TavloLetterLayout::SetLetterPanelPos();  // x, and the containers exist
   const float screenHeight = Screen::canvasSize().y;
-  const float y = (screenHeight - 475 - levelWordSize * static_cast<float>(activeCount) - bannerHeight - PanelHeight()) * 0.2f;
+  const float y =
+      (screenHeight - 475 - levelWordSize * static_cast<float>(activeCount) - bannerHeight - PanelHeight()) *
+      0.2f;
   letterParent->rectTransform()->anchoredPosition.y = y;
   lineParent->rectTransform()->anchoredPosition.y = y;
 }

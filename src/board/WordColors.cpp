@@ -14,7 +14,8 @@ constexpr Color Rgb(uint32_t rgb) {
 }
 
 const GradientColor& RandomGradient() {
-  return TavloLetterLayout::letterColorList[static_cast<size_t>(Random::Range(0, TavloLetterLayout::kColorCount))];
+  return TavloLetterLayout::letterColorList[static_cast<size_t>(
+      Random::Range(0, TavloLetterLayout::kColorCount))];
 }
 
 // The getters work before any board exists (tests, the panel's plates): the list comes from the table.
@@ -28,7 +29,8 @@ void EnsureList() {
 const GradientColor& GradientAt(int i) {
   EnsureList();
   if (i < 0) {
-    Debug::LogWarning("[TavloLetterLayout] word colour index " + std::to_string(i) + " is negative; colour 0 is used");
+    Debug::LogWarning("[TavloLetterLayout] word colour index " + std::to_string(i) +
+                      " is negative; colour 0 is used");
     return TavloLetterLayout::letterColorList[0];
   }
   if (i >= TavloLetterLayout::kColorCount) return RandomGradient();
@@ -36,14 +38,26 @@ const GradientColor& GradientAt(int i) {
 }
 }  // namespace
 
-const std::array<std::pair<Color, Color>, TavloLetterLayout::kColorCount>& TavloLetterLayout::DefaultLetterColorGroup() {
+const std::array<std::pair<Color, Color>, TavloLetterLayout::kColorCount>&
+TavloLetterLayout::DefaultLetterColorGroup() {
   static const std::array<std::pair<Color, Color>, kColorCount> kGroup = {{
-      {Rgb(0x0096ff), Rgb(0x0039a4)}, {Rgb(0x894fe2), Rgb(0x3515b2)}, {Rgb(0xf6137d), Rgb(0x8d0015)},
-      {Rgb(0x55d000), Rgb(0x3f8300)}, {Rgb(0xfb4301), Rgb(0x944700)}, {Rgb(0x00b9ac), Rgb(0x005c46)},
-      {Rgb(0xc646d8), Rgb(0x6d11ae)}, {Rgb(0x2c6fff), Rgb(0x091cc6)}, {Rgb(0xd70000), Rgb(0x7e0000)},
-      {Rgb(0x00a2ea), Rgb(0x00736e)}, {Rgb(0x1e9f1a), Rgb(0x196100)}, {Rgb(0x6544ff), Rgb(0x481db9)},
-      {Rgb(0xe35200), Rgb(0x850d00)}, {Rgb(0x009f54), Rgb(0x025206)}, {Rgb(0xd05700), Rgb(0x832d00)},
-      {Rgb(0x4390ad), Rgb(0x151f48)}, {Rgb(0x008b4b), Rgb(0x003a20)},
+      {Rgb(0x0096ff), Rgb(0x0039a4)},
+      {Rgb(0x894fe2), Rgb(0x3515b2)},
+      {Rgb(0xf6137d), Rgb(0x8d0015)},
+      {Rgb(0x55d000), Rgb(0x3f8300)},
+      {Rgb(0xfb4301), Rgb(0x944700)},
+      {Rgb(0x00b9ac), Rgb(0x005c46)},
+      {Rgb(0xc646d8), Rgb(0x6d11ae)},
+      {Rgb(0x2c6fff), Rgb(0x091cc6)},
+      {Rgb(0xd70000), Rgb(0x7e0000)},
+      {Rgb(0x00a2ea), Rgb(0x00736e)},
+      {Rgb(0x1e9f1a), Rgb(0x196100)},
+      {Rgb(0x6544ff), Rgb(0x481db9)},
+      {Rgb(0xe35200), Rgb(0x850d00)},
+      {Rgb(0x009f54), Rgb(0x025206)},
+      {Rgb(0xd05700), Rgb(0x832d00)},
+      {Rgb(0x4390ad), Rgb(0x151f48)},
+      {Rgb(0x008b4b), Rgb(0x003a20)},
   }};
   return kGroup;
 }

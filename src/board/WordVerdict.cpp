@@ -60,8 +60,8 @@ WordVerdict JudgeWord(const WordCheckInput& in) {
 }
 
 const char* ToString(WordOutcome outcome) {
-  static constexpr const char* kNames[] = {"nothing",         "single letter", "new answer", "existing answer",
-                                           "new bonus",       "existing bonus", "wrong",     "wrong for request"};
+  static constexpr const char* kNames[] = {"nothing",   "single letter",  "new answer", "existing answer",
+                                           "new bonus", "existing bonus", "wrong",      "wrong for request"};
   const auto i = static_cast<size_t>(outcome);
   return i < std::size(kNames) ? kNames[i] : "?";
 }

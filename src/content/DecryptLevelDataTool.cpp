@@ -58,7 +58,8 @@ class ZipArchive {
                                std::to_string(stat.size) + " bytes, more than the content limit");
     // libzip leaks the reading layers it built when it then fails to open an entry whose method it
     // does not know, so such an entry is refused before it is opened.
-    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && !zip_encryption_method_supported(stat.encryption_method, 0))
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+        !zip_encryption_method_supported(stat.encryption_method, 0))
       throw std::runtime_error("entry '" + std::string(stat.name ? stat.name : "") +
                                "' uses an encryption method this reader does not support");
     if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))

@@ -76,7 +76,9 @@ Routine HintPriceObject::setup() {
   if (!halfPrice) SetText(coundDownText, "--:--");
 }
 
-void HintPriceObject::onCountDownUpdateAction(int64_t m, int64_t s) { SetText(coundDownText, TwoDigits(m, s)); }
+void HintPriceObject::onCountDownUpdateAction(int64_t m, int64_t s) {
+  SetText(coundDownText, TwoDigits(m, s));
+}
 
 void HintPriceObject::GuideFree(const std::string& type) {
   if (type != "Hint") return;

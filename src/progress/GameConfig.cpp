@@ -94,8 +94,9 @@ Routine GameConfig::downloadCor() {
     if (ok) {
       body = configRequest_->text();
     } else {
-      Debug::LogWarning("『Json』Download failed: " +
-                        (configRequest_->isDone() ? configRequest_->error() : std::string("no answer in time")));
+      Debug::LogWarning("『Json』Download failed: " + (configRequest_->isDone()
+                                                           ? configRequest_->error()
+                                                           : std::string("no answer in time")));
     }
   }
   if (!body.empty()) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "content/LanguageService.h"
-#include "platform/core/Singleton.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Singleton.h"
 #include "progress/ConfigClass.h"
 
 namespace tavlo {

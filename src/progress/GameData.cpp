@@ -10,9 +10,9 @@
 #include "content/WordLevel.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
-#include "progress/GameConfig.h"
 #include "progress/GUICountDown.h"
 #include "progress/GUIPlayerPrefs.h"
+#include "progress/GameConfig.h"
 #include "progress/GameInfoHolder.h"
 #include "uikit/GUIEventHandler.h"
 

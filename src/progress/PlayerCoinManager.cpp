@@ -21,20 +21,25 @@ float Reward(float ConfigClass::*member) {
 }
 
 void Spend(float cost) {
-  if (GameData::Instance) GameData::Instance->SpendCoin(cost);
-  else Debug::LogError("PlayerCoinManager: no GameData, charge of " + std::to_string(cost) + " dropped");
+  if (GameData::Instance)
+    GameData::Instance->SpendCoin(cost);
+  else
+    Debug::LogError("PlayerCoinManager: no GameData, charge of " + std::to_string(cost) + " dropped");
 }
 
 void Credit(float amount) {
-  if (GameData::Instance) GameData::Instance->GetCoin(amount);
-  else Debug::LogError("PlayerCoinManager: no GameData, credit of " + std::to_string(amount) + " dropped");
+  if (GameData::Instance)
+    GameData::Instance->GetCoin(amount);
+  else
+    Debug::LogError("PlayerCoinManager: no GameData, credit of " + std::to_string(amount) + " dropped");
 }
 
 }  // namespace
 
 void PlayerCoinManager::Start() {
   if (GUIEventHandler::Instance) {
-    rewardVideo_ = GUIEventHandler::Instance->onRewardVideoCompleted.Subscribe([this] { PlayerWatchRewardVideo(); });
+    rewardVideo_ =
+        GUIEventHandler::Instance->onRewardVideoCompleted.Subscribe([this] { PlayerWatchRewardVideo(); });
   }
 }
 
@@ -68,7 +73,8 @@ void PlayerCoinManager::PlayerFindBonusWord(int bonusWordCnt) {
 }
 
 void PlayerCoinManager::PlayerFinishChapter(bool doubleReward) {
-  if (GameData::UnlockLevel() == LevelData::MaxLevel()) PlayerPrefs::SetInt(GameData::IsAllLevelComplete(), 1);
+  if (GameData::UnlockLevel() == LevelData::MaxLevel())
+    PlayerPrefs::SetInt(GameData::IsAllLevelComplete(), 1);
   const float reward = Reward(&ConfigClass::chapter_reward_coins);
   // The doubling video has already paid video_reward_coins, so the claim pays the rest of 2x.
   Credit(doubleReward ? 2 * reward - Reward(&ConfigClass::video_reward_coins) : reward);

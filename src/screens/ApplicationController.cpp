@@ -25,7 +25,8 @@ void ApplicationController::Start() {
     Listen(manager->onPresentingSceneChange.Subscribe(
         [this](SceneType source, SceneType destination) { OnPresentingSceneChange(source, destination); }));
   } else {
-    Debug::LogWarning("[ApplicationController] no scene manager: the back key is not locked around screen changes");
+    Debug::LogWarning(
+        "[ApplicationController] no scene manager: the back key is not locked around screen changes");
   }
 }
 
@@ -63,7 +64,8 @@ void ApplicationController::Cancel() {
 void ApplicationController::OnApplicationPause(bool paused) {
   if (paused) {
     if (onApplicationPauseAction.HasListeners()) onApplicationPauseAction();
-    if (hooks.configReady && hooks.configReady() && hooks.rescheduleNotifications) hooks.rescheduleNotifications();
+    if (hooks.configReady && hooks.configReady() && hooks.rescheduleNotifications)
+      hooks.rescheduleNotifications();
     return;
   }
   if (hooks.cancelNotifications) hooks.cancelNotifications();

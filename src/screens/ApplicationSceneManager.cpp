@@ -106,7 +106,8 @@ void ApplicationSceneManager::StoreCurrentView(const std::string& viewName) {
 }
 
 bool ApplicationSceneManager::ActivateScreen(SceneType type) {
-  SceneObject* screen = ValidIndex(type) ? SceneObjects[static_cast<size_t>(SceneIndex(type))].get() : nullptr;
+  SceneObject* screen =
+      ValidIndex(type) ? SceneObjects[static_cast<size_t>(SceneIndex(type))].get() : nullptr;
   if (screen) {
     screen->SetActive(true);
     return true;
@@ -154,7 +155,8 @@ void ApplicationSceneManager::ShowBackgroundCanvas() {
   if (backgroundFade_) backgroundFade_->Kill();
   backgroundHiding_ = false;
   background->SetActive(true);
-  if (CanvasGroup* group = backgroundFadeGroup.get()) backgroundFade_ = DOFade(group, 1, kBackgroundFadeSeconds);
+  if (CanvasGroup* group = backgroundFadeGroup.get())
+    backgroundFade_ = DOFade(group, 1, kBackgroundFadeSeconds);
 }
 
 void ApplicationSceneManager::HideBackgroundCanvas() {

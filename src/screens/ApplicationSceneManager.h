@@ -44,9 +44,9 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   // (source, destination); the source of the first change is Undefined.
   Event<SceneType, SceneType> onPresentingSceneChange;
 
-  bool isPlayWordAnim = false;   // a found word's animation is flying
-  bool isLevelCompleted = false; // every answer word of the level was just found
-  bool isChangingScene = false;  // a switch was accepted less than kChangeGuardSeconds ago
+  bool isPlayWordAnim = false;    // a found word's animation is flying
+  bool isLevelCompleted = false;  // every answer word of the level was just found
+  bool isChangingScene = false;   // a switch was accepted less than kChangeGuardSeconds ago
 
   UISceneStateMachine* PresentingSceneFSM() const { return presenting_; }
   // Presents `machine`: the same machine again appears again; during a word animation or the change

@@ -35,7 +35,8 @@ Routine GameController::SwitchToCompleteScene() {
     co_await WaitForSeconds(kDailyTitleSeconds);
   }
   co_await WaitForSeconds(kCompleteDelaySeconds);
-  if (ApplicationSceneManager* manager = ApplicationSceneManager::Instance) manager->SwitchToCompleteGameScene();
+  if (ApplicationSceneManager* manager = ApplicationSceneManager::Instance)
+    manager->SwitchToCompleteGameScene();
 }
 
 }  // namespace tavlo

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Singleton.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Singleton.h"
 
 namespace tavlo {
 

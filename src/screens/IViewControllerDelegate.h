@@ -22,8 +22,8 @@ class ViewControllerRef {
  public:
   ViewControllerRef() = default;
   template <class C>
-    requires std::is_base_of_v<IViewControllerDelegate, C> && std::is_base_of_v<Object, C>
-  ViewControllerRef(C* controller)  // NOLINT: implicit, reads like assigning a reference
+  requires std::is_base_of_v<IViewControllerDelegate, C> && std::is_base_of_v<Object, C> ViewControllerRef(
+      C* controller)  // NOLINT: implicit, reads like assigning a reference
       : delegate_(controller) {
     if (controller) alive_ = static_cast<const Object*>(controller)->aliveToken();
   }

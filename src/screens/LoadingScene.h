@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/core/Object.h"
-#include "platform/core/Singleton.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Singleton.h"
 
 namespace tavlo {
 
@@ -54,9 +54,9 @@ class LoadingScene : public SingleInstance<LoadingScene> {
   WeakRef<Image> progressBar;  // its fill shows `process`
   float process = kStartFill;
   bool isNewUser = false;
-  bool showOpenAd = false;    // an app-open advertisement is wanted
+  bool showOpenAd = false;  // an app-open advertisement is wanted
   bool openAdLoaded = false;
-  bool sceneReady = false;    // the bar waits at its mid point for the advertisement
+  bool sceneReady = false;  // the bar waits at its mid point for the advertisement
 
   const std::shared_ptr<AsyncOperation>& mainSceneLoad() const { return mainSceneLoad_; }
   bool finishing() const { return finishing_; }

@@ -74,7 +74,8 @@ void ChapterStateMachine::OnBackBtnTap() {
 }
 
 void LevelStateMachine::OnBackBtnTap() {
-  if (ApplicationSceneManager* manager = ApplicationSceneManager::Instance) manager->SwitchToSelectChapterScene();
+  if (ApplicationSceneManager* manager = ApplicationSceneManager::Instance)
+    manager->SwitchToSelectChapterScene();
 }
 
 void CalendarStateMachine::OnBackBtnTap() {

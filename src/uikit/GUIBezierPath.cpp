@@ -51,8 +51,8 @@ void GUIBezierPath::cleanAllAnchorPoints() {
 
 void GUIBezierPath::Regenerate() {
   anchorBiPoints = GUIBezierPathTool::BiPoints(anchorPointsList);
-  controlPointsVectors =
-      GUIBezierPathTool::ControlPoints(anchorPointsList, anchorBiPoints, kCtrlPointToLine, kCtrlPointToNearPoint);
+  controlPointsVectors = GUIBezierPathTool::ControlPoints(anchorPointsList, anchorBiPoints, kCtrlPointToLine,
+                                                          kCtrlPointToNearPoint);
   if (!lineRenderer) return;
   lineRenderer->sortingOrder = layerOrder;
   lineRenderer->SetPositionCount(0);

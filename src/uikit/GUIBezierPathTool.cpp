@@ -37,7 +37,8 @@ std::vector<std::pair<Vector3, Vector3>> GUIBezierPathTool::ControlPoints(const 
   return out;
 }
 
-std::vector<Vector3> GUIBezierPathTool::bezierPathForPoints(const std::vector<Vector3>& points, int segmentCnt) {
+std::vector<Vector3> GUIBezierPathTool::bezierPathForPoints(const std::vector<Vector3>& points,
+                                                            int segmentCnt) {
   anchorPointsList = points;
   anchorBiPoints = BiPoints(points);
   controlPointsVectors = ControlPoints(points, anchorBiPoints, kCtrlPointToLine, kCtrlPointToNearPoint);
@@ -55,11 +56,12 @@ std::vector<Vector3> GUIBezierPathTool::bezierPathForPoints(const std::vector<Ve
 }
 
 std::vector<Vector3> GUIBezierPathTool::bezierPathForTwoPointWithControlPoint(Vector3 pointA, Vector3 pointB,
-                                                                             Vector3 control, int segmentCnt) {
+                                                                              Vector3 control,
+                                                                              int segmentCnt) {
   std::vector<Vector3> out;
   for (int j = 1; j <= segmentCnt; ++j)
-    out.push_back(CalculateQuadraticBezierPoint(static_cast<float>(j) / static_cast<float>(segmentCnt), pointA,
-                                                control, pointB));
+    out.push_back(CalculateQuadraticBezierPoint(static_cast<float>(j) / static_cast<float>(segmentCnt),
+                                                pointA, control, pointB));
   return out;
 }
 
@@ -68,7 +70,8 @@ Vector3 GUIBezierPathTool::CalculateQuadraticBezierPoint(float t, Vector3 p0, Ve
   return p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t);
 }
 
-Vector3 GUIBezierPathTool::CalculateCubicBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3) {
+Vector3 GUIBezierPathTool::CalculateCubicBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2,
+                                                     Vector3 p3) {
   float u = 1 - t;
   return p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
 }

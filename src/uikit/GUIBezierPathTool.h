@@ -21,8 +21,8 @@ class GUIBezierPathTool {
   // the last one is the last point. Fewer than two anchors (or no segments) give no points.
   static std::vector<Vector3> bezierPathForPoints(const std::vector<Vector3>& points, int segmentCnt);
   // segmentCnt points of the quadratic curve from pointA to pointB bent by control, ending at pointB.
-  static std::vector<Vector3> bezierPathForTwoPointWithControlPoint(Vector3 pointA, Vector3 pointB, Vector3 control,
-                                                                     int segmentCnt);
+  static std::vector<Vector3> bezierPathForTwoPointWithControlPoint(Vector3 pointA, Vector3 pointB,
+                                                                    Vector3 control, int segmentCnt);
   static Vector3 CalculateQuadraticBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2);
   static Vector3 CalculateCubicBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3);
 
@@ -30,7 +30,8 @@ class GUIBezierPathTool {
   static std::vector<Vector3> BiPoints(const std::vector<Vector3>& anchors);
   static std::vector<std::pair<Vector3, Vector3>> ControlPoints(const std::vector<Vector3>& anchors,
                                                                 const std::vector<Vector3>& biPoints,
-                                                                float ctrlPointToLine, float ctrlPointToNearPoint);
+                                                                float ctrlPointToLine,
+                                                                float ctrlPointToNearPoint);
 };
 
 }  // namespace tavlo

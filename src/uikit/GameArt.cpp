@@ -30,8 +30,11 @@ Pixmap Coin(const ArtKey&, int fw, int fh) {
   s.Fill(mark, Flat(Alpha(Hex("#FFF3B0"), 0.9f)), 1, {-0.015f, 0.02f});
   s.Fill(mark, VGrad(Hex("#FFD23F"), Hex("#F0A018"), -0.45f, 0.45f));
   // Glint in the upper left, kept inside the rim.
-  s.Fill([=](V2 p) { return Both(SdEllipse(Rot(p - V2{-0.36f, 0.44f}, -40), {0, 0}, {0.3f, 0.14f}), face(p)); },
-         Flat(Color{1, 1, 1, 0.45f}), 0.08f * s.scale());
+  s.Fill(
+      [=](V2 p) {
+        return Both(SdEllipse(Rot(p - V2{-0.36f, 0.44f}, -40), {0, 0}, {0.3f, 0.14f}), face(p));
+      },
+      Flat(Color{1, 1, 1, 0.45f}), 0.08f * s.scale());
   return Finish(s, ic.c);
 }
 
@@ -53,8 +56,11 @@ Pixmap Star(const ArtKey& key, int fw, int fh) {
   // The lower half a shade darker gives the star its bevel.
   s.Fill([=](V2 p) { return Both(shrunk(p), p.y - 0.25f * p.x + 0.05f); },
          Flat(Alpha(Darker(gold, 0.15f), 0.35f)));
-  s.Fill([=](V2 p) { return Both(SdEllipse(p, {-0.15f, 0.35f}, {0.22f, 0.12f}), shrunk(p)); },
-         Flat(Color{1, 1, 1, 0.5f}), 0.06f * s.scale());
+  s.Fill(
+      [=](V2 p) {
+        return Both(SdEllipse(p, {-0.15f, 0.35f}, {0.22f, 0.12f}), shrunk(p));
+      },
+      Flat(Color{1, 1, 1, 0.5f}), 0.06f * s.scale());
   return Finish(s, ic.c);
 }
 
@@ -72,8 +78,11 @@ Pixmap Lock(const ArtKey&, int fw, int fh) {
   s.Shadow(body, Color{0, 0, 0, 0.25f}, 0.03f * s.scale(), {0, -0.04f});
   s.Fill(body, Flat(Hex("#C77800")));
   s.Fill([=](V2 p) { return body(p) + 0.05f; }, VGrad(Hex("#FFE066"), Hex("#F0A202"), -0.9f, 0.1f));
-  s.Fill([=](V2 p) { return Both(SdBox(p, {0, -0.02f}, {0.52f, 0.05f}, 0.05f), body(p) + 0.05f); },
-         Flat(Color{1, 1, 1, 0.45f}), 0.04f * s.scale());
+  s.Fill(
+      [=](V2 p) {
+        return Both(SdBox(p, {0, -0.02f}, {0.52f, 0.05f}, 0.05f), body(p) + 0.05f);
+      },
+      Flat(Color{1, 1, 1, 0.45f}), 0.04f * s.scale());
   auto hole = [](V2 p) {
     return Union(SdCircle(p, {0, -0.33f}, 0.13f), SdBox(p, {0, -0.55f}, {0.055f, 0.18f}, 0.05f));
   };
@@ -90,17 +99,25 @@ Pixmap Chest(const ArtKey& key, int fw, int fh) {
   V2 lidC = open ? V2{0, 0.5f} : V2{0, 0.22f};
   V2 lidH = open ? V2{0.86f, 0.2f} : V2{0.92f, 0.3f};
   auto lid = [=](V2 p) {
-    return Union(SdBox(p, lidC, lidH, 0.3f), SdBox(p, lidC - V2{0, lidH.y * 0.5f}, {lidH.x, lidH.y * 0.5f}, 0.08f));
+    return Union(SdBox(p, lidC, lidH, 0.3f),
+                 SdBox(p, lidC - V2{0, lidH.y * 0.5f}, {lidH.x, lidH.y * 0.5f}, 0.08f));
   };
   if (open) {
-    s.Shadow([](V2 p) { return SdEllipse(p, {0, 0.0f}, {0.8f, 0.45f}); }, Color{1, 0.9f, 0.4f, 0.8f},
-             0.12f * s.scale(), {});
+    s.Shadow(
+        [](V2 p) {
+          return SdEllipse(p, {0, 0.0f}, {0.8f, 0.45f});
+        },
+        Color{1, 0.9f, 0.4f, 0.8f}, 0.12f * s.scale(), {});
     s.Fill(lid, Flat(woodDark));
-    s.Fill([=](V2 p) { return lid(p) + 0.05f; }, VGrad(Lighter(wood, 0.15f), wood, lidC.y - lidH.y, lidC.y + lidH.y));
+    s.Fill([=](V2 p) { return lid(p) + 0.05f; },
+           VGrad(Lighter(wood, 0.15f), wood, lidC.y - lidH.y, lidC.y + lidH.y));
     s.Fill([](V2 p) { return SdBox(p, {0, 0.05f}, {0.86f, 0.1f}, 0.06f); }, Flat(Hex("#3D1A06")));
     for (float x : {-0.45f, 0.f, 0.45f})
-      s.Fill([x](V2 p) { return SdEllipse(p, {x, 0.1f + std::fabs(x) * -0.1f}, {0.24f, 0.1f}); },
-             VGrad(Hex("#FFF08A"), Hex("#E8A000"), 0, 0.2f));
+      s.Fill(
+          [x](V2 p) {
+            return SdEllipse(p, {x, 0.1f + std::fabs(x) * -0.1f}, {0.24f, 0.1f});
+          },
+          VGrad(Hex("#FFF08A"), Hex("#E8A000"), 0, 0.2f));
   }
   s.Shadow(body, Color{0, 0, 0, 0.3f}, 0.04f * s.scale(), {0, -0.05f});
   s.Fill(body, Flat(woodDark));
@@ -112,22 +129,36 @@ Pixmap Chest(const ArtKey& key, int fw, int fh) {
   // Gold bands over lid and body, and the clasp.
   auto wholeChest = [=](V2 p) { return open ? body(p) : Union(body(p), lid(p)); };
   for (float x : {-0.58f, 0.58f})
-    s.Fill([=](V2 p) { return Both(SdBox(p, {x, 0}, {0.09f, 2}, 0), wholeChest(p) + 0.02f); },
-           VGrad(Lighter(gold, 0.3f), Darker(gold, 0.2f), -0.9f, 0.5f));
-  s.Fill([=](V2 p) { return Both(SdBox(p, {0, 0.06f}, {2, 0.035f}, 0), wholeChest(p)); }, Flat(Alpha(woodDark, 0.9f)));
+    s.Fill(
+        [=](V2 p) {
+          return Both(SdBox(p, {x, 0}, {0.09f, 2}, 0), wholeChest(p) + 0.02f);
+        },
+        VGrad(Lighter(gold, 0.3f), Darker(gold, 0.2f), -0.9f, 0.5f));
+  s.Fill(
+      [=](V2 p) {
+        return Both(SdBox(p, {0, 0.06f}, {2, 0.035f}, 0), wholeChest(p));
+      },
+      Flat(Alpha(woodDark, 0.9f)));
   auto clasp = [](V2 p) { return SdBox(p, {0, -0.1f}, {0.17f, 0.2f}, 0.06f); };
   s.Fill(clasp, Flat(Darker(gold, 0.35f)));
   s.Fill([=](V2 p) { return clasp(p) + 0.035f; }, VGrad(Lighter(gold, 0.4f), gold, -0.3f, 0.1f));
-  s.Fill([](V2 p) { return Union(SdCircle(p, {0, -0.06f}, 0.05f), SdBox(p, {0, -0.15f}, {0.02f, 0.07f}, 0.02f)); },
-         Flat(Hex("#5A3300")));
-  s.Fill([=](V2 p) { return Both(SdBox(p, {0, open ? 0.62f : 0.4f}, {0.6f, 0.035f}, 0.03f), wholeChest(p) + 0.08f); },
-         Flat(Color{1, 1, 1, 0.35f}), 0.03f * s.scale());
+  s.Fill(
+      [](V2 p) {
+        return Union(SdCircle(p, {0, -0.06f}, 0.05f), SdBox(p, {0, -0.15f}, {0.02f, 0.07f}, 0.02f));
+      },
+      Flat(Hex("#5A3300")));
+  s.Fill(
+      [=](V2 p) {
+        return Both(SdBox(p, {0, open ? 0.62f : 0.4f}, {0.6f, 0.035f}, 0.03f), wholeChest(p) + 0.08f);
+      },
+      Flat(Color{1, 1, 1, 0.35f}), 0.03f * s.scale());
   return Finish(s, ic.c);
 }
 
 float Bulb(V2 p) {
-  float glass = SmoothUnion(SdCircle(p, {0, 0.26f}, 0.5f),
-                            SdPolygon(p, {{-0.24f, -0.3f}, {0.24f, -0.3f}, {0.34f, 0.1f}, {-0.34f, 0.1f}}), 0.12f);
+  float glass =
+      SmoothUnion(SdCircle(p, {0, 0.26f}, 0.5f),
+                  SdPolygon(p, {{-0.24f, -0.3f}, {0.24f, -0.3f}, {0.34f, 0.1f}, {-0.34f, 0.1f}}), 0.12f);
   // A reflection cut out of the glass so the glyph reads as a bulb, not a blob.
   float shine = Both(std::fabs(SdCircle(p, {0, 0.26f}, 0.32f)) - 0.055f,
                      Both(-(p.x + 0.02f) * 3.f, -(p.y - 0.3f) * 3.f));
@@ -145,7 +176,9 @@ float Bulb(V2 p) {
 }
 
 float Cards(V2 p) {
-  auto card = [&](float angle) { return SdBox(Rot(p - V2{0, -0.72f}, -angle), {0, 0.78f}, {0.3f, 0.44f}, 0.08f); };
+  auto card = [&](float angle) {
+    return SdBox(Rot(p - V2{0, -0.72f}, -angle), {0, 0.78f}, {0.3f, 0.44f}, 0.08f);
+  };
   float back = card(28), mid = card(0), front = card(-28);
   float gap = 0.07f;
   // Each card stands a little clear of the one in front, so the fan reads as three cards.

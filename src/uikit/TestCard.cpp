@@ -12,9 +12,11 @@
 namespace tavlo {
 namespace {
 
-const char* kCodes[] = {"EN", "DE", "FR", "ES", "IT", "NL", "DA", "PT", "PL", "SE", "CS", "HU", "JP", "FI", "NO", "RU", "TH"};
+const char* kCodes[] = {"EN", "DE", "FR", "ES", "IT", "NL", "DA", "PT", "PL",
+                        "SE", "CS", "HU", "JP", "FI", "NO", "RU", "TH"};
 
-SceneObject* Place(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+SceneObject* Place(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 position,
+                   Vector2 size) {
   SceneObject* o = SceneObject::Create(name, parent);
   RectTransform* rt = o->rectTransform();
   rt->anchorMin = rt->anchorMax = anchor;
@@ -43,8 +45,9 @@ Text* AddText(SceneObject* o, const std::string& text, int size, Color color, Te
 
 const std::vector<std::string>& TestCardWords() {
   static const std::vector<std::string> words = {
-      "GOOD!", "Hervorragend!", "Super!", "ESTUPENDO!", "Molto Bene!", "PERFECT!", "PERFEKT!", "BOA!", "Imponujący!",
-      "Imponerande!", "Impozantní!", "Hatásos!", "印象的!", "Vaikuttava!", "Imponerende!", "Впечатляющий!", "ดี!"};
+      "GOOD!",    "Hervorragend!", "Super!",       "ESTUPENDO!",    "Molto Bene!", "PERFECT!",
+      "PERFEKT!", "BOA!",          "Imponujący!",  "Imponerande!",  "Impozantní!", "Hatásos!",
+      "印象的!",  "Vaikuttava!",   "Imponerende!", "Впечатляющий!", "ดี!"};
   return words;
 }
 
@@ -76,8 +79,8 @@ SceneObject* BuildTestCard() {
     SceneObject* plate = Place(std::string("Plate_") + kCodes[i], root, {0.5f, 0.5f}, pos, {500, 100});
     AddImage(plate, "art:plate?color=#F4F1DE&radius=0.3");
     SceneObject* label = Place("Label", plate, {0.5f, 0.5f}, {0, 0}, {460, 90});
-    AddText(label, std::string("<size=26>") + kCodes[i] + "</size>  " + words[i], 46, Color::FromBytes(38, 50, 56),
-            TextAnchor::MiddleLeft);
+    AddText(label, std::string("<size=26>") + kCodes[i] + "</size>  " + words[i], 46,
+            Color::FromBytes(38, 50, 56), TextAnchor::MiddleLeft);
   }
 
   // A layer above everything else, sorted in front although it comes first among its siblings.

@@ -15,7 +15,6 @@
 #include "board/TavloLetterLayout.h"
 #include "content/BonusWordCheck.h"
 #include "content/LanguageService.h"
-#include "progress/WordDictionary.h"
 #include "content/WordLevel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -26,6 +25,7 @@
 #include "platform/store/SqlitePrefsBackend.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
+#include "progress/WordDictionary.h"
 #include "screens/LanguageDilogController.h"
 
 namespace tavlo {
@@ -42,9 +42,13 @@ std::shared_ptr<WordLevel> LevelOf(const std::string& title, std::vector<std::st
 // What the packaged content would give for level 7 in English and German; nothing in French.
 std::shared_ptr<WordLevel> LevelSeven(std::string& error) {
   switch (LanguageService::CurrentLanguage()) {
-    case LanguageType::EN: return LevelOf("Pets", {"CAT", "DOG", "FISH", "BIRD"});
-    case LanguageType::DE: return LevelOf("Haustiere", {"KATZE", "HUND", "MAUS", "HASE"});
-    default: error = "no level 7"; return nullptr;
+    case LanguageType::EN:
+      return LevelOf("Pets", {"CAT", "DOG", "FISH", "BIRD"});
+    case LanguageType::DE:
+      return LevelOf("Haustiere", {"KATZE", "HUND", "MAUS", "HASE"});
+    default:
+      error = "no level 7";
+      return nullptr;
   }
 }
 

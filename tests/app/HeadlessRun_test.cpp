@@ -2,7 +2,6 @@
 #include "HeadlessRun.h"
 
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Flags of the game executable: accepted forms and clear refusals.
-#include <gtest/gtest.h>
-
 #include "Options.h"
+
+#include <gtest/gtest.h>
 
 namespace tavlo {
 namespace {

@@ -84,7 +84,8 @@ TEST(AnswerPanel, AReplacedFlightFillsTheSlotThroughItsCallback) {
   Play p({"TOP", "OPT", "POT"});
   std::function<void()> land;
   int flown = -1;
-  p.s.board->flyWordIntoSlot = [&](const std::string&, int index, RectTransform*, bool hint, std::function<void()> cb) {
+  p.s.board->flyWordIntoSlot = [&](const std::string&, int index, RectTransform*, bool hint,
+                                   std::function<void()> cb) {
     flown = index;
     EXPECT_FALSE(hint);
     land = std::move(cb);

@@ -51,7 +51,8 @@ inline std::string Picture(const LetterGrid& g, int rows, int columns) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const LetterVertex& v = g[r][c];
-      out += v.occupied() ? std::to_string(v.belongIndex) + ":" + std::to_string(v.wordIndex) + ":" + v.letter : ".";
+      out += v.occupied() ? std::to_string(v.belongIndex) + ":" + std::to_string(v.wordIndex) + ":" + v.letter
+                          : ".";
       out += ' ';
     }
     out += '\n';
@@ -74,7 +75,8 @@ inline bool NoIsolatedWord(const LetterGrid& g, int h, int w, int words) {
       for (int d = 0; d < 4; ++d) {
         int nr = r + dr[d], nc = c + dc[d];
         if (nr < 0 || nc < 0 || nr >= h || nc >= w || !Occupied(g, nr, nc)) continue;
-        if (g[nr][nc].belongIndex != g[r][c].belongIndex) touches[static_cast<size_t>(g[r][c].belongIndex)] = true;
+        if (g[nr][nc].belongIndex != g[r][c].belongIndex)
+          touches[static_cast<size_t>(g[r][c].belongIndex)] = true;
       }
     }
   for (bool t : touches)
@@ -96,7 +98,8 @@ inline bool NoAmbiguousNeighbour(const LetterGrid& g, int h, int w) {
         const LetterVertex& n = g[nr][nc];
         if (n.belongIndex != x.belongIndex)
           other.push_back(n.letter);
-        else if (n.wordIndex == x.wordIndex + 1 || ((x.wordIndex == 1 || x.wordIndex == 2) && n.wordIndex == x.wordIndex - 1))
+        else if (n.wordIndex == x.wordIndex + 1 ||
+                 ((x.wordIndex == 1 || x.wordIndex == 2) && n.wordIndex == x.wordIndex - 1))
           own.push_back(n.letter);
       }
       for (const auto& s : own)

@@ -1,8 +1,9 @@
 // Tests of the level in progress in the store: the layout text, restoring a board (also after the game
 // was killed), layouts that no longer fit the level, word colours, the whole-word reveal, and the daily
 // level kept apart from the normal one.
-#include <gtest/gtest.h>
+#include "board/BoardPersistence.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,6 @@
 #include <sstream>
 
 #include "PlayFixtures.h"
-#include "board/BoardPersistence.h"
 #include "board/LevelWord.h"
 #include "board/RewardLetterManager.h"
 #include "board/WordLetters.h"
@@ -76,7 +76,8 @@ std::string Snapshot(TavloLetterLayout* board) {
   out << "counter " << TavloLetterLayout::colorIndex << "\n";
   for (const auto& [w, colour] : board->wordColorDic) out << "word " << w << " colour " << colour << "\n";
   if (MatchedWordHandler::Instance)
-    out << "found " << MatchedWordHandler::arrayToString(MatchedWordHandler::Instance->matchedLevelWord) << "\n";
+    out << "found " << MatchedWordHandler::arrayToString(MatchedWordHandler::Instance->matchedLevelWord)
+        << "\n";
   return out.str();
 }
 
@@ -84,7 +85,8 @@ TEST(LayoutString, ExampleRoundTrips) {
   const std::string example = "DOG,1,0 1 0 0,0 0 1 0,0 0 1 1;CAT,0,1 0 2 3,1 0 2 4,1 0 2 5;1";
   const std::vector<std::string> words = {"CAT", "DOG"};
   std::string why;
-  auto layout = ParseLayoutString(example, words, LettersOf(words), LetterGrid::kRows, LetterGrid::kColumns, &why);
+  auto layout =
+      ParseLayoutString(example, words, LettersOf(words), LetterGrid::kRows, LetterGrid::kColumns, &why);
   ASSERT_TRUE(layout) << why;
   ASSERT_EQ(layout->words.size(), 2u);
   EXPECT_EQ(layout->words[0].word, "DOG");  // the stored order is kept
@@ -102,7 +104,8 @@ TEST(LayoutString, ExampleRoundTrips) {
 
 TEST(LayoutString, RejectsTextThatDoesNotFitTheLevel) {
   const std::vector<std::string> words = {"CAT", "DOG", "EMU"};
-  const std::string valid = "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1";
+  const std::string valid =
+      "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1";
   ASSERT_TRUE(ParseLayoutString(valid, words, LettersOf(words), 4, 4));
   struct Case {
     const char* name;
@@ -114,20 +117,35 @@ TEST(LayoutString, RejectsTextThatDoesNotFitTheLevel) {
       {"no colour counter", valid.substr(0, valid.size() - 1)},
       {"counter not a number", valid.substr(0, valid.size() - 1) + "x"},
       {"counter out of range", valid.substr(0, valid.size() - 1) + "17"},
-      {"another word at an index", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,2,1 0 1 0,1 0 1 1,1 0 1 2;EMU,1,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"word index outside the list", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,3,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"word index not a number", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,+2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"a word stored twice", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;CAT,0,0 0 1 0,0 0 1 1,0 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"a cell missing", "CAT,0,0 0 0 0,0 0 0 1;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"a cell too many", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2,0 0 0 3;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"three numbers", "CAT,0,0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"two spaces", "CAT,0,0 0  0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"a flag of 2", "CAT,0,2 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"row below the grid", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 4 1;1"},
-      {"column right of the grid", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 4;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"negative row", "CAT,0,0 0 -1 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"huge column", "CAT,0,0 0 0 99999999999,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
-      {"two letters in one cell", "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 0 1;1"},
+      {"another word at an index",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,2,1 0 1 0,1 0 1 1,1 0 1 2;EMU,1,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"word index outside the list",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,3,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"word index not a number",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,+2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a word stored twice",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;CAT,0,0 0 1 0,0 0 1 1,0 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a cell missing",
+       "CAT,0,0 0 0 0,0 0 0 1;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a cell too many",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2,0 0 0 3;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"three numbers",
+       "CAT,0,0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"two spaces",
+       "CAT,0,0 0  0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"a flag of 2",
+       "CAT,0,2 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"row below the grid",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 4 1;1"},
+      {"column right of the grid",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 4;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"negative row",
+       "CAT,0,0 0 -1 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 1;1"},
+      {"huge column",
+       "CAT,0,0 0 0 99999999999,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 3 "
+       "1;1"},
+      {"two letters in one cell",
+       "CAT,0,0 0 0 0,0 0 0 1,0 0 0 2;DOG,1,1 0 1 0,1 0 1 1,1 0 1 2;EMU,2,0 0 2 0,0 0 2 1,0 0 0 1;1"},
   };
   for (const auto& c : cases) {
     std::string why;
@@ -164,8 +182,8 @@ TEST(BoardPersistence, StoresOneEntryPerWordAndTheCounter) {
 
   // A shuffle stores the new places with the same flags.
   board->Shuffle();
-  auto shuffled = ParseLayoutString(StoredLayoutText(), kWords, LettersOf(kWords), TavloLetterLayout::curHeight,
-                                    TavloLetterLayout::curWidth);
+  auto shuffled = ParseLayoutString(StoredLayoutText(), kWords, LettersOf(kWords),
+                                    TavloLetterLayout::curHeight, TavloLetterLayout::curWidth);
   ASSERT_TRUE(shuffled);
   for (const StoredLayoutWord& w : shuffled->words) {
     const auto& blocks = *board->wordLayoutDic.Find(w.index);
@@ -224,17 +242,21 @@ TEST(BoardPersistence, LayoutThatNoLongerFitsGivesAFreshLevel) {
     const char* name;
     std::function<void(const std::string& stored)> spoil;
   } cases[] = {
-      {"two entries", [](const std::string& s) {
+      {"two entries",
+       [](const std::string& s) {
          auto parts = SplitKeepEmpty(s, ';');
-         PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(),
-                                std::string(parts[0]) + ";" + std::string(parts[1]) + ";" + std::string(parts.back()));
+         PlayerPrefs::SetString(
+             GameData::TavloLevelLayoutKey(),
+             std::string(parts[0]) + ";" + std::string(parts[1]) + ";" + std::string(parts.back()));
        }},
-      {"another word", [](const std::string& s) {
+      {"another word",
+       [](const std::string& s) {
          std::string t = s;
          t.replace(t.find("DOG"), 3, "CAT");
          PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
        }},
-      {"cell outside the grid", [](const std::string& s) {
+      {"cell outside the grid",
+       [](const std::string& s) {
          // The last cell of the last entry moves to column 12.
          std::string t = s;
          const size_t end = t.rfind(';');
@@ -242,7 +264,8 @@ TEST(BoardPersistence, LayoutThatNoLongerFitsGivesAFreshLevel) {
          t.replace(space + 1, end - space - 1, "12");
          PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
        }},
-      {"cell outside the level's grid", [](const std::string& s) {
+      {"cell outside the level's grid",
+       [](const std::string& s) {
          // Within the board's 13 x 12, one column right of the grid this level is laid out on.
          std::string t = s;
          const size_t end = t.rfind(';');
@@ -250,8 +273,10 @@ TEST(BoardPersistence, LayoutThatNoLongerFitsGivesAFreshLevel) {
          t.replace(space + 1, end - space - 1, std::to_string(TavloLetterLayout::curWidth));
          PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), t);
        }},
-      {"found word without colour", [](const std::string&) { PlayerPrefs::SetString(GameData::TavloColorKey(), ""); }},
-      {"words changed since it was stored", [](const std::string&) { PlayerPrefs::SetInt(GameData::LevelWordHash(), 12345); }},
+      {"found word without colour",
+       [](const std::string&) { PlayerPrefs::SetString(GameData::TavloColorKey(), ""); }},
+      {"words changed since it was stored",
+       [](const std::string&) { PlayerPrefs::SetInt(GameData::LevelWordHash(), 12345); }},
   };
   for (const auto& c : cases) {
     Play p(kWords, false);
@@ -325,7 +350,8 @@ TEST(BoardPersistence, WholeWordRevealComesBack) {
 
   // The plain board shows it in the tray.
   std::vector<std::string> tray;
-  Subscription sub = p.s.picked->onPickupWordChange.Subscribe([&](const std::string& w) { tray.push_back(w); });
+  Subscription sub =
+      p.s.picked->onPickupWordChange.Subscribe([&](const std::string& w) { tray.push_back(w); });
   board->revealIndex = -1;
   board->TavloLetterLayout::LoadRevealWholeWord();
   EXPECT_TRUE(board->isWholeWordShow);
@@ -656,7 +682,8 @@ TEST(BoardPersistence, KilledGameResumesTheLevel) {
   }
 
   // A stored layout of another word list (two entries for three words) is not used.
-  PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(), "CAT,0,1 0 0 0,1 0 0 1,1 0 0 2;DOG,1,0 0 1 0,0 0 1 1,0 0 1 2;1");
+  PlayerPrefs::SetString(GameData::TavloLevelLayoutKey(),
+                         "CAT,0,1 0 0 0,1 0 0 1,1 0 0 2;DOG,1,0 0 1 0,0 0 1 1,0 0 1 2;1");
   {
     Session game(kWords, true);
     EXPECT_EQ(BlocksOnBoard(game.s.board), kLetters);

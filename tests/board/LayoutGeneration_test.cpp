@@ -22,14 +22,16 @@ using testing::Picture;
 // n letters split into words of at most five letters.
 std::vector<std::string> WordsWithLetters(int n) {
   std::vector<std::string> words;
-  for (int i = 0; i < n; i += 5) words.push_back(std::string(static_cast<size_t>(std::min(5, n - i)), 'A' + i % 26));
+  for (int i = 0; i < n; i += 5)
+    words.push_back(std::string(static_cast<size_t>(std::min(5, n - i)), 'A' + i % 26));
   return words;
 }
 
 TEST(LayoutGeneration, GridSizeFollowsTheLetterCount) {
   struct Case {
     int letters, rows, columns;
-  } cases[] = {{16, 5, 4}, {30, 6, 6}, {50, 8, 8}, {9, 4, 4}, {1, 4, 4}, {0, 4, 4}, {49, 8, 7}, {200, 13, 12}};
+  } cases[] = {{16, 5, 4}, {30, 6, 6}, {50, 8, 8}, {9, 4, 4},
+               {1, 4, 4},  {0, 4, 4},  {49, 8, 7}, {200, 13, 12}};
   Board b;
   for (const Case& c : cases) {
     b.Load(Level(WordsWithLetters(c.letters)));
@@ -80,7 +82,8 @@ TEST(LayoutGeneration, EqualWeightsAreAllKeptAndTheFirstWins) {
   ASSERT_EQ(b.board->levelLayouts.size(), 5u);
   float first = b.board->levelLayouts.begin()->first;
   int i = 0;
-  for (const auto& [weight, grid] : b.board->levelLayouts) EXPECT_FLOAT_EQ(weight, first + static_cast<float>(i++));
+  for (const auto& [weight, grid] : b.board->levelLayouts)
+    EXPECT_FLOAT_EQ(weight, first + static_cast<float>(i++));
   EXPECT_EQ(LetterGraph::letterMap, b.board->levelLayouts.begin()->second);
 }
 

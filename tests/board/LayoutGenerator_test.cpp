@@ -1,4 +1,6 @@
 // The layout generator on its own: no engine, no board, no clock but the one each case hands in.
+#include "board/LayoutGenerator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "BoardFixtures.h"
 #include "board/LayoutCheck.h"
-#include "board/LayoutGenerator.h"
 #include "platform/core/Random.h"
 #include "support/TestSeed.h"
 
@@ -18,7 +19,7 @@ using testing::Picture;
 TEST(LayoutGenerator, GridSizeFollowsTheLetterCount) {
   struct Case {
     int letters, offset, rows, columns;
-  } cases[] = {{16, 0, 5, 4}, {30, 0, 6, 6}, {50, 0, 8, 8}, {49, 0, 8, 7},
+  } cases[] = {{16, 0, 5, 4}, {30, 0, 6, 6}, {50, 0, 8, 8},    {49, 0, 8, 7},
                {9, 0, 4, 4},  {0, 0, 4, 4},  {200, 0, 13, 12}, {30, 1, 7, 5}};
   for (const Case& c : cases) {
     const auto [rows, columns] = LayoutGridSize(c.letters, c.offset);
@@ -49,7 +50,8 @@ TEST(LayoutGenerator, TheSameSeedGivesTheSameLayoutAndTheGlobalGeneratorIsNotTou
     const LayoutResult a = GenerateBlockLayout(request, first, noClock);
     const uint64_t globalDraw = Random::Stream().NextBits();
     Random::InitState(seed + 1);
-    // Drawing from the global generator in between must change nothing: the generator draws only from its stream.
+    // Drawing from the global generator in between must change nothing: the generator draws only from its
+    // stream.
     Random::Range(0, 100);
     RandomStream second(seed);
     const LayoutResult b = GenerateBlockLayout(request, second, noClock);
@@ -70,12 +72,14 @@ TEST(LayoutGenerator, TheSameSeedGivesTheSameLayoutAndTheGlobalGeneratorIsNotTou
     ASSERT_EQ(a.candidates.size(), b.candidates.size());
     for (auto x = a.candidates.begin(), y = b.candidates.begin(); x != a.candidates.end(); ++x, ++y) {
       EXPECT_FLOAT_EQ(x->first, y->first) << "seed " << seed;
-      EXPECT_EQ(Picture(*x->second, a.rows, a.columns), Picture(*y->second, b.rows, b.columns)) << "seed " << seed;
+      EXPECT_EQ(Picture(*x->second, a.rows, a.columns), Picture(*y->second, b.rows, b.columns))
+          << "seed " << seed;
     }
 
     RandomStream other(seed + 1000);
     const LayoutResult d = GenerateBlockLayout(request, other, noClock);
-    differentSeedDiffers += Picture(*a.grid, a.rows, a.columns) != Picture(*d.grid, d.rows, d.columns) ? 1 : 0;
+    differentSeedDiffers +=
+        Picture(*a.grid, a.rows, a.columns) != Picture(*d.grid, d.rows, d.columns) ? 1 : 0;
   }
   EXPECT_GT(differentSeedDiffers, 0) << "the layout does not depend on the random stream";
 }
@@ -92,10 +96,42 @@ TEST(LayoutGenerator, ABudgetThatRunsOutGivesTheRelaxation) {
   } cases[] = {
       {"no clock, no relaxation", {"SUN", "RAIN", "SNOW", "WIND"}, 5, -1, 150, 500, false, false, false},
       {"at 150 ms nothing yet", {"SUN", "RAIN", "SNOW", "WIND"}, 1, 150, 150, 500, false, false, false},
-      {"past 150 ms an early level loses the corner rules", {"SUN", "RAIN", "SNOW", "WIND"}, 9, 151, 150, 500, false, true, false},
-      {"past 150 ms level 10 keeps them", {"SUN", "RAIN", "SNOW", "WIND"}, 10, 151, 150, 500, false, false, false},
-      {"past 500 ms every level loses the ambiguity rule", {"SUN", "RAIN", "SNOW", "WIND"}, 12, 501, 150, 500, false, false, true},
-      {"past 500 ms an early level loses both", {"SUN", "RAIN", "SNOW", "WIND"}, 3, 501, 150, 500, false, true, true},
+      {"past 150 ms an early level loses the corner rules",
+       {"SUN", "RAIN", "SNOW", "WIND"},
+       9,
+       151,
+       150,
+       500,
+       false,
+       true,
+       false},
+      {"past 150 ms level 10 keeps them",
+       {"SUN", "RAIN", "SNOW", "WIND"},
+       10,
+       151,
+       150,
+       500,
+       false,
+       false,
+       false},
+      {"past 500 ms every level loses the ambiguity rule",
+       {"SUN", "RAIN", "SNOW", "WIND"},
+       12,
+       501,
+       150,
+       500,
+       false,
+       false,
+       true},
+      {"past 500 ms an early level loses both",
+       {"SUN", "RAIN", "SNOW", "WIND"},
+       3,
+       501,
+       150,
+       500,
+       false,
+       true,
+       true},
       {"the shuffle's shorter times", {"SUN", "RAIN", "SNOW", "WIND"}, 3, 150, 100, 200, false, true, false},
       {"relaxations already in force stay", {"A", "B"}, 12, -1, 150, 500, true, true, false},
   };

@@ -68,10 +68,10 @@ struct Play {
   }
   ~Play() { SoundManager::effectRequested = nullptr; }
 
-  TavloLetter* Block(int word, int letter) { return (*s.board->wordLayoutDic.Find(word))[static_cast<size_t>(letter)]; }
-  TavloLetter* At(int row, int column) {
-    return (*LetterGraph::letterMap)[row][column].myTavloLetter.get();
+  TavloLetter* Block(int word, int letter) {
+    return (*s.board->wordLayoutDic.Find(word))[static_cast<size_t>(letter)];
   }
+  TavloLetter* At(int row, int column) { return (*LetterGraph::letterMap)[row][column].myTavloLetter.get(); }
   static Vector2 Centre(TavloLetter* b) { return b->rectTransform()->position().xy(); }
   // Press on the first block, drag over the others one frame each, release on the last.
   void Swipe(const std::vector<TavloLetter*>& blocks) {

@@ -13,7 +13,8 @@ const std::vector<std::string> kWords = {"TOP", "OPT", "POT"};
 TEST(Swipe, PressAndDragAcrossNeighboursSelectsInOrder) {
   Play p(kWords);
   std::vector<std::string> words;
-  Subscription sub = p.s.picked->onPickupWordChange.Subscribe([&](const std::string& w) { words.push_back(w); });
+  Subscription sub =
+      p.s.picked->onPickupWordChange.Subscribe([&](const std::string& w) { words.push_back(w); });
   p.h.Press(Play::Centre(p.At(1, 0)));
   p.h.MoveTo(Play::Centre(p.At(1, 1)));
   p.h.MoveTo(Play::Centre(p.At(0, 1)));

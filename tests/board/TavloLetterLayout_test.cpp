@@ -1,11 +1,13 @@
-// The board controller: blocks per cell, word → blocks order, placement, pooling, guide layout, shuffle moves.
+// The board controller: blocks per cell, word → blocks order, placement, pooling, guide layout, shuffle
+// moves.
+#include "board/TavloLetterLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "BoardFixtures.h"
 #include "board/TavloLetter.h"
-#include "board/TavloLetterLayout.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -1,4 +1,6 @@
 // The letter block: its looks per state, its animations and reset, and the board's timed entry.
+#include "board/TavloLetter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "BoardFixtures.h"
 #include "board/BoardArt.h"
 #include "board/PickupedLetterHandler.h"
-#include "board/TavloLetter.h"
 #include "board/TavloLetterLayout.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -20,10 +21,11 @@ namespace {
 using testing::Level;
 
 ::testing::AssertionResult Near(Color a, Color b) {
-  const float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
+  const float d =
+      std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b), std::fabs(a.a - b.a)});
   if (d < 1e-4f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs (" << b.r
-                                       << ", " << b.g << ", " << b.b << ", " << b.a << ")";
+  return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ", " << a.a << ") vs ("
+                                       << b.r << ", " << b.g << ", " << b.b << ", " << b.a << ")";
 }
 
 Color Begin(int i) { return TavloLetterLayout::GetGradientColorByIndex(i).BeginColor; }
@@ -83,7 +85,8 @@ TEST_F(Blocks, SelectionRunsThroughTheCurrentGradientInPickOrder) {
   c->SetLetterState(true);
   for (TavloLetter* s : TavloLetterLayout::selectedLetters) s->UpdateLetterColor();
   EXPECT_TRUE(Near(a->letterBG->color, Begin(3)));
-  EXPECT_TRUE(Near(b->letterBG->color, Color::Lerp(Begin(3), End(3), 0.5f))) << "the middle of three blends at 0.5";
+  EXPECT_TRUE(Near(b->letterBG->color, Color::Lerp(Begin(3), End(3), 0.5f)))
+      << "the middle of three blends at 0.5";
   EXPECT_TRUE(Near(c->letterBG->color, End(3)));
   for (TavloLetter* s : {a, b, c}) {
     EXPECT_TRUE(s->isSelected);
@@ -243,7 +246,8 @@ TEST_F(Blocks, ShakeDoesNotStartDuringAShuffleMoveOrASecondTime) {
 
 TEST_F(Blocks, ShuffleMoveTurnsOnceAndLandsOnTheNewPlace) {
   TavloLetter* b = Block(3, 1);
-  const Vector2 target = b->curPos + Vector2{-2 * TavloLetterLayout::letterSize, TavloLetterLayout::letterSize};
+  const Vector2 target =
+      b->curPos + Vector2{-2 * TavloLetterLayout::letterSize, TavloLetterLayout::letterSize};
   b->curPos = target;
   b->ShuffleAnim();
   float lowest = 0;
@@ -371,8 +375,8 @@ TEST_F(Blocks, TemplateCopiesFindTheirOwnParts) {
   TavloLetter* a = Block(0, 0);
   TavloLetter* b = Block(0, 1);
   for (TavloLetter* x : {a, b}) {
-    ASSERT_TRUE(x->letterText && x->letterBG && x->shadowBG && x->letterBox2D && x->rightParticle && x->coinRect &&
-                x->coinImage && x->myHeightLightCanvas && x->myRect);
+    ASSERT_TRUE(x->letterText && x->letterBG && x->shadowBG && x->letterBox2D && x->rightParticle &&
+                x->coinRect && x->coinImage && x->myHeightLightCanvas && x->myRect);
     EXPECT_EQ(x->letterBG->gameObject->parent(), x->gameObject);
     EXPECT_EQ(x->myHeightLightCanvas->sortingOrder, 6);
   }
@@ -433,7 +437,9 @@ TEST(LetterAnim, BlocksEnterFromAboveBottomRightFirstAndThePanelFadesIn) {
   TavloLetter* first = nullptr;
   TavloLetter* last = nullptr;
   for (TavloLetter* b : blocks) {
-    auto key = [](TavloLetter* x) { return x->myLetterVertex->heightIndex * 100 + x->myLetterVertex->widthIndex; };
+    auto key = [](TavloLetter* x) {
+      return x->myLetterVertex->heightIndex * 100 + x->myLetterVertex->widthIndex;
+    };
     if (!first || key(b) > key(first)) first = b;
     if (!last || key(b) < key(last)) last = b;
   }
@@ -441,7 +447,8 @@ TEST(LetterAnim, BlocksEnterFromAboveBottomRightFirstAndThePanelFadesIn) {
   EXPECT_LT(first->myRect->anchoredPosition.y, first->curPos.y + y0) << "the bottom-right block moves first";
   EXPECT_EQ(last->myRect->anchoredPosition, last->curPos + up) << "the top-left block waits its turn";
   EXPECT_TRUE(last->isSceneAnimPlay) << "a waiting block already ignores the pointer";
-  const float entry = TavloLetterLayout::EntryRowDelay(H) * (H - 1) + TavloLetterLayout::EntryColumnDelay(W) * (W - 1);
+  const float entry =
+      TavloLetterLayout::EntryRowDelay(H) * (H - 1) + TavloLetterLayout::EntryColumnDelay(W) * (W - 1);
   h.RunFor(entry + 0.5 - 0.1 + 0.05);
   for (TavloLetter* b : blocks) {
     EXPECT_EQ(b->myRect->anchoredPosition, b->curPos);

@@ -26,8 +26,10 @@ struct Heard {
     subs += h->onPickupCorrectWord.Subscribe([this] { events.push_back("correct"); });
     subs += h->onPickupWrongWord.Subscribe([this] { events.push_back("wrong"); });
     subs += h->onPickupNewLevelWord.Subscribe([this](const std::string& w) { events.push_back("new " + w); });
-    subs += h->onPickupExistedLevelWord.Subscribe([this](const std::string& w) { events.push_back("existed " + w); });
-    subs += h->onPickupNewDictionaryWord.Subscribe([this](const std::string& w) { events.push_back("bonus " + w); });
+    subs += h->onPickupExistedLevelWord.Subscribe(
+        [this](const std::string& w) { events.push_back("existed " + w); });
+    subs += h->onPickupNewDictionaryWord.Subscribe(
+        [this](const std::string& w) { events.push_back("bonus " + w); });
     subs += h->onPickupExistedDictionaryWord.Subscribe(
         [this](const std::string& w) { events.push_back("bonus again " + w); });
     subs += p.s.hub->onWordReveal.Subscribe([this] { events.push_back("reveal"); });
@@ -138,7 +140,8 @@ TEST(WordCheck, AnswerSpelledThroughOtherWordsFindsItsOwnBlocksAndReLaysTheBoard
       EXPECT_EQ(b->myLetterVertex->myTavloLetter.get(), b);
       EXPECT_EQ(b->myLetterVertex->belongIndex, w);
       EXPECT_EQ(b->myLetterVertex->wordIndex, k);
-      EXPECT_EQ(b->curPos, TavloLetterLayout::CellCentre(b->myLetterVertex->heightIndex, b->myLetterVertex->widthIndex));
+      EXPECT_EQ(b->curPos,
+                TavloLetterLayout::CellCentre(b->myLetterVertex->heightIndex, b->myLetterVertex->widthIndex));
     }
   EXPECT_TRUE(pot0->isRightWord);
   EXPECT_EQ(p.s.matched->matchedLevelWord, (std::vector<std::string>{"POT"}));
@@ -192,7 +195,8 @@ TEST(WordCheck, BonusWordsCountOnTheFrontierOnlyAndOnce) {
   EXPECT_EQ(p.sounds.back(), "word_already");
   p.s.picked->isLastPlayingLevel = [] { return false; };
   p.SwipeCells(opo);
-  EXPECT_EQ(heard.events, (std::vector<std::string>{"correct", "bonus OPO", "correct", "bonus again OPO", "wrong"}));
+  EXPECT_EQ(heard.events,
+            (std::vector<std::string>{"correct", "bonus OPO", "correct", "bonus again OPO", "wrong"}));
   EXPECT_EQ(bonusReveals, 1);
   EXPECT_EQ(dictionary.playerDiscoveredBonusWord, (std::vector<std::string>{"OPO"}));
   EXPECT_EQ(p.s.picked->tempPlayingBrilliancePoint(), 0);
@@ -228,18 +232,19 @@ TEST(WordCheck, TutorialWordIsTheOnlyOneAccepted) {
   Play p(kWords);
   p.s.picked->RequestMatchWord = "opt";
   Heard heard(p);
-  p.SwipeWord(0);     // TOP: an answer word, but not the requested one
+  p.SwipeWord(0);  // TOP: an answer word, but not the requested one
   p.h.Press(Play::Centre(p.At(2, 2)));
-  p.h.Release();      // a single letter
-  p.SwipeWord(1);     // OPT
-  EXPECT_EQ(heard.events, (std::vector<std::string>{"wrong", "length", "wrong", "correct", "new OPT", "reveal"}));
+  p.h.Release();   // a single letter
+  p.SwipeWord(1);  // OPT
+  EXPECT_EQ(heard.events,
+            (std::vector<std::string>{"wrong", "length", "wrong", "correct", "new OPT", "reveal"}));
   EXPECT_FALSE(p.At(0, 0)->isRightWord);
   EXPECT_TRUE(p.At(1, 0)->isRightWord);
 }
 
 TEST(WordCheck, SeventeenthFoundWordTakesColourZero) {
   std::vector<std::string> words;
-  const char* pool[] = {"ANT", "BEE", "CAT", "DOG", "EEL", "FOX", "GNU", "HEN", "IBIS",
+  const char* pool[] = {"ANT", "BEE", "CAT",  "DOG",  "EEL",  "FOX", "GNU", "HEN", "IBIS",
                         "JAY", "KOI", "LARK", "MOLE", "NEWT", "OWL", "PIG", "RAM"};
   for (const char* w : pool) words.push_back(w);
   Play p(words, false);

@@ -117,7 +117,8 @@ TEST(WordColors, SavedWordColourResetsPastTheLastGradient) {
   EXPECT_EQ(PaletteIndexOf(board->GetWordLoadCorlor(0)), 3);
   EXPECT_EQ(PaletteIndexOf(board->GetWordLoadCorlor(1)), 16);
   EXPECT_EQ(PaletteIndexOf(board->GetWordLoadCorlor(2)), 0);
-  EXPECT_GE(PaletteIndexOf(board->GetWordLoadCorlor(5)), 0) << "a word without a colour gets one of the palette";
+  EXPECT_GE(PaletteIndexOf(board->GetWordLoadCorlor(5)), 0)
+      << "a word without a colour gets one of the palette";
 }
 
 TEST(WordColors, SlotPlatesFollowTheWordColours) {
@@ -131,7 +132,8 @@ TEST(WordColors, SlotPlatesFollowTheWordColours) {
 
 // ---- series theme colours ----
 
-std::shared_ptr<WordSeries> Series(const std::string& name, const std::string& chapter, const std::string& fill) {
+std::shared_ptr<WordSeries> Series(const std::string& name, const std::string& chapter,
+                                   const std::string& fill) {
   auto s = std::make_shared<WordSeries>();
   s->name = name;
   s->wordChapterName = chapter;
@@ -157,7 +159,8 @@ struct Themes {
       chapter->package_name = "C" + std::to_string(c);
       chapter->indexOfAllChapter = c;
       for (int k = 0; k < 5; ++k) {
-        const std::string name = c == 11 && k == 0 ? "S0-0" : "S" + std::to_string(c) + "-" + std::to_string(k);
+        const std::string name =
+            c == 11 && k == 0 ? "S0-0" : "S" + std::to_string(c) + "-" + std::to_string(k);
         chapter->wordSeriesInChapter.push_back(Series(name, chapter->package_name, "123456"));
       }
       data->allChapters.push_back(chapter);
@@ -199,8 +202,10 @@ TEST(ColorConfig, SeriesColourComesFromTheTableOrFromTheSeriesAfterChapterNine) 
   };
   const Case cases[] = {
       {t.data->allChapters[0]->wordSeriesInChapter[1], "f255beff"},
-      {t.data->allChapters[9]->wordSeriesInChapter[4], "0cb0e6ff"},   // in the first ten chapters, outside the table
-      {t.data->allChapters[10]->wordSeriesInChapter[0], "123456ff"},  // chapter position 10: its own fill colour
+      {t.data->allChapters[9]->wordSeriesInChapter[4],
+       "0cb0e6ff"},  // in the first ten chapters, outside the table
+      {t.data->allChapters[10]->wordSeriesInChapter[0],
+       "123456ff"},  // chapter position 10: its own fill colour
       {t.data->allChapters[11]->wordSeriesInChapter[0], "123456ff"},  // even with a name from the table
   };
   for (const Case& c : cases)

@@ -148,7 +148,8 @@ TEST_F(PackagedContent, NoTriviaClueGivesItsAnswerAway) {
     for (const auto& item : level->PuzzleItems) {
       std::string clue = item.wordclue, answer = item.puzzle;
       std::transform(clue.begin(), clue.end(), clue.begin(), [](unsigned char c) { return std::tolower(c); });
-      std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(answer.begin(), answer.end(), answer.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       ASSERT_FALSE(clue.empty()) << "level " << level->order << ": " << item.puzzle;
       ASSERT_EQ(clue.find(answer), std::string::npos) << item.puzzle << ": " << item.wordclue;
     }
@@ -176,11 +177,12 @@ TEST_F(PackagedContent, BonusDictionaryHoldsTheAnswerWords) {
 TEST_F(PackagedContent, ArchivesOpenOnlyWithTheSettingsPassword) {
   const std::string password = Settings::GetString("archivePassword");
   ASSERT_TRUE(std::regex_match(password, std::regex("[0-9]{10}[a-z]{2}")));
-  const std::pair<const char*, const char*> kArchives[] = {{"Data/Level/en_level", "en_level.txt"},
-                                                           {"Data/Level/en_level_Trivia", "en_level_Trivia.json"},
-                                                           {"Data/Bonus/en_dict", "en_dict.txt"},
-                                                           {"Data/word_meanings", "word_meanings.json"},
-                                                           {"Data/chapters", "chapters_en.json"}};
+  const std::pair<const char*, const char*> kArchives[] = {
+      {"Data/Level/en_level", "en_level.txt"},
+      {"Data/Level/en_level_Trivia", "en_level_Trivia.json"},
+      {"Data/Bonus/en_dict", "en_dict.txt"},
+      {"Data/word_meanings", "word_meanings.json"},
+      {"Data/chapters", "chapters_en.json"}};
   for (const auto& [path, entry] : kArchives) {
     auto bytes = Resources::LoadBytes(path);
     ASSERT_TRUE(bytes) << path;

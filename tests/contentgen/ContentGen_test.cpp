@@ -92,7 +92,8 @@ TEST(ContentGenClue, RejectsCluesThatHoldTheAnswerOrAForm) {
       {"The organ of sight", "eye", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ClueGivesAway(c.clue, c.answer), c.givesAway) << c.clue;
-  EXPECT_EQ(MakeClue("cat", "feline mammal usually having thick soft fur"), "Feline mammal usually having thick soft fur");
+  EXPECT_EQ(MakeClue("cat", "feline mammal usually having thick soft fur"),
+            "Feline mammal usually having thick soft fur");
   EXPECT_EQ(MakeClue("cat", "a cat; any domestic cat"), "");
 }
 
@@ -205,19 +206,22 @@ class SmallBuild : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "data" / "de");
     fs::create_directories(root_ / "dict");
-    Write("data/families.txt", "food | F39C4B | 7A3E12 | FFE3C2 | F7A66B | FFF6E8 | 0\n"
-                               "animals | 8BBF5A | 3B5A1E | E4F2C9 | 9CCB6B | F6FBEA | 1\n");
+    Write("data/families.txt",
+          "food | F39C4B | 7A3E12 | FFE3C2 | F7A66B | FFF6E8 | 0\n"
+          "animals | 8BBF5A | 3B5A1E | E4F2C9 | 9CCB6B | F6FBEA | 1\n");
     Write("data/de/themes.txt",
-          "food | Obst | apfel,birne,pflaume,kiwi,feige,dattel,melone,kirsche,traube,zitrone,banane,mango,nuss\n"
+          "food | Obst | "
+          "apfel,birne,pflaume,kiwi,feige,dattel,melone,kirsche,traube,zitrone,banane,mango,nuss\n"
           "animals | Tiere | hund,katze,maus,pferd,kuh,schaf,ziege,esel,fuchs,hase,igel,wolf\n"
           "food | Gemüse | lauch,kohl,bohne,erbse,gurke,rübe,möhre,mais,salat,zwiebel,kresse,spinat,kraut\n");
     Write("data/de/chapters.txt", "Anfang\nMitte\n");
     Write("data/de/series.txt", "food | Markt\nanimals | Hof\n");
     Write("data/de/blocklist.txt", "mist\n");
-    Write("dict/ngerman",
-          "Apfel\nBirne\nPflaume\nKiwi\nFeige\nDattel\nMelone\nKirsche\nTraube\nZitrone\nHund\nKatze\nMaus\n"
-          "Pferd\nKuh\nSchaf\nZiege\nEsel\nFuchs\nHase\nIgel\nWolf\nLauch\nKohl\nBohne\nErbse\nGurke\nRübe\n"
-          "Möhre\nMais\nSalat\nZwiebel\nBanane\nMango\nNuss\nKresse\nSpinat\nKraut\nmist\nlaufen\nrot\nx1y\n");
+    Write(
+        "dict/ngerman",
+        "Apfel\nBirne\nPflaume\nKiwi\nFeige\nDattel\nMelone\nKirsche\nTraube\nZitrone\nHund\nKatze\nMaus\n"
+        "Pferd\nKuh\nSchaf\nZiege\nEsel\nFuchs\nHase\nIgel\nWolf\nLauch\nKohl\nBohne\nErbse\nGurke\nRübe\n"
+        "Möhre\nMais\nSalat\nZwiebel\nBanane\nMango\nNuss\nKresse\nSpinat\nKraut\nmist\nlaufen\nrot\nx1y\n");
   }
   void TearDown() override { fs::remove_all(root_); }
   void Write(const std::string& path, const std::string& text) {

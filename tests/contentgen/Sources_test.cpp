@@ -1,5 +1,7 @@
 // Tests of the builder's word sources: hunspell expansion, mecab readings, FreeDict candidates,
 // voikko loading, the case rules shared with the game and the catalogue kept across one-language builds.
+#include "Sources.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zip.h>
@@ -14,7 +16,6 @@
 #include "Builder.h"
 #include "Hunspell.h"
 #include "Rules.h"
-#include "Sources.h"
 #include "Themes.h"
 #include "Voikko.h"
 #include "platform/core/TextCase.h"
@@ -57,9 +58,9 @@ TEST(ContentGenHunspell, ExpandsStemsWithTheirAffixRules) {
   ASSERT_TRUE(d.Parse(dic, aff, error)) << error;
   EXPECT_EQ(d.Stems(), (std::vector<std::string>{"hrad", "žena", "les"}));
   const std::set<std::string> expected = {
-      "hrad", "hrady", "hradové", "nehrad", "nehrady", "nehradové",  // cross product
-      "žena", "ženě", "pražena",                                    // "y" needs a consonant; Q only on the stem
-      "kořeny", "kořenové",                                         // the stem alone is no word
+      "hrad",   "hrady",    "hradové", "nehrad", "nehrady", "nehradové",  // cross product
+      "žena",   "ženě",     "pražena",  // "y" needs a consonant; Q only on the stem
+      "kořeny", "kořenové",             // the stem alone is no word
       "les"};
   EXPECT_EQ(Forms(d), expected);
 }
@@ -86,8 +87,8 @@ TEST(ContentGenHunspell, ReadsEveryFlagNotation) {
 TEST(ContentGenHunspell, KeepsTheShortestFormsOfAStemAndRefusesOtherEncodings) {
   HunspellDictionary d;
   std::string error;
-  ASSERT_TRUE(d.Parse("ház/A\n", "SFX A Y 4\nSFX A 0 ak .\nSFX A 0 akban .\nSFX A 0 unkban .\nSFX A 0 aitokban .\n",
-                      error));
+  ASSERT_TRUE(d.Parse(
+      "ház/A\n", "SFX A Y 4\nSFX A 0 ak .\nSFX A 0 akban .\nSFX A 0 unkban .\nSFX A 0 aitokban .\n", error));
   EXPECT_EQ(Forms(d, 3), (std::set<std::string>{"ház", "házak", "házakban"}));
   EXPECT_EQ(Forms(d, 0, 6), (std::set<std::string>{"ház", "házak"}));
   // An alias number past every alias (or past 32 bits) names no flags instead of throwing.
@@ -102,7 +103,8 @@ TEST(ContentGenHunspell, KeepsTheShortestFormsOfAStemAndRefusesOtherEncodings) {
 TEST(ContentGenJapanese, ReadsEucJpEntriesAsHiraganaReadings) {
   // "猫,1285,1285,5000,名詞,一般,*,*,*,*,猫,ネコ,ネコ" as the mecab-ipadic sources store it.
   const std::string euc =
-      "\xc7\xad,1285,1285,5000,\xcc\xbe\xbb\xec,\xb0\xec\xc8\xcc,*,*,*,*,\xc7\xad,\xa5\xcd\xa5\xb3,\xa5\xcd\xa5\xb3";
+      "\xc7\xad,1285,1285,5000,\xcc\xbe\xbb\xec,\xb0\xec\xc8\xcc,*,*,*,*,\xc7\xad,\xa5\xcd\xa5\xb3,"
+      "\xa5\xcd\xa5\xb3";
   std::string line;
   ASSERT_TRUE(EucJpToUtf8(euc, line));
   EXPECT_EQ(line, "猫,1285,1285,5000,名詞,一般,*,*,*,*,猫,ネコ,ネコ");
@@ -120,7 +122,8 @@ TEST(ContentGenJapanese, ReadsEucJpEntriesAsHiraganaReadings) {
       {"走ら,1,1,1,動詞,自立,*,*,五段・ラ行,未然形,走る,ハシラ,ハシラ", "はしら", ""},
       {"東京,1,1,1,名詞,固有名詞,地域,一般,*,*,東京,トウキョウ,トーキョー", "とうきょう", ""},
       {"赤い,1,1,1,形容詞,自立,*,*,形容詞・アウオ段,基本形,赤い,アカイ,アカイ", "あかい", "あかい"},
-      {"ヴァイオリン,1,1,1,名詞,一般,*,*,*,*,ヴァイオリン,ヴァイオリン,バイオリン", "ゔぁいおりん", "ゔぁいおりん"},
+      {"ヴァイオリン,1,1,1,名詞,一般,*,*,*,*,ヴァイオリン,ヴァイオリン,バイオリン", "ゔぁいおりん",
+       "ゔぁいおりん"},
       {"短い,1,1", "", ""},
   };
   for (const Case& c : cases) {
@@ -152,9 +155,8 @@ TEST(ContentGenJapanese, GivesOnePrecomposedKanaABlock) {
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tavlo-sources-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("tavlo-sources-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -205,11 +207,10 @@ TEST(ContentGenCase, StoresAnswerWordsAsTheGameUpperCasesThem) {
     const char* lower;
     bool accepted;
   } cases[] = {
-      {"de", "äpfel", true},    {"de", "straße", false},  // ß has no one-letter capital
-      {"pl", "źródło", true},   {"cs", "kůň", true},      {"ru", "ёжик", true},
-      {"hu", "tűz", true},      {"fr", "cœur", true},     {"se", "öga", true},
-      {"de", "hund1", false},   {"jp", "ねこ", true},     {"jp", "ネコ", false},
-      {"th", "แมว", true},      {"es", "ñu", false},      // too short
+      {"de", "äpfel", true},  {"de", "straße", false},  // ß has no one-letter capital
+      {"pl", "źródło", true}, {"cs", "kůň", true},     {"ru", "ёжик", true},   {"hu", "tűz", true},
+      {"fr", "cœur", true},   {"se", "öga", true},     {"de", "hund1", false}, {"jp", "ねこ", true},
+      {"jp", "ネコ", false},  {"th", "แมว", true},     {"es", "ñu", false},  // too short
   };
   for (const Case& c : cases) {
     WordFilter filter;
@@ -233,7 +234,9 @@ TEST(ContentGenCase, LevelOneLengthsMatchTheTutorialLayouts) {
   ASSERT_EQ(AllLanguages().size(), table.size());
   for (const auto& rules : AllLanguages()) {
     EXPECT_EQ(rules.levelOneLengths, table.at(rules.code)) << rules.code;
-    EXPECT_EQ(rules.maxLevel, rules.code == "en" ? 2000 : rules.code == "jp" || rules.code == "th" ? 1680 : 1760)
+    EXPECT_EQ(rules.maxLevel, rules.code == "en"                         ? 2000
+                              : rules.code == "jp" || rules.code == "th" ? 1680
+                                                                         : 1760)
         << rules.code;
   }
 }
@@ -269,10 +272,11 @@ class OneLanguageBuild : public TempDir {
     Write("dict/dutch",
           "peer\npruim\nappel\nkers\nvijg\ndadel\nmeloen\ndruif\ncitroen\nbanaan\nmango\nnoot\nkiwi\nbes\n"
           "kool\nprei\nboon\nerwt\nsla\nmais\nraap\nbiet\ntomaat\npaprika\n");
-    Write("data/fi/themes.txt",
-          "food | Hedelmät | omena,päärynä,luumu,kirsikka,viikuna,taateli,meloni,rypäle,sitruuna,banaani,mango,"
-          "pähkinä,kiivi,xqzzy\n"
-          "food | Ruoka | suola,leipä,voi,liha,kala,juusto,maito,puuro,keitto,muna,riisi,kahvi\n");
+    Write(
+        "data/fi/themes.txt",
+        "food | Hedelmät | omena,päärynä,luumu,kirsikka,viikuna,taateli,meloni,rypäle,sitruuna,banaani,mango,"
+        "pähkinä,kiivi,xqzzy\n"
+        "food | Ruoka | suola,leipä,voi,liha,kala,juusto,maito,puuro,keitto,muna,riisi,kahvi\n");
     Write("data/fi/chapters.txt", "Alku\n");
     Write("data/fi/series.txt", "food | Tori\n");
   }

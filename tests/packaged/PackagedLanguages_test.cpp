@@ -20,10 +20,10 @@
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
-#include "progress/WordDictionary.h"
 #include "platform/core/TextCase.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
+#include "progress/WordDictionary.h"
 
 namespace tavlo {
 
@@ -97,7 +97,8 @@ TEST_P(PackagedLanguage, HasEveryLevelAndATutorialFirstLevel) {
   std::vector<int> lengths;
   for (const auto& w : levels[0]->LevelWords()) lengths.push_back(static_cast<int>(Letters(w)));
   EXPECT_EQ(lengths, rules_->levelOneLengths) << code_ << " level 1 must fit the tutorial's finger paths";
-  for (const auto& level : levels) EXPECT_FALSE(level->LevelName.empty()) << code_ << " level " << level->order;
+  for (const auto& level : levels)
+    EXPECT_FALSE(level->LevelName.empty()) << code_ << " level " << level->order;
 }
 
 TEST_P(PackagedLanguage, AnswerWordsAreUpperCaseLettersOfTheLanguage) {
@@ -107,9 +108,10 @@ TEST_P(PackagedLanguage, AnswerWordsAreUpperCaseLettersOfTheLanguage) {
   for (const auto& level : levels) {
     for (const auto& word : level->LevelWords()) {
       const std::u32string letters = Utf8ToCodePoints(word);
-      const bool ok = static_cast<int>(letters.size()) >= rules_->minWordLength && ToUpperChars(word) == word &&
-                      rules_->IsAlphabetWord(letters);
-      if (!ok && ++bad <= 5) ADD_FAILURE() << code_ << " level " << level->order << ": answer word '" << word << "'";
+      const bool ok = static_cast<int>(letters.size()) >= rules_->minWordLength &&
+                      ToUpperChars(word) == word && rules_->IsAlphabetWord(letters);
+      if (!ok && ++bad <= 5)
+        ADD_FAILURE() << code_ << " level " << level->order << ": answer word '" << word << "'";
     }
   }
   EXPECT_EQ(bad, 0) << code_;
@@ -123,12 +125,13 @@ TEST_P(PackagedLanguage, CatalogueCoversTheLevelList) {
   std::optional<std::string> text;
   try {
     text = DecryptLevelDataTool::DecryptFile(
-        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), ChapterData::EntryName(code_),
-        DecryptLevelDataTool::ArchivePassword());
+        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+        ChapterData::EntryName(code_), DecryptLevelDataTool::ArchivePassword());
   } catch (const std::exception& e) {
     FAIL() << ChapterData::kResourcePath << ": " << e.what();
   }
-  ASSERT_TRUE(text.has_value()) << code_ << ": the catalogue archive has no " << ChapterData::EntryName(code_);
+  ASSERT_TRUE(text.has_value()) << code_ << ": the catalogue archive has no "
+                                << ChapterData::EntryName(code_);
   WordChapterList chapters;
   ASSERT_TRUE(ChapterData::BuildCatalogue(*text, levels.size(), chapters)) << code_;
   ASSERT_FALSE(chapters.empty()) << code_;
@@ -182,7 +185,8 @@ class PackagedTexts : public ::testing::Test {
       if (value.is_object()) Keys(value, prefix + key + "/", out);
       if (!value.is_string()) continue;
       const std::string text = value.get<std::string>();
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
+           it != std::sregex_iterator(); ++it)
         marks.insert(it->str());
     }
   }
@@ -196,7 +200,8 @@ TEST_F(PackagedTexts, ConfigNamesAFolderForEveryLanguage) {
     for (auto& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto it = folders.find(code);
     ASSERT_NE(it, folders.end()) << "LocalizationConfig.json has no " << code;
-    EXPECT_TRUE(fs::is_directory(TextRoot() / it->second)) << code << ": no folder Localization/" << it->second;
+    EXPECT_TRUE(fs::is_directory(TextRoot() / it->second))
+        << code << ": no folder Localization/" << it->second;
   }
 }
 
@@ -231,11 +236,13 @@ TEST_F(PackagedTexts, EveryLanguageHasEveryEnglishKey) {
           ADD_FAILURE() << folder << "/" << file << ": missing key \"" << key << "\"";
         } else if (it->second != marks) {
           // A lost "{0}" shows the player a sentence without its number.
-          ADD_FAILURE() << folder << "/" << file << ": key \"" << key << "\" has other placeholders than English";
+          ADD_FAILURE() << folder << "/" << file << ": key \"" << key
+                        << "\" has other placeholders than English";
         }
       }
       for (const auto& [key, marks] : have)
-        if (!want.count(key)) ADD_FAILURE() << folder << "/" << file << ": key \"" << key << "\" is not in English";
+        if (!want.count(key))
+          ADD_FAILURE() << folder << "/" << file << ": key \"" << key << "\" is not in English";
     }
     for (const auto& e : fs::directory_iterator(TextRoot() / folder))
       if (e.path().extension() == ".json" &&

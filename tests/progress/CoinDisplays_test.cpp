@@ -8,9 +8,9 @@
 
 #include "platform/core/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "progress/FanEffectCtrl.h"
 #include "progress/GameConfig.h"
 #include "progress/PlayerCoinManager.h"
-#include "progress/FanEffectCtrl.h"
 #include "progress/ProgressFixtures.h"
 
 namespace tavlo {
@@ -130,8 +130,8 @@ TEST_F(Displays, BrillianceCountsUpOverElevenFrames) {
     engine.Step(0.02);
     shown.push_back(points->pointText->text);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"102", "104", "106", "108", "110", "112", "114", "116", "118", "120",
-                                             "127", "127"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"102", "104", "106", "108", "110", "112", "114", "116", "118",
+                                             "120", "127", "127"}));
 }
 
 }  // namespace

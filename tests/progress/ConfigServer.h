@@ -124,9 +124,7 @@ class ConfigScene : public ::testing::Test {
 
   void StopServer() { server_.Stop(); }
 
-  std::string Base(const std::string& mode) const {
-    return server_.Url("/" + mode);
-  }
+  std::string Base(const std::string& mode) const { return server_.Url("/" + mode); }
 
   // One launch's configuration fetch, up to the holder's Ready. The real-time clock stays frozen, so
   // only frame time moves; the test waits for the server's answer on the request itself. Returns the

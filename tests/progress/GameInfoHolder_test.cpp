@@ -79,7 +79,8 @@ struct BrokenCatalogue {
   std::function<void(const testing::ContentRoot&)> write;
 };
 
-class ProgressWithoutCatalogue : public ProgressScene, public ::testing::WithParamInterface<BrokenCatalogue> {};
+class ProgressWithoutCatalogue : public ProgressScene,
+                                 public ::testing::WithParamInterface<BrokenCatalogue> {};
 
 TEST_P(ProgressWithoutCatalogue, LevelsStillAdvanceByTheLevelList) {
   content.WriteLevels("en", testing::ContentRoot::NumberedLevels(12));
@@ -105,20 +106,30 @@ TEST_P(ProgressWithoutCatalogue, LevelsStillAdvanceByTheLevelList) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameInfoHolder, ProgressWithoutCatalogue,
-    ::testing::Values(
-        BrokenCatalogue{"Missing", [](const testing::ContentRoot&) {}},
-        BrokenCatalogue{"NotAnArchive",
-                        [](const testing::ContentRoot& c) { c.WriteResource("Data/chapters", {'n', 'o', 't'}); }},
-        BrokenCatalogue{"WrongPassword",
-                        [](const testing::ContentRoot& c) {
-                          c.WriteResource("Data/chapters",
-                                          testing::MakeZip({{"chapters_en.json", testing::kTwelveLevelCatalogue}},
-                                                           {c.password() + "x"}));
-                        }},
-        BrokenCatalogue{"NoEntryForTheLanguage",
-                        [](const testing::ContentRoot& c) { c.WriteCatalogue({{"de", testing::kTwelveLevelCatalogue}}); }},
-        BrokenCatalogue{"NotJson", [](const testing::ContentRoot& c) { c.WriteCatalogue({{"en", R"([{"package_)"}}); }},
-        BrokenCatalogue{"NoChapters", [](const testing::ContentRoot& c) { c.WriteCatalogue({{"en", "[]"}}); }}),
+    ::testing::Values(BrokenCatalogue{"Missing", [](const testing::ContentRoot&) {}},
+                      BrokenCatalogue{"NotAnArchive",
+                                      [](const testing::ContentRoot& c) {
+                                        c.WriteResource("Data/chapters", {'n', 'o', 't'});
+                                      }},
+                      BrokenCatalogue{"WrongPassword",
+                                      [](const testing::ContentRoot& c) {
+                                        c.WriteResource("Data/chapters",
+                                                        testing::MakeZip({{"chapters_en.json",
+                                                                           testing::kTwelveLevelCatalogue}},
+                                                                         {c.password() + "x"}));
+                                      }},
+                      BrokenCatalogue{"NoEntryForTheLanguage",
+                                      [](const testing::ContentRoot& c) {
+                                        c.WriteCatalogue({{"de", testing::kTwelveLevelCatalogue}});
+                                      }},
+                      BrokenCatalogue{"NotJson",
+                                      [](const testing::ContentRoot& c) {
+                                        c.WriteCatalogue({{"en", R"([{"package_)"}});
+                                      }},
+                      BrokenCatalogue{"NoChapters",
+                                      [](const testing::ContentRoot& c) {
+                                        c.WriteCatalogue({{"en", "[]"}});
+                                      }}),
     [](const ::testing::TestParamInfo<BrokenCatalogue>& tested) { return std::string(tested.param.name); });
 
 TEST_F(GameInfoHolderTest, CompletingTheDailyLevelTouchesOnlyTheDailyKeys) {

@@ -38,9 +38,13 @@ struct LockCase {
 
 TEST_F(AppController, TheBackKeyIsInertWhileLocked) {
   const LockCase cases[] = {
-      {"escape disabled", [](ApplicationSceneManager&, ApplicationController& a) { a.SetDisableEscape(true); }, false},
-      {"board animation", [](ApplicationSceneManager&, ApplicationController&) { TavloLetterLayout::isSceneInAnimPlay = true; }, false},
-      {"level completed", [](ApplicationSceneManager& m, ApplicationController&) { m.OnLevelCompleted(); }, true},
+      {"escape disabled",
+       [](ApplicationSceneManager&, ApplicationController& a) { a.SetDisableEscape(true); }, false},
+      {"board animation",
+       [](ApplicationSceneManager&, ApplicationController&) { TavloLetterLayout::isSceneInAnimPlay = true; },
+       false},
+      {"level completed", [](ApplicationSceneManager& m, ApplicationController&) { m.OnLevelCompleted(); },
+       true},
   };
   int closed = 0;
   bool popupOpen = false;

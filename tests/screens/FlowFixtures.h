@@ -80,7 +80,9 @@ class FlowScene : public ::testing::Test {
   }
 
   TestController* controller(SceneType type) { return controllers[static_cast<size_t>(SceneIndex(type))]; }
-  SceneObject* screen(SceneType type) { return manager->SceneObjects[static_cast<size_t>(SceneIndex(type))].get(); }
+  SceneObject* screen(SceneType type) {
+    return manager->SceneObjects[static_cast<size_t>(SceneIndex(type))].get();
+  }
   SceneType current() const {
     return manager->PresentingSceneFSM() ? manager->PresentingSceneFSM()->type : SceneType::Undefined;
   }

@@ -82,7 +82,8 @@ class LevelEnd : public FlowScene {
     manager->SwitchToPlayGameScene();
     Settle();
     matched->levelWord = {"ONE", "TWO"};
-    matched->matchedLevelWord = complete ? std::vector<std::string>{"ONE", "TWO"} : std::vector<std::string>{"ONE"};
+    matched->matchedLevelWord =
+        complete ? std::vector<std::string>{"ONE", "TWO"} : std::vector<std::string>{"ONE"};
     completions = hub->onLevelCompleted.Subscribe([this] { ++levelCompleted; });
     GameController::playSoundEffect = [this](const std::string& name) { sounds.push_back(name); };
     GameController::playLevelTitleAnimation = [this] { ++titleAnimations; };

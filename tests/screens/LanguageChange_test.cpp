@@ -11,10 +11,10 @@
 #include "FlowFixtures.h"
 #include "GameComposition.h"
 #include "content/ContentArchives.h"
-#include "progress/WordDictionary.h"
 #include "platform/core/SceneManager.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
+#include "progress/WordDictionary.h"
 #include "screens/GameScenes.h"
 
 namespace tavlo::testing {

@@ -18,10 +18,10 @@
 #include "progress/GameConfig.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
-#include "uikit/GameEventController.h"
 #include "screens/GameScenes.h"
 #include "support/TestSeed.h"
 #include "uikit/GUIEventHandler.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "board/BoardScene.h"
 #include "board/MatchedWordHandler.h"
 #include "board/TavloLetter.h"
@@ -20,7 +21,6 @@
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/PlayerPrefs.h"
 #include "uikit/GameArt.h"
-#include "GoldenImage.h"
 
 namespace tavlo {
 namespace {

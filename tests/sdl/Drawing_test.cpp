@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "GoldenImage.h"
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Graphic.h"
 #include "uikit/GameArt.h"
 #include "uikit/TestCard.h"
-#include "GoldenImage.h"
 
 namespace tavlo {
 namespace {
@@ -64,8 +64,8 @@ TEST(Drawing, LinesSplitIntoRunsByFace) {
   } cases[] = {
       {"GOOD!", {FontFace::Latin}},
       {"Впечатляющий!", {FontFace::Latin}},
-      {"ดี!", {FontFace::Thai, FontFace::Latin}},        // the Thai face has no "!": Latin draws it
-      {"印象的!", {FontFace::Japanese}},                  // and with the Japanese one
+      {"ดี!", {FontFace::Thai, FontFace::Latin}},                // the Thai face has no "!": Latin draws it
+      {"印象的!", {FontFace::Japanese}},                        // and with the Japanese one
       {"Level 12 ยอดเยี่ยม", {FontFace::Latin, FontFace::Thai}},  // the space and digits go with Latin
       {"12 ดี", {FontFace::Latin, FontFace::Thai}},
       {"良い! OK", {FontFace::Japanese, FontFace::Latin}},

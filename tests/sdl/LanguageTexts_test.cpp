@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "content/LanguageService.h"
 #include "content/LanguageText.h"
 #include "platform/core/SceneObject.h"
@@ -17,7 +18,6 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "GoldenImage.h"
 
 namespace tavlo {
 namespace {
@@ -103,7 +103,8 @@ TEST(LanguageTexts, NoTextOfAnyLanguageNeedsAGlyphTheFontsLack) {
     EXPECT_FALSE(service.LanguageKeyValue.empty()) << name << " has no interface texts";
     for (const auto& [key, text] : service.LanguageKeyValue) {
       std::string codes;
-      for (char32_t cp : fonts.MissingGlyphs(text)) codes += " U+" + std::to_string(static_cast<unsigned>(cp));
+      for (char32_t cp : fonts.MissingGlyphs(text))
+        codes += " U+" + std::to_string(static_cast<unsigned>(cp));
       EXPECT_TRUE(codes.empty()) << name << " \"" << key << "\" would show boxes for" << codes;
     }
   }

@@ -1,7 +1,7 @@
 // Text layout in a box: wrapping, alignment, the size tag, best fit and vertical fitting.
-#include <gtest/gtest.h>
-
 #include "platform/sdl/TextLayout.h"
+
+#include <gtest/gtest.h>
 
 namespace tavlo {
 namespace {
@@ -43,7 +43,8 @@ TEST(TextLayout, AlignsInTheBoxAndHonoursTheSizeTag) {
     TextAnchor anchor;
     float left;  // expected x of the line, as a fraction of the free width
     float top;
-  } cases[] = {{TextAnchor::UpperLeft, 0, 0}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerRight, 1, 1}};
+  } cases[] = {
+      {TextAnchor::UpperLeft, 0, 0}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerRight, 1, 1}};
   for (const Case& c : cases) {
     auto r = LayoutText(Block("GOOD!", 600, 300, c.anchor));
     ASSERT_EQ(r.lines.size(), 1u);

@@ -1,4 +1,6 @@
 // Smooth paths: point counts, end points, the formulas and the drawn path's anchor editing.
+#include "uikit/GUIBezierPathTool.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/ui/LineRenderer.h"
 #include "uikit/GUIBezierPath.h"
-#include "uikit/GUIBezierPathTool.h"
 
 namespace tavlo {
 namespace {
@@ -41,9 +42,10 @@ TEST(GUIBezierPathTool, PathPointCountsAndEnds) {
 
 TEST(GUIBezierPathTool, QuadraticAndCubicFormulas) {
   Vector3 a{0, 0, 0}, c{50, 100, 0}, b{100, 0, 0};
-  ExpectNear(GUIBezierPathTool::CalculateQuadraticBezierPoint(0.5f, a, c, b), {50, 50, 0}, "quadratic middle");
-  ExpectNear(GUIBezierPathTool::CalculateCubicBezierPoint(0.5f, a, {0, 100, 0}, {100, 100, 0}, b), {50, 75, 0},
-             "cubic middle");
+  ExpectNear(GUIBezierPathTool::CalculateQuadraticBezierPoint(0.5f, a, c, b), {50, 50, 0},
+             "quadratic middle");
+  ExpectNear(GUIBezierPathTool::CalculateCubicBezierPoint(0.5f, a, {0, 100, 0}, {100, 100, 0}, b),
+             {50, 75, 0}, "cubic middle");
   auto q = GUIBezierPathTool::bezierPathForTwoPointWithControlPoint(a, b, c, 4);
   ASSERT_EQ(q.size(), 4u);
   ExpectNear(q[1], {50, 50, 0}, "t = 0.5");

@@ -14,9 +14,9 @@ namespace tavlo {
 namespace {
 
 const std::vector<std::string> kGameKeys = {
-    "coin",          "star",         "star?outline=1",   "lock",          "chest",         "chest?open=1",
-    "icon/calendar", "icon/close",   "icon/dictionary",  "icon/gift",     "icon/hint",     "icon/home",
-    "icon/music",    "icon/play",    "icon/reveal",      "icon/settings", "icon/shuffle",  "icon/sound_off",
+    "coin",          "star",       "star?outline=1",  "lock",          "chest",        "chest?open=1",
+    "icon/calendar", "icon/close", "icon/dictionary", "icon/gift",     "icon/hint",    "icon/home",
+    "icon/music",    "icon/play",  "icon/reveal",     "icon/settings", "icon/shuffle", "icon/sound_off",
     "icon/sound_on"};
 
 class GameArt : public ::testing::Test {
@@ -40,7 +40,8 @@ TEST_F(GameArt, EveryPieceIsRegisteredOnceAndDrawsSomething) {
 }
 
 TEST_F(GameArt, FaceSizeHonouredAndPadsAddUp) {
-  const testing::FaceCase cases[] = {{"coin", 64, 64, false}, {"icon/settings", 48, 40, true}, {"star", 1, 1, false}};
+  const testing::FaceCase cases[] = {
+      {"coin", 64, 64, false}, {"icon/settings", 48, 40, true}, {"star", 1, 1, false}};
   for (const testing::FaceCase& c : cases) testing::ExpectFaceAndPads(c);
 }
 

@@ -1,9 +1,10 @@
 // The element pool: naming, growth, foreign and repeated returns, clearing.
+#include "uikit/ObjectPoolSimple.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
-#include "uikit/ObjectPoolSimple.h"
 
 namespace tavlo {
 namespace {

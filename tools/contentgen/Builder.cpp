@@ -1,6 +1,8 @@
 // The content build: every language's levels, catalogue, dictionaries and meanings into assets/.
 #include "Builder.h"
 
+#include <zip.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,16 +13,15 @@
 #include <set>
 #include <sstream>
 #include <unordered_set>
-#include <zip.h>
 
 #include "LayoutProbe.h"
-#include "platform/core/Files.h"
 #include "Levels.h"
 #include "Rules.h"
 #include "Sources.h"
 #include "Themes.h"
 #include "Voikko.h"
 #include "Writers.h"
+#include "platform/core/Files.h"
 
 namespace tavlo::contentgen {
 
@@ -34,7 +35,8 @@ std::vector<std::string> Lines(const std::string& text) {
   std::string line;
   while (std::getline(in, line)) {
     line = line.substr(0, line.find('#'));
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
+      line.pop_back();
     size_t a = line.find_first_not_of(" \t");
     if (a != std::string::npos) out.push_back(line.substr(a));
   }
@@ -70,7 +72,8 @@ std::map<std::string, std::string> ReadSettings(const fs::path& path) {
   if (!text) return out;
   for (const auto& line : Lines(*text)) {
     size_t space = line.find(' ');
-    if (space != std::string::npos) out[line.substr(0, space)] = line.substr(line.find_first_not_of(' ', space));
+    if (space != std::string::npos)
+      out[line.substr(0, space)] = line.substr(line.find_first_not_of(' ', space));
   }
   return out;
 }
@@ -105,7 +108,8 @@ int LongestWithin(const std::vector<std::string>& words, size_t cap) {
 
 // Every entry of an existing archive (the catalogues of the languages not built this time); empty
 // when there is no archive or it does not open with `password`.
-std::vector<ZipEntry> ReadArchiveEntries(const fs::path& path, const std::string& password, std::string& error) {
+std::vector<ZipEntry> ReadArchiveEntries(const fs::path& path, const std::string& password,
+                                         std::string& error) {
   std::vector<ZipEntry> out;
   const std::optional<std::string> bytes = ReadFileText(path);
   if (!bytes) return out;
@@ -125,14 +129,16 @@ std::vector<ZipEntry> ReadArchiveEntries(const fs::path& path, const std::string
     const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
     zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), 0, password.c_str());
     if (!name || !file) {
-      error = path.string() + ": an entry does not open with the archive password; its other catalogues are lost";
+      error =
+          path.string() + ": an entry does not open with the archive password; its other catalogues are lost";
       out.clear();
       break;
     }
     ZipEntry entry{name, {}};
     char buffer[1 << 14];
     zip_int64_t n;
-    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) entry.data.append(buffer, static_cast<size_t>(n));
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
+      entry.data.append(buffer, static_cast<size_t>(n));
     zip_fclose(file);
     if (n < 0) {
       error = path.string() + ": entry " + entry.name + " is damaged; its other catalogues are lost";
@@ -202,7 +208,8 @@ BuildResult Build(const BuildOptions& options) {
       result.errors.push_back("families.txt: malformed line '" + line + "'");
       return result;
     }
-    families.push_back({f[0], f[1], f[2], ParseHex(f[3]), ParseHex(f[4]), ParseHex(f[5]), std::atoi(f[6].c_str())});
+    families.push_back(
+        {f[0], f[1], f[2], ParseHex(f[3]), ParseHex(f[4]), ParseHex(f[5]), std::atoi(f[6].c_str())});
   }
   auto familyIndex = [&](const std::string& id) -> int {
     for (size_t i = 0; i < families.size(); ++i)
@@ -230,7 +237,8 @@ BuildResult Build(const BuildOptions& options) {
   }
 
   WordNet wordnet;
-  bool needWordnet = std::any_of(languages.begin(), languages.end(), [](auto* r) { return r->wordnetThemes; });
+  bool needWordnet =
+      std::any_of(languages.begin(), languages.end(), [](auto* r) { return r->wordnetThemes; });
   if (needWordnet) {
     say("reading WordNet from " + options.wordnetDir);
     if (!wordnet.Load(options.wordnetDir)) {
@@ -312,7 +320,8 @@ BuildResult Build(const BuildOptions& options) {
       }
     }
 
-    const int seriesLevels = settings.count("series_levels") ? std::atoi(settings["series_levels"].c_str()) : 20;
+    const int seriesLevels =
+        settings.count("series_levels") ? std::atoi(settings["series_levels"].c_str()) : 20;
     const int seriesPerChapter =
         settings.count("series_per_chapter") ? std::atoi(settings["series_per_chapter"].c_str()) : 5;
     const int count = options.levelCount > 0 ? options.levelCount : rules->maxLevel;
@@ -376,7 +385,7 @@ BuildResult Build(const BuildOptions& options) {
       trivia.trivia = true;
       trivia.count = triviaCount;
       trivia.levelOneTheme = settings.count("trivia_level_one_theme") ? settings["trivia_level_one_theme"]
-                                                                       : request.levelOneTheme;
+                                                                      : request.levelOneTheme;
       trivia.series = seriesFor(triviaCount, familyOfTitle(trivia.levelOneTheme));
       trivia.seed = request.seed + 7;
       std::vector<PlannedLevel> triviaLevels;
@@ -406,7 +415,8 @@ BuildResult Build(const BuildOptions& options) {
     static const char* kRoman[] = {"", " II", " III", " IV", " V", " VI", " VII", " VIII", " IX", " X"};
     for (size_t s = 0, chapter = 0; s < plan.size(); ++chapter) {
       nlohmann::ordered_json c;
-      c["package_name"] = chapter < chapterNames.size() ? chapterNames[chapter] : "Chapter " + std::to_string(chapter + 1);
+      c["package_name"] =
+          chapter < chapterNames.size() ? chapterNames[chapter] : "Chapter " + std::to_string(chapter + 1);
       nlohmann::ordered_json list = nlohmann::ordered_json::array();
       for (int k = 0; k < seriesPerChapter && s < plan.size(); ++k, ++s) {
         const Family& f = families[familyIndex(plan[s].family)];
@@ -483,7 +493,8 @@ BuildResult Build(const BuildOptions& options) {
       const std::string name = code + "_dict";
       auto zip = WriteZip({{name + ".txt", bonusText}}, password, seed + 3);
       WriteFile(out / "Data/Bonus" / (name + ".bytes"), zip.data(), zip.size());
-      result.files.push_back({"Data/Bonus/" + name + ".bytes", zip.size(), std::to_string(bonus.size()) + " words"});
+      result.files.push_back(
+          {"Data/Bonus/" + name + ".bytes", zip.size(), std::to_string(bonus.size()) + " words"});
     }
 
     // Meanings (WordNet languages): the answer words in their theme's sense first, then the bonus words.
@@ -505,7 +516,8 @@ BuildResult Build(const BuildOptions& options) {
     // Catalogues of the languages not built this time stay as they were.
     std::string keepError;
     for (auto& entry : ReadArchiveEntries(out / "Data/chapters.bytes", password, keepError))
-      if (std::none_of(catalogues.begin(), catalogues.end(), [&](const ZipEntry& e) { return e.name == entry.name; }))
+      if (std::none_of(catalogues.begin(), catalogues.end(),
+                       [&](const ZipEntry& e) { return e.name == entry.name; }))
         catalogues.push_back(std::move(entry));
     if (!keepError.empty()) result.warnings.push_back(keepError);
     // One order for every build: the game's language order, then anything unknown by name.
@@ -520,7 +532,8 @@ BuildResult Build(const BuildOptions& options) {
     });
     auto zip = WriteZip(catalogues, password, seed + 4);
     WriteFile(out / "Data/chapters.bytes", zip.data(), zip.size());
-    result.files.push_back({"Data/chapters.bytes", zip.size(), std::to_string(catalogues.size()) + " catalogues"});
+    result.files.push_back(
+        {"Data/chapters.bytes", zip.size(), std::to_string(catalogues.size()) + " catalogues"});
   }
   if (!meaningWords.empty()) {
     say("writing meanings of " + std::to_string(meaningWords.size()) + " words");
@@ -530,8 +543,10 @@ BuildResult Build(const BuildOptions& options) {
     std::vector<MeaningRequest> answersOnly, bonusOnly;
     for (const auto& m : meaningWords) (m.synset ? answersOnly : bonusOnly).push_back(m);
     size_t writtenAnswers = 0, writtenBonus = 0;
-    auto a = nlohmann::ordered_json::parse(MeaningsJson(wordnet, answersOnly, options.answerMeaningSenses, writtenAnswers));
-    auto b = nlohmann::ordered_json::parse(MeaningsJson(wordnet, bonusOnly, options.bonusMeaningSenses, writtenBonus));
+    auto a = nlohmann::ordered_json::parse(
+        MeaningsJson(wordnet, answersOnly, options.answerMeaningSenses, writtenAnswers));
+    auto b = nlohmann::ordered_json::parse(
+        MeaningsJson(wordnet, bonusOnly, options.bonusMeaningSenses, writtenBonus));
     auto& items = a["meaningItems"];
     for (auto& item : b["meaningItems"]) items.push_back(std::move(item));
     std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) {

@@ -9,8 +9,8 @@
 namespace tavlo::contentgen {
 
 struct BuildOptions {
-  std::string dataDir;                           // tools/contentgen/data
-  std::string outDir;                            // assets/
+  std::string dataDir;  // tools/contentgen/data
+  std::string outDir;   // assets/
   std::string wordnetDir = "/usr/share/wordnet";
   std::string dictDir = "/usr/share/dict";
   std::string hunspellDir = "/usr/share/hunspell";
@@ -22,7 +22,7 @@ struct BuildOptions {
   // "" = every language that has data/<code>/themes.txt. The shared catalogue archive keeps the
   // entries of the languages not built this time.
   std::vector<std::string> languages;
-  int levelCount = 0;                            // 0 = the language's own counts (tests use small ones)
+  int levelCount = 0;  // 0 = the language's own counts (tests use small ones)
   int triviaCount = 0;
   uint64_t seed = 20240601;
   int bonusMeaningSenses = 2, answerMeaningSenses = 3;

@@ -1,4 +1,5 @@
-// Reads hunspell dictionaries (a .dic of stems and the .aff of their affix rules) and expands them into word forms.
+// Reads hunspell dictionaries (a .dic of stems and the .aff of their affix rules) and expands them into word
+// forms.
 #include "Hunspell.h"
 
 #include <algorithm>
@@ -138,20 +139,26 @@ bool HunspellDictionary::Parse(std::string_view dicText, std::string_view affTex
       return false;
     }
     if (f[0] == "FLAG") {
-      flagType_ = f[1] == "long" ? FlagType::Long : f[1] == "num" ? FlagType::Number
-                                                  : f[1] == "UTF-8" ? FlagType::Utf8 : FlagType::Char;
+      flagType_ = f[1] == "long"    ? FlagType::Long
+                  : f[1] == "num"   ? FlagType::Number
+                  : f[1] == "UTF-8" ? FlagType::Utf8
+                                    : FlagType::Char;
     }
   }
   for (auto line : affLines) {
     auto f = Fields(line);
-    if (f.size() >= 2 && f[0] == "AF" && !AllDigits(f[1])) aliases_.push_back(ParseFlags(f[1]));  // "AF flags # n"
+    if (f.size() >= 2 && f[0] == "AF" && !AllDigits(f[1]))
+      aliases_.push_back(ParseFlags(f[1]));  // "AF flags # n"
   }
   for (auto line : affLines) {
     auto f = Fields(line);
     if (f.size() < 2) continue;
-    if (f[0] == "NEEDAFFIX") singleFlag(f[1], needAffix_, hasNeedAffix_);
-    else if (f[0] == "FORBIDDENWORD") singleFlag(f[1], forbidden_, hasForbidden_);
-    else if (f[0] == "ONLYINCOMPOUND") singleFlag(f[1], onlyInCompound_, hasOnlyInCompound_);
+    if (f[0] == "NEEDAFFIX")
+      singleFlag(f[1], needAffix_, hasNeedAffix_);
+    else if (f[0] == "FORBIDDENWORD")
+      singleFlag(f[1], forbidden_, hasForbidden_);
+    else if (f[0] == "ONLYINCOMPOUND")
+      singleFlag(f[1], onlyInCompound_, hasOnlyInCompound_);
     if ((f[0] != "PFX" && f[0] != "SFX") || f.size() < 4) continue;
     auto flags = ParseFlags(f[1]);
     if (flags.size() != 1) continue;
@@ -279,11 +286,14 @@ void HunspellDictionary::ForEachForm(const std::function<void(const std::string&
       if (it == classes_.end() || !it->second.prefix) continue;
       for (const Affix& a : it->second.entries) {
         if (!standsAlone(a)) continue;
-        auto grown = [&](const std::u32string& w) { return w.size() + a.add.size() - std::min(a.strip.size(), w.size()); };
+        auto grown = [&](const std::u32string& w) {
+          return w.size() + a.add.size() - std::min(a.strip.size(), w.size());
+        };
         if (fits(grown(e.word)) && Matches(a, e.word, true)) add(a.add + e.word.substr(a.strip.size()));
         if (!it->second.cross) continue;
         for (const auto& suffixed : crossSuffixed)
-          if (fits(grown(suffixed)) && Matches(a, suffixed, true)) add(a.add + suffixed.substr(a.strip.size()));
+          if (fits(grown(suffixed)) && Matches(a, suffixed, true))
+            add(a.add + suffixed.substr(a.strip.size()));
       }
     }
     auto shorter = [](const std::u32string& x, const std::u32string& y) {
@@ -291,11 +301,13 @@ void HunspellDictionary::ForEachForm(const std::function<void(const std::string&
     };
     // Only the kept forms need to be in order; a pass over the rest finds them.
     if (perStem > 0 && forms.size() > 4 * perStem) {
-      std::nth_element(forms.begin(), forms.begin() + static_cast<std::ptrdiff_t>(4 * perStem), forms.end(), shorter);
+      std::nth_element(forms.begin(), forms.begin() + static_cast<std::ptrdiff_t>(4 * perStem), forms.end(),
+                       shorter);
       if (std::find(forms.begin(), forms.begin() + static_cast<std::ptrdiff_t>(4 * perStem), e.word) ==
           forms.begin() + static_cast<std::ptrdiff_t>(4 * perStem)) {
         auto stem = std::find(forms.begin(), forms.end(), e.word);
-        if (stem != forms.end()) std::iter_swap(stem, forms.begin() + static_cast<std::ptrdiff_t>(4 * perStem));
+        if (stem != forms.end())
+          std::iter_swap(stem, forms.begin() + static_cast<std::ptrdiff_t>(4 * perStem));
         forms.resize(4 * perStem + 1);
       } else {
         forms.resize(4 * perStem);

@@ -1,4 +1,5 @@
-// Reads hunspell dictionaries (a .dic of stems and the .aff of their affix rules) and expands them into word forms.
+// Reads hunspell dictionaries (a .dic of stems and the .aff of their affix rules) and expands them into word
+// forms.
 #pragma once
 
 #include <cstdint>

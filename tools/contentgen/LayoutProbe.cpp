@@ -1,4 +1,5 @@
-// Lays planned levels out with the game's own layout code, so the builder keeps boards the game lays out quickly.
+// Lays planned levels out with the game's own layout code, so the builder keeps boards the game lays out
+// quickly.
 #include "LayoutProbe.h"
 
 #include <algorithm>

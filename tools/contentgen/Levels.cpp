@@ -17,9 +17,7 @@ uint64_t DetRandom::Next() {
   return z ^ (z >> 31);
 }
 
-uint32_t DetRandom::Below(uint32_t bound) {
-  return bound == 0 ? 0 : static_cast<uint32_t>(Next() % bound);
-}
+uint32_t DetRandom::Below(uint32_t bound) { return bound == 0 ? 0 : static_cast<uint32_t>(Next() % bound); }
 
 int PlannedLevel::letters() const {
   int n = 0;
@@ -37,8 +35,8 @@ constexpr int kChallengeLetters = 35;
 LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia) {
   LevelShape s;
   if (level == 1) {
-    s.exactLengths = trivia && !rules.triviaLevelOneLengths.empty() ? rules.triviaLevelOneLengths
-                                                                    : rules.levelOneLengths;
+    s.exactLengths =
+        trivia && !rules.triviaLevelOneLengths.empty() ? rules.triviaLevelOneLengths : rules.levelOneLengths;
     s.words = static_cast<int>(s.exactLengths.size());
     return s;
   }
@@ -56,8 +54,10 @@ LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia
   // Nine words at most on ordinary boards: the game lays out ten or more words of four or five
   // letters slowly unless the board is small, so those are left to the challenge boards.
   s.words = 3 + static_cast<int>(std::floor(5.99 * std::pow(p, 0.75)));
-  if (level <= 15) s.words = 3;
-  else if (level <= 40) s.words = 3 + (level % 2);
+  if (level <= 15)
+    s.words = 3;
+  else if (level <= 40)
+    s.words = 3 + (level % 2);
   if (inSeries >= 17 && level > 40) s.words = std::min(9, s.words + 1);
   s.maxLength = level <= 12 ? 4 : level <= 40 ? 5 : level <= 150 ? 6 : level <= 600 ? 7 : 8;
   // The largest boards stop at about fifty letters: beyond that the game's layout gets slow.
@@ -221,7 +221,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       continue;
     }
     // The theme: the least used fitting theme of the series' family, never the previous level's.
-    const std::string family = level - 1 < static_cast<int>(familyOfLevel.size()) ? familyOfLevel[level - 1] : "";
+    const std::string family =
+        level - 1 < static_cast<int>(familyOfLevel.size()) ? familyOfLevel[level - 1] : "";
     std::vector<size_t> candidates;
     auto collect = [&](const std::vector<size_t>& from) {
       for (size_t t : from)
@@ -254,8 +255,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       }
     }
     if (candidates.empty()) {
-      error = "no theme has " + std::to_string(shape.words) + " words of " + std::to_string(shape.minLength) + "-" +
-              std::to_string(shape.maxLength) + " letters for level " + std::to_string(level);
+      error = "no theme has " + std::to_string(shape.words) + " words of " + std::to_string(shape.minLength) +
+              "-" + std::to_string(shape.maxLength) + " letters for level " + std::to_string(level);
       return false;
     }
     int fewest = INT32_MAX;
@@ -297,8 +298,9 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       // Too few letters: trade the shortest word for a longer one until the board is big enough.
       for (bool changed = true; changed && letters < wanted.minLetters;) {
         changed = false;
-        auto shortest = std::min_element(picked.begin(), picked.end(),
-                                         [&](size_t a, size_t b) { return pool.lengths[a] < pool.lengths[b]; });
+        auto shortest = std::min_element(picked.begin(), picked.end(), [&](size_t a, size_t b) {
+          return pool.lengths[a] < pool.lengths[b];
+        });
         for (size_t i : order) {
           if (std::find(picked.begin(), picked.end(), i) != picked.end()) continue;
           int gain = pool.lengths[i] - pool.lengths[*shortest];
@@ -335,7 +337,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         // Half the re-plans are enough for a board that lays out, only slowly; the rest are for
         // boards that would need the fallback layout, which must never ship.
         if (attempt >= kLayoutReplans / 2 && bestCost != INT32_MAX) break;
-        if (attempt >= 3) smaller.maxLetters = std::max(smaller.words * smaller.minLength, smaller.maxLetters - 3);
+        if (attempt >= 3)
+          smaller.maxLetters = std::max(smaller.words * smaller.minLength, smaller.maxLetters - 3);
         // The last tries take a word fewer; challenge boards keep their ten.
         if (attempt >= kLayoutReplans - 4 && smaller.words > 3 && smaller.words != 10) --smaller.words;
         std::vector<size_t> again = pickWords(smaller);

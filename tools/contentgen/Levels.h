@@ -29,7 +29,7 @@ struct LevelShape {
   int words = 3;
   int minLength = 3, maxLength = 4;
   int maxLetters = 12;
-  int minLetters = 10;  // fewer letters leave a board too small to lay out with every check
+  int minLetters = 10;            // fewer letters leave a board too small to lay out with every check
   std::vector<int> exactLengths;  // level 1: fixed lengths, in order
 };
 
@@ -62,7 +62,7 @@ struct PlanRequest {
   int count = 0;
   bool trivia = false;
   uint64_t seed = 1;
-  std::string levelOneTheme;  // title of the theme level 1 should use, "" for the best fit
+  std::string levelOneTheme;       // title of the theme level 1 should use, "" for the best fit
   std::vector<SeriesPlan> series;  // must cover `count`; families that have no theme fall back to any
   // The layout cost of a candidate level (grid attempts, see LayoutProbe); empty: every level is kept.
   // A level costing more than `layoutBudget` is planned again with other words and fewer letters.

@@ -12,9 +12,7 @@ namespace {
 const std::u32string kLatin = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 std::vector<LanguageRules> MakeLanguages() {
-  auto dict = [](const char* file, bool latin1 = false) {
-    return WordListSource{file, latin1};
-  };
+  auto dict = [](const char* file, bool latin1 = false) { return WordListSource{file, latin1}; };
   std::vector<LanguageRules> all;
   LanguageRules en;
   en.code = "en";
@@ -54,12 +52,26 @@ std::vector<LanguageRules> MakeLanguages() {
       {"pt", U"ÁÂÃÀÇÉÊÍÓÔÕÚ", 1760, {3, 5, 3}, {dict("portuguese")}, {dict("portuguese")}},
       {"pl", U"ĄĆĘŁŃÓŚŹŻ", 1760, {5, 6, 5}, {dict("polish")}, {dict("polish")}},
       {"se", U"ÅÄÖ", 1760, {5, 5, 4}, {dict("swedish", true)}, {dict("swedish", true)}},
-      {"cs", U"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ", 1760, {5, 6, 4}, {src("cs_CZ", K::HunspellStems)}, {src("cs_CZ", K::HunspellForms)}},
-      {"hu", U"ÁÉÍÓÖŐÚÜŰ", 1760, {4, 5, 3}, {src("hu_HU", K::HunspellStems)}, {src("hu_HU", K::HunspellForms)}},
+      {"cs",
+       U"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ",
+       1760,
+       {5, 6, 4},
+       {src("cs_CZ", K::HunspellStems)},
+       {src("cs_CZ", K::HunspellForms)}},
+      {"hu",
+       U"ÁÉÍÓÖŐÚÜŰ",
+       1760,
+       {4, 5, 3},
+       {src("hu_HU", K::HunspellStems)},
+       {src("hu_HU", K::HunspellForms)}},
       {"jp", U"", 1680, {3, 4, 3}, {src("", K::MecabReadings)}, {src("", K::MecabCommon)}, 2},
       {"fi", U"ÄÖÅ", 1760, {5, 5, 3}, {}, {src("freedict-eng-fin", K::FreeDict)}},
       {"no", U"ÆØÅ", 1760, {3, 5, 3}, {dict("bokmaal", true)}, {dict("bokmaal", true)}},
-      {"ru", U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", 1760, {6, 6, 4}, {src("ru_RU", K::HunspellStems)},
+      {"ru",
+       U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
+       1760,
+       {6, 6, 4},
+       {src("ru_RU", K::HunspellStems)},
        {src("ru_RU", K::HunspellForms)}},
       {"th", U"", 1680, {3, 3, 3}, {src("th_TH", K::PlainDic)}, {src("th_TH", K::PlainDic)}},
   };
@@ -138,7 +150,9 @@ std::u32string ToLower(std::u32string_view text) {
   return out;
 }
 
-bool IsThaiMark(char32_t c) { return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E); }
+bool IsThaiMark(char32_t c) {
+  return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E);
+}
 
 bool HasThaiMarks(std::u32string_view text) { return std::any_of(text.begin(), text.end(), IsThaiMark); }
 

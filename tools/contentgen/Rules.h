@@ -21,31 +21,31 @@ enum class WordSourceKind {
 
 // Where a language's words come from.
 struct WordListSource {
-  std::string path;        // "american-english", "cs_CZ" (.dic/.aff), "freedict-eng-fin"; unused for mecab
-  bool latin1 = false;     // ISO-8859-1 files are converted to UTF-8 on reading
+  std::string path;     // "american-english", "cs_CZ" (.dic/.aff), "freedict-eng-fin"; unused for mecab
+  bool latin1 = false;  // ISO-8859-1 files are converted to UTF-8 on reading
   WordSourceKind kind = WordSourceKind::List;
 };
 
 struct LanguageRules {
-  std::string code;                      // "en", "de", ... as the game names its content
-  std::u32string alphabet;               // the letters an answer or bonus word may hold, in upper case
-  bool bonusUpperCase = false;           // English bonus words are stored in upper case, all others in lower
-  int minWordLength = 3;                 // shorter words are never answers nor bonus words
-  int maxLevel = 1760;                   // how many normal levels the game expects
-  int triviaLevels = 0;                  // 0: no trivia variant
-  std::vector<int> levelOneLengths;      // letters of level 1's three words (the tutorial's finger paths)
+  std::string code;                  // "en", "de", ... as the game names its content
+  std::u32string alphabet;           // the letters an answer or bonus word may hold, in upper case
+  bool bonusUpperCase = false;       // English bonus words are stored in upper case, all others in lower
+  int minWordLength = 3;             // shorter words are never answers nor bonus words
+  int maxLevel = 1760;               // how many normal levels the game expects
+  int triviaLevels = 0;              // 0: no trivia variant
+  std::vector<int> levelOneLengths;  // letters of level 1's three words (the tutorial's finger paths)
   std::vector<int> triviaLevelOneLengths;
   // Answer words must be in the first list (the common words); bonus words may be in any.
   std::vector<WordListSource> answerLists;
   std::vector<WordListSource> bonusLists;
-  bool capitalsMarkNames = false;       // English: a capitalised list entry is a name; German nouns are not
-  bool wordnetThemes = false;            // themes from WordNet categories (English) or hand-written lists
+  bool capitalsMarkNames = false;  // English: a capitalised list entry is a name; German nouns are not
+  bool wordnetThemes = false;      // themes from WordNet categories (English) or hand-written lists
   // Finnish has no word list: libvoikko decides for every answer and bonus word.
   bool voikko = false;
   // Thai: vowel and tone marks sit on their consonant's block, which players find hard to read, so
   // words without them are chosen first.
   bool preferWithoutMarks = false;
-  int bonusMaxLength = 12;               // longer words are never in the bonus dictionary
+  int bonusMaxLength = 12;  // longer words are never in the bonus dictionary
   // At most this many bonus words (0: no cap). Over it, the longest lengths are dropped as a whole:
   // a long bonus word is rarely on a board, and the archive must stay small.
   size_t bonusCap = 0;

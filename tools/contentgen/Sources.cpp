@@ -34,7 +34,8 @@ bool ReadPlainDic(const std::string& path, std::vector<std::string>& words) {
   std::string line;
   bool first = true;
   while (std::getline(in, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.pop_back();
     if (first) {
       first = false;
       if (!line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -90,10 +91,22 @@ std::u32string KatakanaToHiragana(std::u32string_view text) {
       const bool kaToTo = base >= U'か' && base <= U'ぢ' && (base - U'か') % 2 == 0;
       const bool tsuToTo = base == U'つ' || base == U'て' || base == U'と';
       const bool haRow = base >= U'は' && base <= U'ほ' && (base - U'は') % 3 == 0;
-      if (c == 0x3099 && (kaToTo || tsuToTo)) { base += 1; continue; }
-      if (c == 0x3099 && haRow) { base += 1; continue; }
-      if (c == 0x309A && haRow) { base += 2; continue; }
-      if (c == 0x3099 && base == U'う') { base = U'ゔ'; continue; }
+      if (c == 0x3099 && (kaToTo || tsuToTo)) {
+        base += 1;
+        continue;
+      }
+      if (c == 0x3099 && haRow) {
+        base += 1;
+        continue;
+      }
+      if (c == 0x309A && haRow) {
+        base += 2;
+        continue;
+      }
+      if (c == 0x3099 && base == U'う') {
+        base = U'ゔ';
+        continue;
+      }
     }
     out += c;
   }
@@ -116,8 +129,10 @@ std::string MecabReading(std::string_view line, bool commonOnly) {
   if (commonOnly) {
     const std::string_view pos = f[4], pos1 = f[5], form = f[9];
     bool keep = false;
-    if (pos == "名詞") keep = pos1 != "固有名詞" && pos1 != "数" && pos1 != "接尾" && pos1 != "非自立" && pos1 != "代名詞";
-    else if (pos == "動詞" || pos == "形容詞") keep = pos1 == "自立" && form == "基本形";
+    if (pos == "名詞")
+      keep = pos1 != "固有名詞" && pos1 != "数" && pos1 != "接尾" && pos1 != "非自立" && pos1 != "代名詞";
+    else if (pos == "動詞" || pos == "形容詞")
+      keep = pos1 == "自立" && form == "基本形";
     if (!keep) return {};
   }
   return ToUtf8(KatakanaToHiragana(FromUtf8(reading)));
@@ -127,7 +142,8 @@ namespace {
 
 // Letters of the Latin scripts FreeDict's translations are written in.
 bool IsWordChar(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+         (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }
 
 }  // namespace
@@ -242,10 +258,15 @@ bool ForEachSourceWord(const WordListSource& source, const SourceDirs& dirs,
 
 int WordNet::PosSlot(char pos) {
   switch (pos) {
-    case 'n': return 0;
-    case 'v': return 1;
-    case 'a': case 's': return 2;
-    default: return 3;
+    case 'n':
+      return 0;
+    case 'v':
+      return 1;
+    case 'a':
+    case 's':
+      return 2;
+    default:
+      return 3;
   }
 }
 
@@ -357,7 +378,8 @@ std::string WordNet::SenseKey(const std::string& lemma, char pos, uint32_t offse
   if (!s) return {};
   for (size_t i = 0; i < s->lemmas.size(); ++i) {
     std::string lower = s->lemmas[i];
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower != lemma) continue;
     int ssType = pos == 'n' ? 1 : pos == 'v' ? 2 : pos == 'a' ? 3 : 4;
     char buffer[64];

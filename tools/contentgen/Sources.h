@@ -54,7 +54,7 @@ bool ReadFreeDictWords(const std::string& dictDzPath, const std::function<void(c
 
 // One WordNet synset.
 struct Synset {
-  char pos = 'n';              // n, v, a (also satellites), r
+  char pos = 'n';  // n, v, a (also satellites), r
   int lexFile = 0;
   std::vector<std::string> lemmas;  // as in the file: underscores for spaces, case kept
   std::vector<int> lexIds;

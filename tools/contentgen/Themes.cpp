@@ -69,7 +69,8 @@ std::vector<ThemeSpec> ParseThemeSpecs(const std::string& text, std::vector<std:
     }
     if (fields.size() > 3) {
       std::istringstream ex(fields[3]);
-      while (ex >> token) spec.excluded.insert(ToUtf8(ToLower(FromUtf8(token[0] == '-' ? token.substr(1) : token))));
+      while (ex >> token)
+        spec.excluded.insert(ToUtf8(ToLower(FromUtf8(token[0] == '-' ? token.substr(1) : token))));
     }
     specs.push_back(std::move(spec));
   }
@@ -150,8 +151,8 @@ std::vector<Theme> BuildThemes(const std::vector<ThemeSpec>& specs, const WordNe
               w.pos = pos;
               w.synset = offset;
               w.gloss = s->gloss;
-              w.score = std::log1p(wordnet->TotalTagCount(lower)) + 2.0 * std::log1p(tags) + (rank == 1 ? 1.5 : 0) -
-                        0.3 * level;
+              w.score = std::log1p(wordnet->TotalTagCount(lower)) + 2.0 * std::log1p(tags) +
+                        (rank == 1 ? 1.5 : 0) - 0.3 * level;
               offer(std::move(w));
             }
           }
@@ -166,7 +167,8 @@ std::vector<Theme> BuildThemes(const std::vector<ThemeSpec>& specs, const WordNe
           std::string lower = ToUtf8(ToLower(FromUtf8(raw)));
           std::string upper;
           if (!filter.Accept(lower, upper)) {
-            errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw + "' is not a common word");
+            errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw +
+                             "' is not a common word");
             continue;
           }
           ThemeWord w;
@@ -180,9 +182,10 @@ std::vector<Theme> BuildThemes(const std::vector<ThemeSpec>& specs, const WordNe
           }
           // A word the category does not hold has no sense we can be sure of, so no clue either;
           // a pure word list takes the word's first sense.
-          const bool hasCategory = std::any_of(spec.sources.begin(), spec.sources.end(), [](const std::string& src) {
-            return src.rfind("noun:", 0) == 0 || src.rfind("verb:", 0) == 0;
-          });
+          const bool hasCategory =
+              std::any_of(spec.sources.begin(), spec.sources.end(), [](const std::string& src) {
+                return src.rfind("noun:", 0) == 0 || src.rfind("verb:", 0) == 0;
+              });
           if (wordnet && !hasCategory) {
             const auto& senses = wordnet->Senses('n', lower);
             if (!senses.empty()) {

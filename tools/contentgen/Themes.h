@@ -22,16 +22,16 @@ struct ThemeWord {
 };
 
 struct Theme {
-  std::string family;  // the theme family: picks series, colours and background
-  std::string title;   // the level's LevelName
+  std::string family;            // the theme family: picks series, colours and background
+  std::string title;             // the level's LevelName
   std::vector<ThemeWord> words;  // most common first, no duplicates
 };
 
 // What a theme line names; see data/README.md for the format.
 struct ThemeSpec {
   std::string family, title;
-  std::vector<std::string> sources;   // "noun:edible_fruit:1" or "noun:tree:1/2" (depth), or words
-  std::set<std::string> excluded;     // lower-case words kept out of this theme
+  std::vector<std::string> sources;  // "noun:edible_fruit:1" or "noun:tree:1/2" (depth), or words
+  std::set<std::string> excluded;    // lower-case words kept out of this theme
   int line = 0;
 };
 

@@ -50,7 +50,9 @@ struct ZipCrypto {
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 // libzip draws the twelve encryption-header bytes of every entry from the system's random source.
 // Replace them with bytes from `seed`: decrypt each entry, then encrypt it again under the same
@@ -69,7 +71,8 @@ void RekeyEntries(std::vector<uint8_t>& zip, const std::string& password, uint64
     const uint32_t compressed = Le32(zip, central + 20);
     const uint8_t crcHigh = zip[central + 19];
     const size_t local = Le32(zip, central + 42);
-    const size_t next = central + 46 + Le16(zip, central + 28) + Le16(zip, central + 30) + Le16(zip, central + 32);
+    const size_t next =
+        central + 46 + Le16(zip, central + 28) + Le16(zip, central + 30) + Le16(zip, central + 32);
     central = next;
     if (!(flags & 1)) continue;
     const size_t data = local + 30 + Le16(zip, local + 26) + Le16(zip, local + 28);
@@ -89,7 +92,8 @@ void RekeyEntries(std::vector<uint8_t>& zip, const std::string& password, uint64
 
 }  // namespace
 
-std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries, const std::string& password, uint64_t seed) {
+std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries, const std::string& password,
+                              uint64_t seed) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -138,7 +142,8 @@ std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries, const std::s
 
 std::string MeaningsJson(const WordNet& wordnet, const std::vector<MeaningRequest>& words, int maxSenses,
                          size_t& written) {
-  static const std::map<char, std::string> kLabels = {{'n', "noun"}, {'v', "verb"}, {'a', "adjective"}, {'r', "adverb"}};
+  static const std::map<char, std::string> kLabels = {
+      {'n', "noun"}, {'v', "verb"}, {'a', "adjective"}, {'r', "adverb"}};
   nlohmann::ordered_json items = nlohmann::ordered_json::array();
   written = 0;
   for (const MeaningRequest& request : words) {
@@ -151,7 +156,8 @@ std::string MeaningsJson(const WordNet& wordnet, const std::vector<MeaningReques
     for (char pos : WordNet::kPos) {
       const auto& offsets = wordnet.Senses(pos, request.lemma);
       for (size_t r = 0; r < offsets.size(); ++r)
-        senses.push_back({pos, static_cast<int>(r), wordnet.TagCount(request.lemma, pos, offsets[r]), offsets[r]});
+        senses.push_back(
+            {pos, static_cast<int>(r), wordnet.TagCount(request.lemma, pos, offsets[r]), offsets[r]});
     }
     if (senses.empty()) continue;
     // Most common first: corpus counts, then the index's own order within a part of speech.
@@ -176,7 +182,8 @@ std::string MeaningsJson(const WordNet& wordnet, const std::vector<MeaningReques
       nlohmann::ordered_json list = nlohmann::ordered_json::array();
       for (const Sense& s : kept)
         if (s.pos == pos)
-          if (const Synset* syn = wordnet.Get(pos, s.offset); syn && !syn->gloss.empty()) list.push_back(syn->gloss);
+          if (const Synset* syn = wordnet.Get(pos, s.offset); syn && !syn->gloss.empty())
+            list.push_back(syn->gloss);
       if (list.empty()) continue;
       nlohmann::ordered_json g;
       g["PartOfSpeech"] = kLabels.at(pos);
@@ -252,7 +259,8 @@ std::vector<uint8_t> BackgroundPng(const Family& family, int width, int height) 
           mix = 0.10 * std::clamp(band * 3.0, 0.0, 1.0);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       for (const Blob& b : blobs) {
         double d = std::hypot(x - b.x, y - b.y) / b.r;

@@ -19,7 +19,8 @@ struct ZipEntry {
 // password protection under `password`, every time stamp fixed. The encryption headers come from
 // `seed` instead of a system random source, so the same input gives the same bytes.
 // Throws std::runtime_error on a libzip failure.
-std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries, const std::string& password, uint64_t seed);
+std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries, const std::string& password,
+                              uint64_t seed);
 
 // The meaning table of `words` (lower-case headwords): up to `maxSenses` senses each, most common
 // first, grouped by part of speech; `extra` adds a sense (by synset) that must be kept, e.g. the one
@@ -34,10 +35,10 @@ std::string MeaningsJson(const WordNet& wordnet, const std::vector<MeaningReques
 
 // Theme family look: colours and background.
 struct Family {
-  std::string id;                    // "food"
-  std::string fill, digit;           // six hex digits
+  std::string id;                            // "food"
+  std::string fill, digit;                   // six hex digits
   uint32_t top = 0, bottom = 0, accent = 0;  // background colours, 0xRRGGBB
-  int pattern = 0;                   // 0 bubbles, 1 hills, 2 waves, 3 stripes
+  int pattern = 0;                           // 0 bubbles, 1 hills, 2 waves, 3 stripes
 };
 
 // A 1080 x 1920 background: a vertical gradient with soft shapes, as a zlib-compressed RGB PNG.

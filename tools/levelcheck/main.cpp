@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
-
-#include <random>
 
 #include "board/LayoutCheck.h"
 #include "board/LayoutGenerator.h"
@@ -55,7 +54,9 @@ void LayOut(RandomStream& random, const WordLevelList& levels, Summary& s) {
     }
     LayoutBudget budget;
     const Clock::time_point start = Clock::now();
-    budget.elapsedMs = [start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    budget.elapsedMs = [start] {
+      return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
     const LayoutResult result = GenerateBlockLayout(request, random, budget);
     const LayoutReport& r = result.report;
     ++s.levels;
@@ -83,8 +84,8 @@ void LayOut(RandomStream& random, const WordLevelList& levels, Summary& s) {
 }
 
 void Print(const Summary& s) {
-  std::printf("%s: %d levels, %d words, %d letters (%d-%d a level)", s.name.c_str(), s.levels, s.words, s.letters,
-              s.fewestLetters, s.mostLetters);
+  std::printf("%s: %d levels, %d words, %d letters (%d-%d a level)", s.name.c_str(), s.levels, s.words,
+              s.letters, s.fewestLetters, s.mostLetters);
   if (s.emptyWords) std::printf(", %d empty words", s.emptyWords);
   std::printf("\n  grids:");
   for (const auto& [size, count] : s.grids) std::printf(" %s=%d", size.c_str(), count);
@@ -98,22 +99,26 @@ void Print(const Summary& s) {
 
 // The per-language table of the README's content section.
 void PrintTable(const std::vector<Summary>& all) {
-  std::printf("\n| language | levels | words | letters a level | relaxed corner/isolation | relaxed ambiguity | fallbacks | result |\n");
+  std::printf(
+      "\n| language | levels | words | letters a level | relaxed corner/isolation | relaxed ambiguity | "
+      "fallbacks | result |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   for (const Summary& s : all)
-    std::printf("| %s | %d | %d | %d-%d | %d | %d | %d | %s |\n", s.name.c_str(), s.levels, s.words, s.fewestLetters,
-                s.mostLetters, s.relaxedFullRatio, s.relaxedOtherWord, s.fallbacks, s.ok() ? "ok" : "FAIL");
+    std::printf("| %s | %d | %d | %d-%d | %d | %d | %d | %s |\n", s.name.c_str(), s.levels, s.words,
+                s.fewestLetters, s.mostLetters, s.relaxedFullRatio, s.relaxedOtherWord, s.fallbacks,
+                s.ok() ? "ok" : "FAIL");
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: tavlo-levelcheck [--no-packaged] [--require-all] [--assets DIR] [--seed N] [level files...]\n"
-               "Lays out every level of every packaged language (under DIR, default the game's assets)\n"
-               "and of each given file (the normal level text, or trivia JSON when the name ends in\n"
-               ".json) with the game's layout code, then prints a table per language.\n"
-               "Exits 1 when a level needs the fallback layout, a layout breaks a word, a catalogue\n"
-               "does not cover its level list, a file cannot be read, or (--require-all) a language\n"
-               "has no packaged levels.\n");
+  std::fprintf(
+      stderr,
+      "usage: tavlo-levelcheck [--no-packaged] [--require-all] [--assets DIR] [--seed N] [level files...]\n"
+      "Lays out every level of every packaged language (under DIR, default the game's assets)\n"
+      "and of each given file (the normal level text, or trivia JSON when the name ends in\n"
+      ".json) with the game's layout code, then prints a table per language.\n"
+      "Exits 1 when a level needs the fallback layout, a layout breaks a word, a catalogue\n"
+      "does not cover its level list, a file cannot be read, or (--require-all) a language\n"
+      "has no packaged levels.\n");
   return 2;
 }
 
@@ -173,7 +178,8 @@ int main(int argc, char** argv) {
       // Read as the game reads the current language's files, without a scene to hold them.
       WordLevelList levels;
       std::string levelText;
-      if (DecryptLevelDataTool::UnzipFile(LevelData::LevelResourcePath(name, false), levelText) && !levelText.empty())
+      if (DecryptLevelDataTool::UnzipFile(LevelData::LevelResourcePath(name, false), levelText) &&
+          !levelText.empty())
         LevelData::ParseNormalLevels(levelText, levels);
       Summary s;
       s.name = name;
@@ -209,7 +215,8 @@ int main(int argc, char** argv) {
     } else {
       const std::string& text = *file;
       bool trivia = std::filesystem::path(path).extension() == ".json";
-      bool parsed = trivia ? LevelData::ParseTriviaLevels(text, levels) : LevelData::ParseNormalLevels(text, levels);
+      bool parsed =
+          trivia ? LevelData::ParseTriviaLevels(text, levels) : LevelData::ParseNormalLevels(text, levels);
       if (!parsed) s.problems.push_back("the file does not parse completely");
       if (levels.empty()) s.problems.push_back("no levels");
     }

@@ -33,10 +33,14 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const { return tag() == t; }
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   // A copy of this component for Instantiate(original); null when the component cannot be copied.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
@@ -56,8 +60,8 @@ class Component : public Object {
 class Behaviour : public Component {
  public:
   Behaviour() = default;
-  Behaviour(const Behaviour& other) : Component(other), executionOrder(other.executionOrder),
-                                      enabled_(other.enabled_) {}
+  Behaviour(const Behaviour& other)
+      : Component(other), executionOrder(other.executionOrder), enabled_(other.enabled_) {}
   ~Behaviour() override;
 
   bool enabled() const { return enabled_; }

@@ -72,7 +72,8 @@ void AppendNumber(std::string& out, int value, int width) {
 // Reads 1..maxDigits digits at `pos`.
 bool ReadInt(std::string_view text, size_t& pos, int maxDigits, int& value) {
   size_t start = pos;
-  while (pos < text.size() && pos - start < static_cast<size_t>(maxDigits) && text[pos] >= '0' && text[pos] <= '9')
+  while (pos < text.size() && pos - start < static_cast<size_t>(maxDigits) && text[pos] >= '0' &&
+         text[pos] <= '9')
     ++pos;
   if (pos == start) return false;
   auto result = std::from_chars(text.data() + start, text.data() + pos, value);
@@ -95,7 +96,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     month = 1;
     day = 1;
   }
-  int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixEpochDays;
+  int64_t days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kUnixEpochDays;
   ms_ = days * kMsPerDay + ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond;
 }
 
@@ -108,7 +110,8 @@ int DateTime::DaysInMonth(int year, int month) {
 }
 
 bool DateTime::IsValid(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= DaysInMonth(year, month);
 }
 
 int DateTime::Year() const {
@@ -126,7 +129,9 @@ int DateTime::Day() const {
   CivilFromDays(FloorDiv(ms_, kMsPerDay) - kUnixEpochDays, y, m, d);
   return d;
 }
-int DateTime::Hour() const { return static_cast<int>((ms_ - FloorDiv(ms_, kMsPerDay) * kMsPerDay) / 3600000); }
+int DateTime::Hour() const {
+  return static_cast<int>((ms_ - FloorDiv(ms_, kMsPerDay) * kMsPerDay) / 3600000);
+}
 int DateTime::Minute() const { return static_cast<int>((ms_ / 60000) % 60); }
 int DateTime::Second() const { return static_cast<int>((ms_ / 1000) % 60); }
 int DateTime::Millisecond() const { return static_cast<int>(ms_ % 1000); }
@@ -146,8 +151,12 @@ DateTime DateTime::Date() const { return FromTicks(FloorDiv(ms_, kMsPerDay) * kM
 DateTime DateTime::AddMilliseconds(int64_t ms) const { return FromTicks(ms_ + ms); }
 DateTime DateTime::AddDays(double days) const { return AddMilliseconds(std::llround(days * kMsPerDay)); }
 DateTime DateTime::AddHours(double hours) const { return AddMilliseconds(std::llround(hours * 3600000.0)); }
-DateTime DateTime::AddMinutes(double minutes) const { return AddMilliseconds(std::llround(minutes * 60000.0)); }
-DateTime DateTime::AddSeconds(double seconds) const { return AddMilliseconds(std::llround(seconds * 1000.0)); }
+DateTime DateTime::AddMinutes(double minutes) const {
+  return AddMilliseconds(std::llround(minutes * 60000.0));
+}
+DateTime DateTime::AddSeconds(double seconds) const {
+  return AddMilliseconds(std::llround(seconds * 1000.0));
+}
 
 DateTime DateTime::AddMonths(int months) const {
   int total = Year() * 12 + (Month() - 1) + months;
@@ -166,7 +175,9 @@ DateTime DateTime::FromTicks(int64_t ms) {
 
 int64_t DateTime::ToUnixSeconds() const { return FloorDiv(ms_ - kUnixEpochDays * kMsPerDay, 1000); }
 
-DateTime DateTime::FromUnixSeconds(int64_t seconds) { return FromTicks(kUnixEpochDays * kMsPerDay + seconds * 1000); }
+DateTime DateTime::FromUnixSeconds(int64_t seconds) {
+  return FromTicks(kUnixEpochDays * kMsPerDay + seconds * 1000);
+}
 
 std::string DateTime::Format(std::string_view p) const {
   std::string out;
@@ -175,21 +186,52 @@ std::string DateTime::Format(std::string_view p) const {
   size_t i = 0;
   auto starts = [&](std::string_view token) { return p.substr(i, token.size()) == token; };
   while (i < p.size()) {
-    if (starts("yyyy")) { AppendNumber(out, Year(), 4); i += 4; }
-    else if (starts("MM")) { AppendNumber(out, Month(), 2); i += 2; }
-    else if (starts("M")) { AppendNumber(out, Month(), 1); i += 1; }
-    else if (starts("dd")) { AppendNumber(out, Day(), 2); i += 2; }
-    else if (starts("d")) { AppendNumber(out, Day(), 1); i += 1; }
-    else if (starts("HH")) { AppendNumber(out, hour, 2); i += 2; }
-    else if (starts("H")) { AppendNumber(out, hour, 1); i += 1; }
-    else if (starts("hh")) { AppendNumber(out, hour12, 2); i += 2; }
-    else if (starts("h")) { AppendNumber(out, hour12, 1); i += 1; }
-    else if (starts("mm")) { AppendNumber(out, Minute(), 2); i += 2; }
-    else if (starts("m")) { AppendNumber(out, Minute(), 1); i += 1; }
-    else if (starts("ss")) { AppendNumber(out, Second(), 2); i += 2; }
-    else if (starts("s")) { AppendNumber(out, Second(), 1); i += 1; }
-    else if (starts("tt")) { out += hour < 12 ? "AM" : "PM"; i += 2; }
-    else { out.push_back(p[i]); ++i; }
+    if (starts("yyyy")) {
+      AppendNumber(out, Year(), 4);
+      i += 4;
+    } else if (starts("MM")) {
+      AppendNumber(out, Month(), 2);
+      i += 2;
+    } else if (starts("M")) {
+      AppendNumber(out, Month(), 1);
+      i += 1;
+    } else if (starts("dd")) {
+      AppendNumber(out, Day(), 2);
+      i += 2;
+    } else if (starts("d")) {
+      AppendNumber(out, Day(), 1);
+      i += 1;
+    } else if (starts("HH")) {
+      AppendNumber(out, hour, 2);
+      i += 2;
+    } else if (starts("H")) {
+      AppendNumber(out, hour, 1);
+      i += 1;
+    } else if (starts("hh")) {
+      AppendNumber(out, hour12, 2);
+      i += 2;
+    } else if (starts("h")) {
+      AppendNumber(out, hour12, 1);
+      i += 1;
+    } else if (starts("mm")) {
+      AppendNumber(out, Minute(), 2);
+      i += 2;
+    } else if (starts("m")) {
+      AppendNumber(out, Minute(), 1);
+      i += 1;
+    } else if (starts("ss")) {
+      AppendNumber(out, Second(), 2);
+      i += 2;
+    } else if (starts("s")) {
+      AppendNumber(out, Second(), 1);
+      i += 1;
+    } else if (starts("tt")) {
+      out += hour < 12 ? "AM" : "PM";
+      i += 2;
+    } else {
+      out.push_back(p[i]);
+      ++i;
+    }
   }
   return out;
 }
@@ -215,9 +257,12 @@ bool DateTime::TryParse(std::string_view text, DateTime& out) {
       if (!Expect(text, pos, ' ')) return false;
       std::string_view marker = text.substr(pos);
       if (hour < 1 || hour > 12) return false;
-      if (marker == "AM") hour = hour == 12 ? 0 : hour;
-      else if (marker == "PM") hour = hour == 12 ? 12 : hour + 12;
-      else return false;
+      if (marker == "AM")
+        hour = hour == 12 ? 0 : hour;
+      else if (marker == "PM")
+        hour = hour == 12 ? 12 : hour + 12;
+      else
+        return false;
     } else if (hour > 23) {
       return false;
     }

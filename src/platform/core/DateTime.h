@@ -71,7 +71,7 @@ class DateTime {
 // The one source of "now". Tests and tools freeze or move it; the game only reads it.
 class Clock {
  public:
-  static DateTime Now();     // local time
+  static DateTime Now();  // local time
   static DateTime UtcNow();
   // Freezes the clock at `localNow` (UTC is derived with the system's offset at that moment).
   static void Set(const DateTime& localNow);

@@ -15,15 +15,32 @@ struct Vector2 {
   constexpr Vector2 operator-() const { return {-x, -y}; }
   constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
   float magnitude() const { return std::sqrt(x * x + y * y); }
-  Vector2 normalized() const { float m = magnitude(); return m > 1e-6f ? *this / m : Vector2{}; }
+  Vector2 normalized() const {
+    float m = magnitude();
+    return m > 1e-6f ? *this / m : Vector2{};
+  }
   static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
-  static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+  static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+  }
   static constexpr Vector2 zero() { return {0, 0}; }
   static constexpr Vector2 one() { return {1, 1}; }
 };
@@ -41,8 +58,18 @@ struct Vector3 {
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
   constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr Vector3& operator+=(Vector3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vector3& operator-=(Vector3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   constexpr bool operator==(const Vector3&) const = default;
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
@@ -86,7 +113,9 @@ struct Rect {
   constexpr Vector2 max() const { return {x + width, y + height}; }
   constexpr Vector2 size() const { return {width, height}; }
   constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
-  constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  constexpr bool Contains(Vector2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   constexpr bool Overlaps(const Rect& o) const {
     return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
   }
@@ -105,14 +134,18 @@ struct Mathf {
   static constexpr float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
   static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
   static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-  static constexpr float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+  static constexpr float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+  }
   static bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
   }
   static int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
   static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
   static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-  static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
+  static float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.f, length);
+  }
   static float PingPong(float t, float length) {
     t = Repeat(t, length * 2.f);
     return length - std::fabs(t - length);

@@ -43,7 +43,6 @@ class Random {
       std::swap(items[i], items[j]);
     }
   }
-
 };
 
 }  // namespace tavlo

@@ -38,9 +38,15 @@ RectTransform* RectTransform::GetChild(int index) const {
 void RectTransform::SetParent(RectTransform* p, bool worldPositionStays) {
   if (gameObject) gameObject->SetParent(p ? p->gameObject : nullptr, worldPositionStays);
 }
-void RectTransform::SetAsLastSibling() { if (gameObject) gameObject->SetAsLastSibling(); }
-void RectTransform::SetAsFirstSibling() { if (gameObject) gameObject->SetAsFirstSibling(); }
-void RectTransform::SetSiblingIndex(int index) { if (gameObject) gameObject->SetSiblingIndex(index); }
+void RectTransform::SetAsLastSibling() {
+  if (gameObject) gameObject->SetAsLastSibling();
+}
+void RectTransform::SetAsFirstSibling() {
+  if (gameObject) gameObject->SetAsFirstSibling();
+}
+void RectTransform::SetSiblingIndex(int index) {
+  if (gameObject) gameObject->SetSiblingIndex(index);
+}
 int RectTransform::GetSiblingIndex() const { return gameObject ? gameObject->GetSiblingIndex() : 0; }
 
 Rect RectTransform::parentRect() const {
@@ -71,8 +77,10 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   Vector2 parentSize = parentRect().size();
-  if (axis == 0) sizeDelta.x = size - parentSize.x * (anchorMax.x - anchorMin.x);
-  else sizeDelta.y = size - parentSize.y * (anchorMax.y - anchorMin.y);
+  if (axis == 0)
+    sizeDelta.x = size - parentSize.x * (anchorMax.x - anchorMin.x);
+  else
+    sizeDelta.y = size - parentSize.y * (anchorMax.y - anchorMin.y);
 }
 void RectTransform::Stretch() {
   anchorMin = {0, 0};

@@ -16,8 +16,8 @@ struct RoutineTask;
 struct RoutineWait {
   enum class Kind { None, Seconds, Realtime, NextFrame, EndOfFrame, Until };
   Kind kind = Kind::None;
-  double until = 0;              // Seconds: scaled time; Realtime: unscaled time
-  int frame = 0;                 // the frame the wait began in
+  double until = 0;  // Seconds: scaled time; Realtime: unscaled time
+  int frame = 0;     // the frame the wait began in
   std::function<bool()> predicate;
 };
 

@@ -23,7 +23,9 @@ State& S() {
 
 }  // namespace
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+  S().builders[name] = std::move(builder);
+}
 
 bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
 

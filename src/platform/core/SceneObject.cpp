@@ -54,8 +54,10 @@ SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent) {
   std::unique_ptr<SceneObject> object(new SceneObject(name));
   SceneObject* raw = object.get();
   raw->Attach(std::make_unique<RectTransform>());
-  if (parent) parent->Adopt(std::move(object), -1);
-  else World::Get().AdoptRoot(std::move(object));
+  if (parent)
+    parent->Adopt(std::move(object), -1);
+  else
+    World::Get().AdoptRoot(std::move(object));
   return raw;
 }
 
@@ -109,8 +111,10 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
 
 void SceneObject::Adopt(std::unique_ptr<SceneObject> child, int index) {
   child->parent_ = this;
-  if (index < 0 || index > childCount()) children_.push_back(std::move(child));
-  else children_.insert(children_.begin() + index, std::move(child));
+  if (index < 0 || index > childCount())
+    children_.push_back(std::move(child));
+  else
+    children_.insert(children_.begin() + index, std::move(child));
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
@@ -128,8 +132,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   for (SceneObject* o = parent_; o; o = o->parent_) worldRot += o->rect_->localEulerAngles.z;
 
   std::unique_ptr<SceneObject> self = Detach();
-  if (newParent) newParent->Adopt(std::move(self), -1);
-  else World::Get().AdoptRoot(std::move(self));
+  if (newParent)
+    newParent->Adopt(std::move(self), -1);
+  else
+    World::Get().AdoptRoot(std::move(self));
 
   if (worldPositionStays) {
     Vector3 parentScale = newParent ? newParent->rect_->lossyScale() : Vector3::one();

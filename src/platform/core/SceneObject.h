@@ -157,14 +157,20 @@ T* Instantiate(const T* originalComponent, SceneObject* parent = nullptr) {
 }
 
 // Component template helpers, defined here because they need SceneObject.
-template <class T> T* Component::GetComponent() const { return gameObject ? gameObject->GetComponent<T>() : nullptr; }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject ? gameObject->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject ? gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
-template <class T> T* Component::GetComponentInParent() const {
+template <class T>
+T* Component::GetComponentInParent() const {
   return gameObject ? gameObject->GetComponentInParent<T>() : nullptr;
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject ? gameObject->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
 }
 

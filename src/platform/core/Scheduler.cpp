@@ -152,14 +152,24 @@ void Scheduler::TickRoutines() {
     const RoutineWait& w = t->wait;
     bool ready = false;
     switch (w.kind) {
-      case RoutineWait::Kind::None: ready = true; break;
-      case RoutineWait::Kind::Seconds: ready = frame > w.frame && Time::Reached(w.until); break;
+      case RoutineWait::Kind::None:
+        ready = true;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = frame > w.frame && Time::Reached(w.until);
+        break;
       case RoutineWait::Kind::Realtime:
         ready = frame > w.frame && Time::ReachedUnscaled(w.until);
         break;
-      case RoutineWait::Kind::NextFrame: ready = frame > w.frame; break;
-      case RoutineWait::Kind::EndOfFrame: ready = false; break;
-      case RoutineWait::Kind::Until: ready = frame > w.frame && w.predicate && w.predicate(); break;
+      case RoutineWait::Kind::NextFrame:
+        ready = frame > w.frame;
+        break;
+      case RoutineWait::Kind::EndOfFrame:
+        ready = false;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = frame > w.frame && w.predicate && w.predicate();
+        break;
     }
     // The predicate may have stopped this routine.
     if (ready && !t->stopped && t->root) Resume(t);
@@ -179,8 +189,8 @@ void Scheduler::TickEndOfFrame() {
 
 void Scheduler::Invoke(Behaviour* owner, const std::string& name, float delay, float repeatRate,
                        std::function<void()> fn) {
-  timers_.push_back({++nextId_, owner, owner, name, Time::timeAsDouble + std::max(0.f, delay), repeatRate,
-                     std::move(fn)});
+  timers_.push_back(
+      {++nextId_, owner, owner, name, Time::timeAsDouble + std::max(0.f, delay), repeatRate, std::move(fn)});
 }
 
 void Scheduler::CancelInvoke(const Behaviour* owner, const std::string& name) {
@@ -213,9 +223,11 @@ void Scheduler::TickTimers() {
       continue;
     }
     if (!Time::Reached(t.due)) continue;
-    if (t.rate < 0) t.cancelled = true;
-    else t.due = t.rate > 0 ? t.due + t.rate : now;  // a zero rate repeats every frame
-    std::function<void()> fn = t.fn;  // the call may add timers and move this one
+    if (t.rate < 0)
+      t.cancelled = true;
+    else
+      t.due = t.rate > 0 ? t.due + t.rate : now;  // a zero rate repeats every frame
+    std::function<void()> fn = t.fn;              // the call may add timers and move this one
     if (fn) fn();
   }
   --tickingTimers_;
@@ -242,7 +254,9 @@ void Behaviour::InvokeRepeating(const std::string& methodName, float delaySecond
   Scheduler::Get().Invoke(this, methodName, delaySeconds, std::max(0.f, repeatRate), std::move(method));
 }
 void Behaviour::CancelInvoke() { Scheduler::Get().CancelInvoke(this, ""); }
-void Behaviour::CancelInvoke(const std::string& methodName) { Scheduler::Get().CancelInvoke(this, methodName); }
+void Behaviour::CancelInvoke(const std::string& methodName) {
+  Scheduler::Get().CancelInvoke(this, methodName);
+}
 bool Behaviour::IsInvoking() const { return Scheduler::Get().IsInvoking(this, ""); }
 bool Behaviour::IsInvoking(const std::string& methodName) const {
   return Scheduler::Get().IsInvoking(this, methodName);

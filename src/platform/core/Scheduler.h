@@ -36,7 +36,8 @@ class Scheduler {
   bool IsRunning(uint64_t id) const;
   size_t routineCount() const;
 
-  void Invoke(Behaviour* owner, const std::string& name, float delay, float repeatRate, std::function<void()> fn);
+  void Invoke(Behaviour* owner, const std::string& name, float delay, float repeatRate,
+              std::function<void()> fn);
   // Cancels the owner's calls of that name, or all of its calls when the name is empty.
   void CancelInvoke(const Behaviour* owner, const std::string& name);
   bool IsInvoking(const Behaviour* owner, const std::string& name) const;

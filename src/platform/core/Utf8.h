@@ -22,9 +22,12 @@ inline char32_t Next(std::string_view s, size_t& pos) {
   int extra = 0;
   char32_t cp = 0;
   char32_t min = 0;
-  if ((c & 0xE0) == 0xC0) extra = 1, cp = c & 0x1F, min = 0x80;
-  else if ((c & 0xF0) == 0xE0) extra = 2, cp = c & 0x0F, min = 0x800;
-  else if ((c & 0xF8) == 0xF0) extra = 3, cp = c & 0x07, min = 0x10000;
+  if ((c & 0xE0) == 0xC0)
+    extra = 1, cp = c & 0x1F, min = 0x80;
+  else if ((c & 0xF0) == 0xE0)
+    extra = 2, cp = c & 0x0F, min = 0x800;
+  else if ((c & 0xF8) == 0xF0)
+    extra = 3, cp = c & 0x07, min = 0x10000;
   else {
     ++pos;
     return kReplacement;

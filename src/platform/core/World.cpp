@@ -5,8 +5,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
 
 namespace tavlo {
 namespace {
@@ -41,13 +41,16 @@ std::vector<SceneObject*> World::roots() const {
 }
 
 size_t World::behaviourCount() const {
-  return static_cast<size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+  return static_cast<size_t>(
+      std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
 }
 
 void World::AdoptRoot(std::unique_ptr<SceneObject> root, int index) {
   root->parent_ = nullptr;
-  if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(root));
-  else roots_.insert(roots_.begin() + index, std::move(root));
+  if (index < 0 || index > static_cast<int>(roots_.size()))
+    roots_.push_back(std::move(root));
+  else
+    roots_.insert(roots_.begin() + index, std::move(root));
 }
 
 std::unique_ptr<SceneObject> World::DetachRoot(SceneObject* root) {
@@ -79,8 +82,10 @@ void World::OnComponentAdded(Component* component) {
   if (!b) return;
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
-  if (buildDepth_ > 0) pendingAwake_.push_back(b);
-  else AwakeAndEnable(b);
+  if (buildDepth_ > 0)
+    pendingAwake_.push_back(b);
+  else
+    AwakeAndEnable(b);
 }
 
 void World::AwakeAndEnable(Behaviour* b) {

@@ -67,7 +67,6 @@ class World {
   static void AttachClone(SceneObject* object, std::unique_ptr<Component> component);
 
  private:
-
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // registration order; null slots are compacted between frames
   std::vector<WeakRef<Behaviour>> pendingAwake_;

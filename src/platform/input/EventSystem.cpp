@@ -71,7 +71,8 @@ void Walk(SceneObject* o, WalkState state, Vector2 point, int& index, Hits& hits
   for (RectMask2D* m : o->GetComponents<RectMask2D>())
     if (m->enabled()) state.masks.push_back(o->rectTransform());
 
-  if (state.blocks && !state.canvasOff && HasRaycastGraphic(o) && o->rectTransform()->ContainsWorldPoint(point) &&
+  if (state.blocks && !state.canvasOff && HasRaycastGraphic(o) &&
+      o->rectTransform()->ContainsWorldPoint(point) &&
       std::all_of(state.masks.begin(), state.masks.end(),
                   [&](const RectTransform* m) { return m->ContainsWorldPoint(point); }))
     hits.ui.push_back({o, state.order, myIndex});
@@ -89,7 +90,9 @@ Hits RaycastEverything(Vector2 point) {
   Hits hits;
   int index = 0;
   for (SceneObject* root : World::Get().roots()) Walk(root, WalkState{}, point, index, hits);
-  auto topFirst = [](const auto& a, const auto& b) { return a.order != b.order ? a.order > b.order : a.index > b.index; };
+  auto topFirst = [](const auto& a, const auto& b) {
+    return a.order != b.order ? a.order > b.order : a.index > b.index;
+  };
   std::stable_sort(hits.ui.begin(), hits.ui.end(), topFirst);
   std::stable_sort(hits.areas.begin(), hits.areas.end(), topFirst);
   return hits;
@@ -168,7 +171,8 @@ void ExitAllHovered(State& s) {
   auto hovered = std::move(s.hovered);
   s.hovered.clear();
   for (auto it = hovered.rbegin(); it != hovered.rend(); ++it)
-    if (SceneObject* o = it->get()) Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(s.data); });
+    if (SceneObject* o = it->get())
+      Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(s.data); });
   s.data.pointerEnter = nullptr;
 }
 
@@ -209,12 +213,15 @@ void PressUi(State& s, SceneObject* top) {
   s.data.dragging = false;
   s.data.pressPosition = s.data.position;
   s.data.rawPointerPress = top;
-  SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(top, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
+  SceneObject* pressed =
+      ExecuteHierarchy<IPointerDownHandler>(top, [&](IPointerDownHandler& h) { h.OnPointerDown(s.data); });
   WeakRef<SceneObject> topRef = top;
   if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(topRef.get());
   float now = Time::unscaledTime;
-  if (pressed && s.data.lastPress.get() == pressed && now - s.data.clickTime < EventSystem::doubleClickTime) ++s.data.clickCount;
-  else s.data.clickCount = 1;
+  if (pressed && s.data.lastPress.get() == pressed && now - s.data.clickTime < EventSystem::doubleClickTime)
+    ++s.data.clickCount;
+  else
+    s.data.clickCount = 1;
   s.data.clickTime = now;
   SetPress(s, pressed);
   s.data.pointerDrag = GetEventHandler<IDragHandler>(topRef.get());
@@ -223,7 +230,8 @@ void PressUi(State& s, SceneObject* top) {
 void DragUi(State& s) {
   SceneObject* drag = s.data.pointerDrag.get();
   if (!s.pressed || !drag) return;
-  if (!s.data.dragging && Vector2::Distance(s.data.pressPosition, s.data.position) >= EventSystem::dragThreshold) {
+  if (!s.data.dragging &&
+      Vector2::Distance(s.data.pressPosition, s.data.position) >= EventSystem::dragThreshold) {
     Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(s.data); });
     s.data.dragging = true;
     // Dragging takes the press away from a button under the pointer: it gets its up, and no click.
@@ -313,7 +321,9 @@ bool EventSystem::IsPointerOverGameObject() {
 
 const PointerEventData& EventSystem::pointerEventData() { return S().data; }
 
-TouchArea2D* EventSystem::currentTouchArea() { return S().touchGesture ? LiveArea(S().currentArea) : nullptr; }
+TouchArea2D* EventSystem::currentTouchArea() {
+  return S().touchGesture ? LiveArea(S().currentArea) : nullptr;
+}
 
 void EventSystem::Process(Sample sample, Vector2 position, Vector2 delta) {
   State& s = S();

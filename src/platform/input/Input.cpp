@@ -43,7 +43,8 @@ void Input::FeedPointer(bool down, Vector2 canvasPoint) {
 
 void Input::FeedKey(KeyCode key, bool down) {
   if (!ValidKey(key)) {
-    Debug::LogWarning("Input.FeedKey: unknown key code " + std::to_string(static_cast<int>(key)) + " ignored");
+    Debug::LogWarning("Input.FeedKey: unknown key code " + std::to_string(static_cast<int>(key)) +
+                      " ignored");
     return;
   }
   S().queue.push_back({true, down, key, {}});
@@ -66,9 +67,12 @@ Touch Input::GetTouch(int index) {
   Touch t;
   t.position = s.position;
   t.deltaPosition = s.position - s.frameStart;
-  if (s.downThisFrame) t.phase = TouchPhase::Began;
-  else if (s.upThisFrame) t.phase = TouchPhase::Ended;
-  else t.phase = t.deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+  if (s.downThisFrame)
+    t.phase = TouchPhase::Began;
+  else if (s.upThisFrame)
+    t.phase = TouchPhase::Ended;
+  else
+    t.phase = t.deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
   return t;
 }
 

@@ -1,4 +1,5 @@
-// The art kit's registry of shapes, the engine's own shapes (tiles, plates, discs, arrows, particles) and its cache.
+// The art kit's registry of shapes, the engine's own shapes (tiles, plates, discs, arrows, particles) and its
+// cache.
 #include "platform/render/ArtKit.h"
 
 #include <algorithm>
@@ -51,19 +52,31 @@ Pixmap RoundedTile(const ArtKey& key, int fw, int fh, bool tile) {
     // Rim light along the upper edge, fading out towards the middle.
     float rim = std::max(1.f, 0.035f * s);
     srf.Fill([=](V2 p) { return Both(top(p), -(top(p) + rim)); },
-             [=](V2 p) { return Color{1, 1, 1, 0.75f * Mathf::InverseLerp(0, half.y, p.y)}; });
+             [=](V2 p) {
+               return Color{1, 1, 1, 0.75f * Mathf::InverseLerp(0, half.y, p.y)};
+             });
     // A soft gloss across the upper half.
-    srf.Fill([=](V2 p) { return Both(SdEllipse(p, {0, half.y * 0.55f}, {half.x * 0.8f, half.y * 0.35f}), top(p) + rim); },
-             [=](V2 p) { return Color{1, 1, 1, 0.22f * Mathf::InverseLerp(0, half.y, p.y)}; }, 0.12f * s);
+    srf.Fill(
+        [=](V2 p) {
+          return Both(SdEllipse(p, {0, half.y * 0.55f}, {half.x * 0.8f, half.y * 0.35f}), top(p) + rim);
+        },
+        [=](V2 p) {
+          return Color{1, 1, 1, 0.22f * Mathf::InverseLerp(0, half.y, p.y)};
+        },
+        0.12f * s);
     // A fine darker outline keeps the silhouette on light backgrounds.
-    srf.Fill([=](V2 p) { return Both(whole(p), -(whole(p) + 1.2f)); }, Flat(Alpha(Darker(base, 0.5f), 0.45f)));
+    srf.Fill([=](V2 p) { return Both(whole(p), -(whole(p) + 1.2f)); },
+             Flat(Alpha(Darker(base, 0.5f), 0.45f)));
   } else {
     bool flat = key.shape == "panel";
     srf.Fill(whole, flat ? Flat(base) : VGrad(Lighter(base, 0.12f), Darker(base, 0.07f), -half.y, half.y));
     float rim = std::max(1.f, 0.02f * s);
     srf.Fill([=](V2 p) { return Both(whole(p), -(whole(p) + rim)); },
-             [=](V2 p) { return Color{1, 1, 1, 0.5f * Mathf::InverseLerp(half.y * 0.3f, half.y, p.y)}; });
-    srf.Fill([=](V2 p) { return Both(whole(p), -(whole(p) + 1.2f)); }, Flat(Alpha(Darker(base, 0.45f), 0.25f)));
+             [=](V2 p) {
+               return Color{1, 1, 1, 0.5f * Mathf::InverseLerp(half.y * 0.3f, half.y, p.y)};
+             });
+    srf.Fill([=](V2 p) { return Both(whole(p), -(whole(p) + 1.2f)); },
+             Flat(Alpha(Darker(base, 0.45f), 0.25f)));
   }
   return Finish(srf, c);
 }
@@ -80,7 +93,11 @@ Pixmap Ring(const ArtKey& key, int fw, int fh) {
   Icon ic(fw, fh);
   float t = Mathf::Clamp(key.FloatOr("width", 0.12f), 0.01f, 1.f);
   float r = 1 - ic.px();
-  ic.srf.Fill([=](V2 p) { return std::fabs(SdCircle(p, {0, 0}, r - t)) - t; }, Flat(key.ColorOr(Color::white())));
+  ic.srf.Fill(
+      [=](V2 p) {
+        return std::fabs(SdCircle(p, {0, 0}, r - t)) - t;
+      },
+      Flat(key.ColorOr(Color::white())));
   return Finish(ic.srf, ic.c);
 }
 
@@ -94,9 +111,17 @@ Pixmap Button(const ArtKey& key, int fw, int fh) {
   ic.srf.Fill(disc, Flat(Darker(base, 0.3f)));
   ic.srf.Fill(top, VGrad(Lighter(base, 0.3f), Darker(base, 0.05f), -0.9f, 1));
   ic.srf.Fill([=](V2 p) { return Both(top(p), -(top(p) + 0.05f)); },
-              [](V2 p) { return Color{1, 1, 1, 0.6f * Mathf::InverseLerp(0, 1, p.y)}; });
-  ic.srf.Fill([=](V2 p) { return Both(SdEllipse(p, {0, 0.5f}, {0.62f, 0.32f}), top(p)); },
-              [](V2 p) { return Color{1, 1, 1, 0.2f * Mathf::InverseLerp(0.2f, 0.8f, p.y)}; }, 0.1f * ic.srf.scale());
+              [](V2 p) {
+                return Color{1, 1, 1, 0.6f * Mathf::InverseLerp(0, 1, p.y)};
+              });
+  ic.srf.Fill(
+      [=](V2 p) {
+        return Both(SdEllipse(p, {0, 0.5f}, {0.62f, 0.32f}), top(p));
+      },
+      [](V2 p) {
+        return Color{1, 1, 1, 0.2f * Mathf::InverseLerp(0.2f, 0.8f, p.y)};
+      },
+      0.1f * ic.srf.scale());
   return Finish(ic.srf, ic.c);
 }
 
@@ -125,8 +150,11 @@ Pixmap Particle(const ArtKey& key, int fw, int fh, bool spark) {
     ic.srf.Fill([](V2 p) { return SdCircle(p, {0, 0}, 0.25f); }, Flat(Alpha(c, 0.6f)), 0.5f * ic.srf.scale());
     ic.srf.Fill([pts](V2 p) { return SdPolygon(p, pts); }, Flat(c), 0.08f * ic.srf.scale());
   } else {
-    ic.srf.Fill([](V2 p) { return SdCircle(p, {0, 0}, 0.55f); },
-                [c](V2 p) { return Alpha(c, 1 - SmoothStep(0, 1, Len(p))); }, 0.9f * ic.srf.scale());
+    ic.srf.Fill(
+        [](V2 p) {
+          return SdCircle(p, {0, 0}, 0.55f);
+        },
+        [c](V2 p) { return Alpha(c, 1 - SmoothStep(0, 1, Len(p))); }, 0.9f * ic.srf.scale());
   }
   return Finish(ic.srf, ic.c);
 }
@@ -179,7 +207,8 @@ struct Registry {
   std::vector<ShapeEntry> shapes = BuiltInShapes();  // in order of registration
 
   ShapeEntry* Find(std::string_view shape) {
-    auto it = std::find_if(shapes.begin(), shapes.end(), [&](const ShapeEntry& e) { return e.shape == shape; });
+    auto it =
+        std::find_if(shapes.begin(), shapes.end(), [&](const ShapeEntry& e) { return e.shape == shape; });
     return it == shapes.end() ? nullptr : &*it;
   }
 };
@@ -253,7 +282,8 @@ Pixmap ArtKit::Render(std::string_view keyText, int fw, int fh) {
   {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    if (cache.warned.insert(key.shape).second) Debug::LogWarning("[ArtKit] unknown art \"" + std::string(keyText) + "\"");
+    if (cache.warned.insert(key.shape).second)
+      Debug::LogWarning("[ArtKit] unknown art \"" + std::string(keyText) + "\"");
   }
   return PlainWhite(fw, fh);
 }
@@ -290,7 +320,8 @@ int ArtKit::BucketSize(float pixels) {
 }
 
 std::array<Vector2, 4> ArtKit::ExpandQuad(const std::array<Vector2, 4>& face, const Pixmap& art) {
-  float fw = static_cast<float>(std::max(1, art.faceWidth())), fh = static_cast<float>(std::max(1, art.faceHeight()));
+  float fw = static_cast<float>(std::max(1, art.faceWidth())),
+        fh = static_cast<float>(std::max(1, art.faceHeight()));
   // Edge vectors of the face per pixel of art, so the pads grow the quad along its own axes.
   Vector2 ux = (face[3] - face[0]) / fw, uy = (face[1] - face[0]) / fh;
   Vector2 l = ux * static_cast<float>(art.padLeft), r = ux * static_cast<float>(art.padRight);

@@ -1,4 +1,5 @@
-// Our own artwork drawn in code: anti-aliased sprites at any size, from shapes the engine and the game register.
+// Our own artwork drawn in code: anti-aliased sprites at any size, from shapes the engine and the game
+// register.
 #pragma once
 
 #include <array>

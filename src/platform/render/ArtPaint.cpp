@@ -39,7 +39,7 @@ float SdPolygon(V2 p, const std::vector<V2>& v) {
     V2 e = v[j] - v[i], w = p - v[i];
     V2 b = w - e * Mathf::Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-12f));
     d = std::min(d, Dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -109,8 +109,10 @@ ArtKey ParseArtKey(std::string_view text) {
     std::string_view pair = rest.substr(0, amp);
     size_t eq = pair.find('=');
     // insert_or_assign, not operator[]: GCC 12 sees a false overlap in the inlined string copies.
-    if (eq != std::string_view::npos) k.params.insert_or_assign(std::string(pair.substr(0, eq)), std::string(pair.substr(eq + 1)));
-    else if (!pair.empty()) k.params.insert_or_assign(std::string(pair), std::string("1"));
+    if (eq != std::string_view::npos)
+      k.params.insert_or_assign(std::string(pair.substr(0, eq)), std::string(pair.substr(eq + 1)));
+    else if (!pair.empty())
+      k.params.insert_or_assign(std::string(pair), std::string("1"));
     if (amp == std::string_view::npos) break;
     rest = rest.substr(amp + 1);
   }

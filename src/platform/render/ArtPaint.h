@@ -62,7 +62,11 @@ class Surface {
  public:
   // `centre` is the local origin in pixels from the image's top-left; `scale` pixels per local unit.
   Surface(int width, int height, V2 centre, float scale)
-      : w_(width), h_(height), centre_(centre), scale_(scale), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
+      : w_(width),
+        h_(height),
+        centre_(centre),
+        scale_(scale),
+        px_(static_cast<size_t>(width) * height * 4, 0.f) {}
 
   float scale() const { return scale_; }
 
@@ -81,7 +85,9 @@ class Surface {
       }
   }
   // A soft shadow or glow of `sdf`, moved by `offset` (local units), blurred over `blurPx` pixels.
-  void Shadow(const Sdf& sdf, Color colour, float blurPx, V2 offset) { Fill(sdf, Flat(colour), blurPx * 2, offset); }
+  void Shadow(const Sdf& sdf, Color colour, float blurPx, V2 offset) {
+    Fill(sdf, Flat(colour), blurPx * 2, offset);
+  }
 
   Pixmap ToPixmap() const {
     Pixmap pm;
@@ -161,8 +167,7 @@ Pixmap Finish(const Surface& s, const ArtFrame& c);
 struct Icon {
   Surface srf;
   ArtFrame c;
-  Icon(int fw, int fh, float padFraction = 0)
-      : srf(1, 1, {}, 1), c{fw, fh} {
+  Icon(int fw, int fh, float padFraction = 0) : srf(1, 1, {}, 1), c{fw, fh} {
     float s = static_cast<float>(std::min(fw, fh));
     int pad = static_cast<int>(std::ceil(padFraction * s));
     c.padL = c.padR = c.padT = c.padB = pad;

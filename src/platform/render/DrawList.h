@@ -57,9 +57,9 @@ struct DrawImage {
 // The Text's style (font size in canvas units) rides along as the base.
 struct DrawText : TextStyle {
   Quad corners;
-  std::string text;       // as written, tags included
+  std::string text;           // as written, tags included
   std::vector<TextRun> runs;  // the runs to draw (tags parsed when richText is on)
-  std::string font;       // family; empty = the device's default
+  std::string font;           // family; empty = the device's default
   // Like DrawImage::color: alpha already includes the CanvasGroup alpha. Runs carry their own
   // colours from the tags; the device multiplies each run's alpha by `groupAlpha`.
   Color color;
@@ -70,10 +70,10 @@ struct DrawText : TextStyle {
 };
 
 struct DrawParticle {
-  Vector2 position;  // centre, canvas units
-  float size = 1;    // edge length of the particle's square, canvas units
+  Vector2 position;    // centre, canvas units
+  float size = 1;      // edge length of the particle's square, canvas units
   float rotation = 0;  // degrees, counter-clockwise
-  Color color;       // alpha includes the CanvasGroup alpha
+  Color color;         // alpha includes the CanvasGroup alpha
 };
 
 struct DrawParticles {
@@ -97,12 +97,10 @@ struct DrawLine {
 using DrawCommand = std::variant<DrawImage, DrawText, DrawParticles, DrawLine>;
 
 struct DrawList {
-  Vector2 canvasSize;  // reference units (Screen::canvasSize())
+  Vector2 canvasSize;                 // reference units (Screen::canvasSize())
   std::vector<DrawCommand> commands;  // back to front
 
-  void Clear() {
-    commands.clear();
-  }
+  void Clear() { commands.clear(); }
 };
 
 }  // namespace tavlo

@@ -187,7 +187,8 @@ class Walker {
     Push(state.order, 0, std::move(d));
   }
 
-  void EmitLine(const SceneObject* o, const LineRenderer& line, const WalkState& state, const ClipRect& clip) {
+  void EmitLine(const SceneObject* o, const LineRenderer& line, const WalkState& state,
+                const ClipRect& clip) {
     if (line.positionCount() < 2 || state.alpha <= 0) return;
     DrawLine d;
     d.points = line.WorldPositions();

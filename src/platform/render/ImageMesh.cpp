@@ -70,12 +70,16 @@ std::vector<MeshVertex> ImageTriangles(const DrawImage& image) {
   int origin = ((image.fillOrigin % 4) + 4) % 4;
   switch (image.fillMethod) {
     case Image::FillMethod::Horizontal:
-      if (origin % 2 == 0) Box(out, q, 0, 0, amount, 1);
-      else Box(out, q, 1 - amount, 0, 1, 1);
+      if (origin % 2 == 0)
+        Box(out, q, 0, 0, amount, 1);
+      else
+        Box(out, q, 1 - amount, 0, 1, 1);
       return out;
     case Image::FillMethod::Vertical:
-      if (origin % 2 == 0) Box(out, q, 0, 0, 1, amount);
-      else Box(out, q, 0, 1 - amount, 1, 1);
+      if (origin % 2 == 0)
+        Box(out, q, 0, 0, 1, amount);
+      else
+        Box(out, q, 0, 1 - amount, 1, 1);
       return out;
     default:
       break;
@@ -104,12 +108,16 @@ std::vector<MeshVertex> ImageTriangles(const DrawImage& image) {
   float shown = sweep * amount;
   if (image.fillMethod == Image::FillMethod::Radial360) {
     // Around the centre the fill starts at the origin edge and turns (counter)clockwise from there.
-    if (image.fillClockwise) Sector(out, q, centre, start - shown, start);
-    else Sector(out, q, centre, start, start + shown);
+    if (image.fillClockwise)
+      Sector(out, q, centre, start - shown, start);
+    else
+      Sector(out, q, centre, start, start + shown);
   } else {
     // About an edge or corner, clockwise sweeps from the far end of the range towards the near end.
-    if (image.fillClockwise) Sector(out, q, centre, start + sweep - shown, start + sweep);
-    else Sector(out, q, centre, start, start + shown);
+    if (image.fillClockwise)
+      Sector(out, q, centre, start + sweep - shown, start + sweep);
+    else
+      Sector(out, q, centre, start, start + shown);
   }
   return out;
 }

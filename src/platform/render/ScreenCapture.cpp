@@ -11,7 +11,8 @@ std::optional<std::filesystem::path> ScreenCapture::PathInDataFolder(const std::
   bool plain = !fileName.empty() && name.is_relative() && !name.has_parent_path() && fileName != "." &&
                fileName != ".." && fileName.find('\\') == std::string::npos;
   if (!plain) {
-    Debug::LogError("[ScreenCapture] refused file name '" + fileName + "': only a plain file name is allowed");
+    Debug::LogError("[ScreenCapture] refused file name '" + fileName +
+                    "': only a plain file name is allowed");
     return std::nullopt;
   }
   if (!Application::EnsurePersistentDataPath()) return std::nullopt;

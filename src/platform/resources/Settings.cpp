@@ -35,8 +35,6 @@ State& GetState() {
   return state;
 }
 
-
-
 // Names end up in environment variable names and log lines, so they stay plain.
 bool IsValidKey(std::string_view key) {
   if (key.empty() || key.size() > 128) return false;

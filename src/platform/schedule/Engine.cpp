@@ -5,11 +5,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/core/Scheduler.h"
 #include "platform/tween/Tween.h"
 
 namespace tavlo {

@@ -14,7 +14,9 @@
 namespace tavlo {
 namespace {
 
-int MixVolume(float volume) { return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int MixVolume(float volume) {
+  return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -54,7 +56,8 @@ void SdlAudio::Close() {
   Mix_HaltChannel(-1);
   voices_.clear();
   // Samples must be freed while the mixer is open: the clips stay known to the game, now silent.
-  for (const auto& [name, length] : registered_) Resources::RegisterAudioClip(name, AudioClip{name, length, nullptr});
+  for (const auto& [name, length] : registered_)
+    Resources::RegisterAudioClip(name, AudioClip{name, length, nullptr});
   registered_.clear();
   Mix_CloseAudio();
   Mix_Quit();
@@ -80,7 +83,8 @@ std::optional<AudioClip> SdlAudio::LoadClip(const std::filesystem::path& file, c
   AudioClip clip;
   clip.name = name;
   clip.length = frequency > 0 && bytesPerFrame > 0
-                    ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerFrame) / static_cast<float>(frequency)
+                    ? static_cast<float>(chunk->alen) / static_cast<float>(bytesPerFrame) /
+                          static_cast<float>(frequency)
                     : 0.f;
   // Freeing a chunk halts the channels playing it, so a clip dropped by Resources::Reset never
   // leaves the mixer reading freed samples.
@@ -94,8 +98,8 @@ int SdlAudio::RegisterClips(const std::filesystem::path& assetsRoot) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return 0;
   int count = 0;
-  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::end(it);
-       it.increment(ec)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::end(it); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string ext = Lower(it->path().extension().string());
     if (ext != ".wav" && ext != ".ogg") continue;
@@ -137,8 +141,8 @@ void SdlAudio::Handle(const AudioCommand& c) {
       Mix_Volume(channel, MixVolume(c.volume));
       // A channel freed by a finished sound may be handed out again; forget its old owner.
       std::erase_if(voices_, [&](const Voice& v) { return v.channel == channel; });
-      voices_.push_back({c.source, channel, c.kind == Kind::PlayOneShot, loop, false, Time::unscaledTimeAsDouble,
-                         c.clip->length});
+      voices_.push_back({c.source, channel, c.kind == Kind::PlayOneShot, loop, false,
+                         Time::unscaledTimeAsDouble, c.clip->length});
       break;
     }
     case Kind::Stop:

@@ -11,7 +11,8 @@
 
 namespace tavlo {
 
-SoftwareRenderDevice::SoftwareRenderDevice(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {
+SoftwareRenderDevice::SoftwareRenderDevice(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
@@ -52,7 +53,8 @@ WindowRenderDevice::WindowRenderDevice(SDL_Window* window) {
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) Debug::Log(std::string("[Render] drawing with ") + info.name);
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    Debug::Log(std::string("[Render] drawing with ") + info.name);
   painter_ = std::make_unique<SdlPainter>(renderer_);
 }
 
@@ -93,8 +95,8 @@ bool SavePng(const Pixmap& pm, const std::string& path) {
     Debug::LogError("[Render] no frame to write to " + path);
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pm.rgba.data()), pm.width, pm.height, 32,
-                                                      pm.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pm.rgba.data()), pm.width,
+                                                      pm.height, 32, pm.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   if (!ok) Debug::LogError("[Render] cannot write " + path + ": " + IMG_GetError());
@@ -117,7 +119,8 @@ Pixmap LoadPng(const std::string& path) {
   pm.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(&pm.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch, s->w * 4);
+    std::memcpy(&pm.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                s->w * 4);
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   return pm;

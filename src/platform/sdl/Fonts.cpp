@@ -58,11 +58,12 @@ FaceFile FindFace(const char* family, bool bold) {
 
 bool IsLetter(char32_t cp) {
   if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
-  if (cp >= 0xA0 && cp <= 0xBF) return false;             // Latin-1 punctuation and signs
-  if (cp == 0xD7 || cp == 0xF7) return false;              // × ÷
-  if (cp >= 0x300 && cp <= 0x36F) return false;            // combining diacritics
-  if (cp >= 0x2000 && cp <= 0x206F) return false;          // general punctuation
-  if (cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E)) return false;  // Thai marks
+  if (cp >= 0xA0 && cp <= 0xBF) return false;      // Latin-1 punctuation and signs
+  if (cp == 0xD7 || cp == 0xF7) return false;      // × ÷
+  if (cp >= 0x300 && cp <= 0x36F) return false;    // combining diacritics
+  if (cp >= 0x2000 && cp <= 0x206F) return false;  // general punctuation
+  if (cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E))
+    return false;  // Thai marks
   return true;
 }
 
@@ -198,7 +199,8 @@ std::vector<FaceRun> FontLibrary::SplitRuns(std::string_view utf8) {
     }
   }
   // Ends above point one byte into the last code point; extend each run up to the next one's start.
-  for (size_t i = 0; i < runs.size(); ++i) runs[i].end = i + 1 < runs.size() ? runs[i + 1].begin : utf8.size();
+  for (size_t i = 0; i < runs.size(); ++i)
+    runs[i].end = i + 1 < runs.size() ? runs[i + 1].begin : utf8.size();
   return runs;
 }
 

@@ -29,8 +29,8 @@ int RegisterSprites(const std::filesystem::path& root) {
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) return 0;
   int count = 0;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
-       it.increment(ec)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::end(it); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string ext = it->path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -41,7 +41,8 @@ int RegisterSprites(const std::filesystem::path& root) {
       continue;
     }
     std::string name = std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
-    Sprite sprite{name, s->w, s->h, std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); })};
+    Sprite sprite{name, s->w, s->h,
+                  std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); })};
     Resources::RegisterSprite(name, std::move(sprite));
     ++count;
   }
@@ -78,7 +79,8 @@ bool DesktopFrontEnd::Open(const WindowOptions& options) {
     return false;
   }
   float ddpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    Screen::dpi = ddpi;
   UpdateScreenSize();
   IMG_Init(IMG_INIT_PNG);
   FontLibrary::Get().usable();

@@ -86,5 +86,4 @@ int RegisterSprites(const std::filesystem::path& root);
 // The file for a capture named `fileName` in the persistent data folder, the folder created. Names
 // with a folder part, "..", or an absolute path are refused (logged): a capture stays inside it.
 
-
 }  // namespace tavlo

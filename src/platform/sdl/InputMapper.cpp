@@ -9,26 +9,47 @@ namespace tavlo {
 
 KeyCode KeyFromSdl(int32_t k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return KeyCode::None;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -42,13 +63,16 @@ bool InputMapper::FromSdl(const SDL_Event& e, float scale, int dw, int dh, Windo
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-      out = {e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, {e.button.x * scale, e.button.y * scale}};
+      out = {e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp,
+             {e.button.x * scale, e.button.y * scale}};
       out.button = e.button.button;
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      out = {e.type == SDL_FINGERDOWN ? K::FingerDown : e.type == SDL_FINGERUP ? K::FingerUp : K::FingerMove,
+      out = {e.type == SDL_FINGERDOWN ? K::FingerDown
+             : e.type == SDL_FINGERUP ? K::FingerUp
+                                      : K::FingerMove,
              {e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)}};
       out.finger = static_cast<int64_t>(e.tfinger.fingerId);
       return true;

@@ -13,11 +13,22 @@ namespace tavlo {
 
 // The events the mapper understands, free of SDL so the rules can be tested on their own.
 struct WindowInput {
-  enum class Kind { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, Close, FocusLost };
+  enum class Kind {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    KeyDown,
+    KeyUp,
+    Close,
+    FocusLost
+  };
   Kind kind;
-  Vector2 pixel;        // drawable pixels, origin top-left, y down (mouse and finger)
-  int64_t finger = 0;   // finger id
-  int button = 1;       // mouse button (1 = left)
+  Vector2 pixel;       // drawable pixels, origin top-left, y down (mouse and finger)
+  int64_t finger = 0;  // finger id
+  int button = 1;      // mouse button (1 = left)
   KeyCode key = KeyCode::None;
   bool repeat = false;  // key auto-repeat
 };
@@ -30,7 +41,8 @@ class InputMapper {
  public:
   // Translates an SDL event; false when it means nothing to the game. `pixelScale` is drawable
   // pixels per window coordinate (above 1 on high-density screens); touches use the drawable size.
-  static bool FromSdl(const SDL_Event& event, float pixelScale, int drawableWidth, int drawableHeight, WindowInput& out);
+  static bool FromSdl(const SDL_Event& event, float pixelScale, int drawableWidth, int drawableHeight,
+                      WindowInput& out);
 
   // Feeds Input.
   void Handle(const WindowInput& in);

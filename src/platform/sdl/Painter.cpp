@@ -90,10 +90,14 @@ void SdlPainter::Draw(const DrawList& list) {
         [&](const auto& c) {
           using T = std::decay_t<decltype(c)>;
           SetClip(c.clip);
-          if constexpr (std::is_same_v<T, tavlo::DrawImage>) DrawImage(c);
-          else if constexpr (std::is_same_v<T, tavlo::DrawText>) DrawText(c);
-          else if constexpr (std::is_same_v<T, tavlo::DrawParticles>) DrawParticles(c);
-          else DrawLine(c);
+          if constexpr (std::is_same_v<T, tavlo::DrawImage>)
+            DrawImage(c);
+          else if constexpr (std::is_same_v<T, tavlo::DrawText>)
+            DrawText(c);
+          else if constexpr (std::is_same_v<T, tavlo::DrawParticles>)
+            DrawParticles(c);
+          else
+            DrawLine(c);
         },
         command);
   }
@@ -102,7 +106,8 @@ void SdlPainter::Draw(const DrawList& list) {
 
 SDL_Texture* SdlPainter::Upload(const Pixmap& pm) {
   if (pm.width <= 0 || pm.height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pm.width, pm.height);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pm.width, pm.height);
   if (!t) {
     Debug::LogWarning(std::string("[Render] cannot create a texture: ") + SDL_GetError());
     return nullptr;
@@ -231,14 +236,15 @@ void SdlPainter::DrawText(const tavlo::DrawText& t) {
 
   // The key holds everything that changes the pixels. Colours only count when runs differ in colour:
   // one-colour text is drawn white and tinted.
-  bool uniform = std::all_of(t.runs.begin(), t.runs.end(), [&](const TextRun& r) { return r.color == t.runs[0].color; });
+  bool uniform =
+      std::all_of(t.runs.begin(), t.runs.end(), [&](const TextRun& r) { return r.color == t.runs[0].color; });
   std::string key;
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%d|%d|%d|%.3f|%d|%d|%d|%d|%d|%d|%d|%.3f|", t.fontSize, static_cast<int>(t.fontStyle),
-                static_cast<int>(t.alignment), t.lineSpacing, static_cast<int>(t.horizontalOverflow),
-                static_cast<int>(t.verticalOverflow), t.resizeTextForBestFit, t.resizeTextMinSize,
-                t.resizeTextMaxSize, static_cast<int>(std::lround(boxW * ppu)),
-                static_cast<int>(std::lround(boxH * ppu)), ppu);
+  std::snprintf(buf, sizeof buf, "%d|%d|%d|%.3f|%d|%d|%d|%d|%d|%d|%d|%.3f|", t.fontSize,
+                static_cast<int>(t.fontStyle), static_cast<int>(t.alignment), t.lineSpacing,
+                static_cast<int>(t.horizontalOverflow), static_cast<int>(t.verticalOverflow),
+                t.resizeTextForBestFit, t.resizeTextMinSize, t.resizeTextMaxSize,
+                static_cast<int>(std::lround(boxW * ppu)), static_cast<int>(std::lround(boxH * ppu)), ppu);
   key += buf;
   for (const TextRun& r : t.runs) {
     std::snprintf(buf, sizeof buf, "\x1f%.2f|%d%d|", r.fontSize, r.bold, r.italic);
@@ -282,7 +288,8 @@ void SdlPainter::DrawText(const tavlo::DrawText& t) {
   SDL_SetTextureAlphaMod(e.texture, col.a);
   if (AxisAligned(px)) {
     // Snap to whole pixels so glyphs stay as sharp as they were rasterised.
-    SDL_FRect dst{std::round(px[1].x), std::round(px[1].y), static_cast<float>(e.width), static_cast<float>(e.height)};
+    SDL_FRect dst{std::round(px[1].x), std::round(px[1].y), static_cast<float>(e.width),
+                  static_cast<float>(e.height)};
     SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
     return;
   }
@@ -314,7 +321,8 @@ void SdlPainter::DrawParticles(const tavlo::DrawParticles& ps) {
     float a = p.rotation * Mathf::Deg2Rad;
     float h = p.size * 0.5f;
     Vector2 ex{std::cos(a) * h, std::sin(a) * h}, ey{-std::sin(a) * h, std::cos(a) * h};
-    Vector2 corners[4] = {p.position - ex - ey, p.position - ex + ey, p.position + ex + ey, p.position + ex - ey};
+    Vector2 corners[4] = {p.position - ex - ey, p.position - ex + ey, p.position + ex + ey,
+                          p.position + ex - ey};
     const SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     int base = static_cast<int>(verts.size());
     for (int i = 0; i < 4; ++i) {
@@ -325,14 +333,20 @@ void SdlPainter::DrawParticles(const tavlo::DrawParticles& ps) {
   }
   if (verts.empty()) return;
   if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255), SDL_SetTextureAlphaMod(tex, 255);
-  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 void SdlPainter::DrawLine(const tavlo::DrawLine& line) {
   size_t n = line.points.size();
   if (n < 2) return;
-  auto widthAt = [&](size_t i) { return i < line.widths.size() ? line.widths[i] : (line.widths.empty() ? 1.f : line.widths.back()); };
-  auto colorAt = [&](size_t i) { return i < line.colors.size() ? line.colors[i] : (line.colors.empty() ? Color::white() : line.colors.back()); };
+  auto widthAt = [&](size_t i) {
+    return i < line.widths.size() ? line.widths[i] : (line.widths.empty() ? 1.f : line.widths.back());
+  };
+  auto colorAt = [&](size_t i) {
+    return i < line.colors.size() ? line.colors[i]
+                                  : (line.colors.empty() ? Color::white() : line.colors.back());
+  };
   // Each segment is its own quad, and each inner point gets a disc-like joint of two triangles, so
   // sharp turns stay closed without miter spikes.
   std::vector<SDL_Vertex> verts;
@@ -373,7 +387,8 @@ void SdlPainter::DrawLine(const tavlo::DrawLine& line) {
     for (int k = 0; k < 8; ++k) idx.insert(idx.end(), {base, base + 1 + k, base + 1 + (k + 1) % 8});
   }
   if (verts.empty()) return;
-  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                     static_cast<int>(idx.size()));
 }
 
 Pixmap SdlPainter::ReadPixels() const {

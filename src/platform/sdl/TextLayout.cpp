@@ -31,8 +31,8 @@ struct Cluster {
 
 bool IsMark(char32_t cp) {
   return (cp >= 0x300 && cp <= 0x36F) || cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
-         (cp >= 0x0E47 && cp <= 0x0E4E) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x200D ||
-         cp == 0x3099 || cp == 0x309A;
+         (cp >= 0x0E47 && cp <= 0x0E4E) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x200D || cp == 0x3099 ||
+         cp == 0x309A;
 }
 
 bool IsCjk(char32_t cp) {
@@ -43,10 +43,32 @@ bool IsCjk(char32_t cp) {
 // Characters that must not begin a line (they close what came before).
 bool IsClosing(char32_t cp) {
   switch (cp) {
-    case '!': case '?': case ')': case ']': case '}': case ',': case '.': case ':': case ';':
-    case 0x3001: case 0x3002: case 0xFF01: case 0xFF1F: case 0x300D: case 0x300F: case 0xFF09:
-    case 0x30FC: case 0x30FB: case 0x3063: case 0x30C3: case 0x3083: case 0x3085: case 0x3087:
-    case 0x30E3: case 0x30E5: case 0x30E7:
+    case '!':
+    case '?':
+    case ')':
+    case ']':
+    case '}':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case 0x3001:
+    case 0x3002:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0x300D:
+    case 0x300F:
+    case 0xFF09:
+    case 0x30FC:
+    case 0x30FB:
+    case 0x3063:
+    case 0x30C3:
+    case 0x3083:
+    case 0x3085:
+    case 0x3087:
+    case 0x30E3:
+    case 0x30E5:
+    case 0x30E7:
       return true;
     default:
       return false;
@@ -77,7 +99,8 @@ class Layouter {
   void BuildClusters(int fontSize) {
     styles_.clear();
     clusters_.clear();
-    float scale = block_.fontSize > 0 ? static_cast<float>(fontSize) / static_cast<float>(block_.fontSize) : 1.f;
+    float scale =
+        block_.fontSize > 0 ? static_cast<float>(fontSize) / static_cast<float>(block_.fontSize) : 1.f;
     FontLibrary& fonts = FontLibrary::Get();
     char32_t previous = 0;
     for (const TextRun& run : block_.runs) {
@@ -100,7 +123,8 @@ class Layouter {
           c.space = cp == ' ' || cp == '\t' || cp == 0x3000;
           if (cp == '\t') c.text.assign(1, ' ');  // GCC 12 at -O2 wrongly warns of an overlap for = " "
           bool afterSpace = previous == ' ' || previous == '\t' || previous == 0x3000;
-          c.breakBefore = !c.space && !c.newline && !IsClosing(cp) && (afterSpace || IsCjk(cp) || IsCjk(previous));
+          c.breakBefore =
+              !c.space && !c.newline && !IsClosing(cp) && (afterSpace || IsCjk(cp) || IsCjk(previous));
           clusters_.push_back(std::move(c));
           previous = cp;
         }
@@ -123,7 +147,8 @@ class Layouter {
         continue;
       }
       int w = 0, h = 0;
-      if (TTF_Font* font = FontOf(clusters_[i].style, clusters_[i].face)) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+      if (TTF_Font* font = FontOf(clusters_[i].style, clusters_[i].face))
+        TTF_SizeUTF8(font, text.c_str(), &w, &h);
       total += w;
       i = j;
     }
@@ -223,7 +248,8 @@ class Layouter {
         result.lines.resize(keep);
       }
     }
-    float total = result.lines.empty() ? 0 : result.lines.back().top + static_cast<float>(result.lines.back().height);
+    float total =
+        result.lines.empty() ? 0 : result.lines.back().top + static_cast<float>(result.lines.back().height);
     if (total > result.boxHeight + 0.5f) result.fits = false;
     float yOffset = std::round((result.boxHeight - total) * vFraction);
     for (TextLine& line : result.lines) {
@@ -272,8 +298,10 @@ TextRaster RasterizeText(const TextLayoutResult& layout) {
   const TextPiece* first = nullptr;
   for (const TextLine& line : layout.lines)
     for (const TextPiece& p : line.pieces) {
-      if (!first) first = &p;
-      else if (!(p.color == first->color)) uniform = false;
+      if (!first)
+        first = &p;
+      else if (!(p.color == first->color))
+        uniform = false;
     }
   if (!first) return raster;
   if (uniform) raster.tint = first->color;
@@ -323,7 +351,8 @@ TextRaster RasterizeText(const TextLayoutResult& layout) {
   for (const Placed& p : placed) {
     SDL_LockSurface(p.surface);
     for (int y = 0; y < p.surface->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p.surface->pixels) + y * p.surface->pitch);
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p.surface->pixels) +
+                                                        y * p.surface->pitch);
       for (int x = 0; x < p.surface->w; ++x) {
         Uint32 px = row[x];
         float sa = static_cast<float>(px >> 24) / 255.f * p.alpha;

@@ -38,15 +38,15 @@ struct TextLine {
   std::vector<TextPiece> pieces;
   float top = 0;  // pixels from the box's top
   int ascent = 0;
-  int height = 0;  // line advance, line spacing included
+  int height = 0;   // line advance, line spacing included
   float width = 0;  // without trailing spaces
 };
 
 struct TextLayoutResult {
   std::vector<TextLine> lines;
   float boxWidth = 0, boxHeight = 0;  // pixels
-  int fontSize = 0;  // the base size used (differs from the block's under best fit)
-  bool fits = true;  // every line is inside the box both ways and nothing had to be cut
+  int fontSize = 0;                   // the base size used (differs from the block's under best fit)
+  bool fits = true;                   // every line is inside the box both ways and nothing had to be cut
 };
 
 // Lays out with FontLibrary's faces. Wrapping breaks at spaces, between Japanese characters (not

@@ -42,8 +42,7 @@ struct StatementUse {
 };
 
 bool BindKey(sqlite3_stmt* stmt, int index, std::string_view key) {
-  return sqlite3_bind_text64(stmt, index, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) ==
-         SQLITE_OK;
+  return sqlite3_bind_text64(stmt, index, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
 }
 
 // nullopt for a row this code did not write (a hand-edited or foreign table).
@@ -98,8 +97,8 @@ std::string MoveAside(const std::string& path) {
       if (fs::exists(target, ec)) continue;
       if (std::rename(path.c_str(), target.c_str()) == 0) break;
     }
-    Debug::LogError("PlayerPrefs: could not move the unreadable database " + path + " to " + target +
-                    ": " + std::strerror(errno));
+    Debug::LogError("PlayerPrefs: could not move the unreadable database " + path + " to " + target + ": " +
+                    std::strerror(errno));
     return "";
   }
   // A stale WAL would be replayed into the fresh database, so it must not stay behind.
@@ -313,9 +312,9 @@ int SqlitePrefsBackend::Setup(Access access) {
 
   // A table named prefs that lacks our columns belongs to something else. Names in SQL ignore case, so
   // "PREFS" is the same table.
-  rc = sqlite3_prepare_v2(db_,
-                          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
-                          -1, &stmt, nullptr);
+  rc = sqlite3_prepare_v2(
+      db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE", -1,
+      &stmt, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "read schema");
   rc = sqlite3_step(stmt);
   const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0;
@@ -548,7 +547,8 @@ std::optional<PrefsMap> SqlitePrefsBackend::All() {
     std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(allStmt_, 0)));
     auto value = ReadValue(allStmt_, 1, 2);
     if (!value) {
-      Debug::LogWarning("PlayerPrefs: ignoring the malformed stored value of " + ForLog(key) + " in " + path_);
+      Debug::LogWarning("PlayerPrefs: ignoring the malformed stored value of " + ForLog(key) + " in " +
+                        path_);
       continue;
     }
     values.insert_or_assign(std::move(key), std::move(*value));

@@ -20,8 +20,8 @@ bool Check(const RectTransform* target, const char* what) {
 
 template <class T, class G, class S>
 TweenPtr Targeted(RectTransform* target, G getter, S setter, T endValue, float duration) {
-  TweenPtr tween = detail::MakeTweener(std::function<T()>(std::move(getter)), std::function<void(T)>(std::move(setter)),
-                                       endValue, duration);
+  TweenPtr tween = detail::MakeTweener(std::function<T()>(std::move(getter)),
+                                       std::function<void(T)>(std::move(setter)), endValue, duration);
   tween->SetTarget(target);
   return tween;
 }
@@ -49,8 +49,10 @@ TweenPtr Rotate(RectTransform* target, float endZ, float duration, RotateMode mo
       duration,
       [state, read, endZ, mode](bool relative) {
         state->start = read();
-        if (relative) state->delta = endZ;
-        else state->delta = mode == RotateMode::Fast ? ShortestTurn(state->start, endZ) : endZ - state->start;
+        if (relative)
+          state->delta = endZ;
+        else
+          state->delta = mode == RotateMode::Fast ? ShortestTurn(state->start, endZ) : endZ - state->start;
       },
       [state, target, world](float eased, int cycles) {
         float angle = state->start + state->delta * (eased + static_cast<float>(cycles));
@@ -86,7 +88,8 @@ TweenPtr OffsetCurve(RectTransform* target, float duration, std::function<Vector
   return tween;
 }
 
-std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+std::vector<Vector3> ShakeOffsets(float duration, Vector3 strength, int vibrato, float randomness,
+                                  bool fadeOut) {
   int swings = std::max(2, static_cast<int>(std::lround(std::max(vibrato, 1) * duration)));
   randomness = std::clamp(randomness, 0.f, 180.f);
   std::vector<Vector3> offsets{Vector3::zero()};
@@ -115,12 +118,13 @@ std::vector<Vector3> PunchOffsets(Vector3 punch, float duration, int vibrato, fl
 
 Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
   float t2 = t * t, t3 = t2 * t;
-  return (p1 * 2.f + (p2 - p0) * t + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * t2 + (p1 * 3.f - p0 - p2 * 3.f + p3) * t3) *
+  return (p1 * 2.f + (p2 - p0) * t + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * t2 +
+          (p1 * 3.f - p0 - p2 * 3.f + p3) * t3) *
          0.5f;
 }
 
-TweenPtr Path(RectTransform* target, std::vector<Vector3> waypoints, float duration, PathType type, bool world,
-              const char* what) {
+TweenPtr Path(RectTransform* target, std::vector<Vector3> waypoints, float duration, PathType type,
+              bool world, const char* what) {
   if (!Check(target, what)) return detail::DeadTween();
   if (waypoints.empty()) {
     Debug::LogWarning(std::string(what) + ": no waypoints");
@@ -133,8 +137,10 @@ TweenPtr Path(RectTransform* target, std::vector<Vector3> waypoints, float durat
   auto state = std::make_shared<State>();
   auto read = [target, world] { return world ? target->position() : target->localPosition(); };
   auto write = [target, world](Vector3 p) {
-    if (world) target->SetPosition(p);
-    else target->SetLocalPosition(p);
+    if (world)
+      target->SetPosition(p);
+    else
+      target->SetLocalPosition(p);
   };
   TweenPtr tween = detail::MakeFunctionTween(
       duration,
@@ -158,7 +164,8 @@ TweenPtr Path(RectTransform* target, std::vector<Vector3> waypoints, float durat
         while (seg + 1 < ends.size() && at > ends[seg]) ++seg;
         float begin = seg == 0 ? 0.f : ends[seg - 1];
         float length = ends[seg] - begin;
-        float f = length > 1e-6f ? (at - begin) / length : (total > 1e-6f ? 1.f : std::clamp(eased, 0.f, 1.f));
+        float f =
+            length > 1e-6f ? (at - begin) / length : (total > 1e-6f ? 1.f : std::clamp(eased, 0.f, 1.f));
         if (type == PathType::Linear) {
           write(Vector3::Lerp(p[seg], p[seg + 1], f));
         } else {
@@ -175,23 +182,26 @@ TweenPtr Path(RectTransform* target, std::vector<Vector3> waypoints, float durat
 
 TweenPtr DOAnchorPos(RectTransform* t, Vector2 endValue, float duration) {
   if (!Check(t, "DOAnchorPos")) return detail::DeadTween();
-  return Targeted<Vector2>(t, [t] { return t->anchoredPosition; }, [t](Vector2 v) { t->anchoredPosition = v; },
-                           endValue, duration);
+  return Targeted<Vector2>(
+      t, [t] { return t->anchoredPosition; }, [t](Vector2 v) { t->anchoredPosition = v; }, endValue,
+      duration);
 }
 TweenPtr DOAnchorPosX(RectTransform* t, float endValue, float duration) {
   if (!Check(t, "DOAnchorPosX")) return detail::DeadTween();
-  return Targeted<float>(t, [t] { return t->anchoredPosition.x; }, [t](float v) { t->anchoredPosition.x = v; },
-                         endValue, duration);
+  return Targeted<float>(
+      t, [t] { return t->anchoredPosition.x; }, [t](float v) { t->anchoredPosition.x = v; }, endValue,
+      duration);
 }
 TweenPtr DOAnchorPosY(RectTransform* t, float endValue, float duration) {
   if (!Check(t, "DOAnchorPosY")) return detail::DeadTween();
-  return Targeted<float>(t, [t] { return t->anchoredPosition.y; }, [t](float v) { t->anchoredPosition.y = v; },
-                         endValue, duration);
+  return Targeted<float>(
+      t, [t] { return t->anchoredPosition.y; }, [t](float v) { t->anchoredPosition.y = v; }, endValue,
+      duration);
 }
 TweenPtr DOMove(RectTransform* t, Vector3 endValue, float duration) {
   if (!Check(t, "DOMove")) return detail::DeadTween();
-  return Targeted<Vector3>(t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, endValue,
-                           duration);
+  return Targeted<Vector3>(
+      t, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, endValue, duration);
 }
 TweenPtr DOMoveX(RectTransform* t, float endValue, float duration) {
   if (!Check(t, "DOMoveX")) return detail::DeadTween();
@@ -215,8 +225,8 @@ TweenPtr DOMoveY(RectTransform* t, float endValue, float duration) {
 }
 TweenPtr DOLocalMove(RectTransform* t, Vector3 endValue, float duration) {
   if (!Check(t, "DOLocalMove")) return detail::DeadTween();
-  return Targeted<Vector3>(t, [t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
-                           endValue, duration);
+  return Targeted<Vector3>(
+      t, [t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); }, endValue, duration);
 }
 TweenPtr DOLocalMoveX(RectTransform* t, float endValue, float duration) {
   if (!Check(t, "DOLocalMoveX")) return detail::DeadTween();
@@ -243,23 +253,23 @@ TweenPtr DOScale(RectTransform* t, float endValue, float duration) {
 }
 TweenPtr DOScale(RectTransform* t, Vector3 endValue, float duration) {
   if (!Check(t, "DOScale")) return detail::DeadTween();
-  return Targeted<Vector3>(t, [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, endValue,
-                           duration);
+  return Targeted<Vector3>(
+      t, [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, endValue, duration);
 }
 TweenPtr DOScaleX(RectTransform* t, float endValue, float duration) {
   if (!Check(t, "DOScaleX")) return detail::DeadTween();
-  return Targeted<float>(t, [t] { return t->localScale.x; }, [t](float v) { t->localScale.x = v; }, endValue,
-                         duration);
+  return Targeted<float>(
+      t, [t] { return t->localScale.x; }, [t](float v) { t->localScale.x = v; }, endValue, duration);
 }
 TweenPtr DOScaleY(RectTransform* t, float endValue, float duration) {
   if (!Check(t, "DOScaleY")) return detail::DeadTween();
-  return Targeted<float>(t, [t] { return t->localScale.y; }, [t](float v) { t->localScale.y = v; }, endValue,
-                         duration);
+  return Targeted<float>(
+      t, [t] { return t->localScale.y; }, [t](float v) { t->localScale.y = v; }, endValue, duration);
 }
 TweenPtr DOSizeDelta(RectTransform* t, Vector2 endValue, float duration) {
   if (!Check(t, "DOSizeDelta")) return detail::DeadTween();
-  return Targeted<Vector2>(t, [t] { return t->sizeDelta; }, [t](Vector2 v) { t->sizeDelta = v; }, endValue,
-                           duration);
+  return Targeted<Vector2>(
+      t, [t] { return t->sizeDelta; }, [t](Vector2 v) { t->sizeDelta = v; }, endValue, duration);
 }
 TweenPtr DORotate(RectTransform* t, Vector3 endValue, float duration, RotateMode mode) {
   if (!Check(t, "DORotate")) return detail::DeadTween();
@@ -278,7 +288,8 @@ TweenPtr DOShakePosition(RectTransform* t, float duration, Vector3 strength, int
                          bool fadeOut) {
   if (!Check(t, "DOShakePosition")) return detail::DeadTween();
   return OffsetCurve(
-      t, duration, [t] { return Vector3(t->anchoredPosition); }, [t](Vector3 v) { t->anchoredPosition = v.xy(); },
+      t, duration, [t] { return Vector3(t->anchoredPosition); },
+      [t](Vector3 v) { t->anchoredPosition = v.xy(); },
       [=] { return ShakeOffsets(duration, strength, vibrato, randomness, fadeOut); });
 }
 TweenPtr DOShakeAnchorPos(RectTransform* t, float duration, float strength, int vibrato, float randomness,
@@ -295,15 +306,21 @@ TweenPtr DOPunchScale(RectTransform* t, Vector3 punch, float duration, int vibra
 TweenPtr DOPunchPosition(RectTransform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
   if (!Check(t, "DOPunchPosition")) return detail::DeadTween();
   return OffsetCurve(
-      t, duration, [t] { return Vector3(t->anchoredPosition); }, [t](Vector3 v) { t->anchoredPosition = v.xy(); },
+      t, duration, [t] { return Vector3(t->anchoredPosition); },
+      [t](Vector3 v) { t->anchoredPosition = v.xy(); },
       [=] { return PunchOffsets(punch, duration, vibrato, elasticity); });
 }
 TweenPtr DOPunchRotation(RectTransform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
   if (!Check(t, "DOPunchRotation")) return detail::DeadTween();
   return OffsetCurve(
-      t, duration, [t] { return Vector3{0, 0, t->localEulerAngles.z}; },
+      t, duration,
+      [t] {
+        return Vector3{0, 0, t->localEulerAngles.z};
+      },
       [t](Vector3 v) { t->localEulerAngles.z = v.z; },
-      [=] { return PunchOffsets(Vector3{0, 0, punch.z}, duration, vibrato, elasticity); });
+      [=] {
+        return PunchOffsets(Vector3{0, 0, punch.z}, duration, vibrato, elasticity);
+      });
 }
 
 TweenPtr DOPath(RectTransform* t, std::vector<Vector3> waypoints, float duration, PathType pathType) {

@@ -36,7 +36,8 @@ TweenPtr DOScaleX(RectTransform* target, float endValue, float duration);
 TweenPtr DOScaleY(RectTransform* target, float endValue, float duration);
 TweenPtr DOSizeDelta(RectTransform* target, Vector2 endValue, float duration);
 // Only z turns a UI element; x and y of `endValue` are ignored. DORotate sets the world angle.
-TweenPtr DORotate(RectTransform* target, Vector3 endValue, float duration, RotateMode mode = RotateMode::Fast);
+TweenPtr DORotate(RectTransform* target, Vector3 endValue, float duration,
+                  RotateMode mode = RotateMode::Fast);
 TweenPtr DOLocalRotate(RectTransform* target, Vector3 endValue, float duration,
                        RotateMode mode = RotateMode::Fast);
 

@@ -152,8 +152,10 @@ TweenPtr Tween::SetDelay(float seconds) {
     Debug::LogWarning("Tween: invalid delay " + std::to_string(seconds) + ", using 0");
     seconds = 0;
   }
-  if (started_) Debug::LogWarning("Tween: SetDelay after the tween started has no effect");
-  else delay_ = seconds;
+  if (started_)
+    Debug::LogWarning("Tween: SetDelay after the tween started has no effect");
+  else
+    delay_ = seconds;
   return Self();
 }
 TweenPtr Tween::SetLoops(int loops, LoopType loopType) {
@@ -176,8 +178,10 @@ TweenPtr Tween::SetAutoKill(bool autoKill) {
   return Self();
 }
 TweenPtr Tween::SetRelative(bool relative) {
-  if (started_) Debug::LogWarning("Tween: SetRelative after the tween started has no effect");
-  else relative_ = relative;
+  if (started_)
+    Debug::LogWarning("Tween: SetRelative after the tween started has no effect");
+  else
+    relative_ = relative;
   return Self();
 }
 TweenPtr Tween::SetId(std::string id) {
@@ -335,14 +339,16 @@ void Tween::Advance(double dt) {
 
 bool Tween::RefuseWhenSequenced(const char* what) const {
   if (!parent_) return false;
-  Debug::LogWarning(std::string("Tween: ") + what + " on a tween inside a sequence is ignored; control the sequence");
+  Debug::LogWarning(std::string("Tween: ") + what +
+                    " on a tween inside a sequence is ignored; control the sequence");
   return true;
 }
 
 void Tween::Kill(bool complete) {
   if (killed_) return;
   if (complete && !complete_) {
-    if (std::isinf(FullDuration())) loops_ = static_cast<int>(std::floor(std::max(0.0, total_ - delay_) / duration_)) + 1;
+    if (std::isinf(FullDuration()))
+      loops_ = static_cast<int>(std::floor(std::max(0.0, total_ - delay_) / duration_)) + 1;
     GotoTotal(delay_ + FullDuration());
     if (killed_) return;
   }
@@ -362,7 +368,8 @@ void Tween::KillSilently() {
 void Tween::Complete() {
   if (killed_ || complete_ || RefuseWhenSequenced("Complete")) return;
   // An endless tween ends the loop it is in.
-  if (std::isinf(FullDuration())) loops_ = static_cast<int>(std::floor(std::max(0.0, total_ - delay_) / duration_)) + 1;
+  if (std::isinf(FullDuration()))
+    loops_ = static_cast<int>(std::floor(std::max(0.0, total_ - delay_) / duration_)) + 1;
   GotoTotal(delay_ + FullDuration());
   if (!killed_ && complete_ && autoKill_) Kill();
 }
@@ -374,8 +381,10 @@ void Tween::Play() {
   if (!killed_ && !RefuseWhenSequenced("Play")) playing_ = true;
 }
 void Tween::TogglePause() {
-  if (playing_) Pause();
-  else Play();
+  if (playing_)
+    Pause();
+  else
+    Play();
 }
 
 void Tween::Restart(bool includeDelay) {
@@ -418,17 +427,22 @@ SequencePtr Sequence::Create() {
 
 bool Sequence::Locked(const char* what) const {
   if (!started_ && !killed_) return false;
-  Debug::LogWarning(std::string("Sequence: ") + what + " after the sequence started or was killed is ignored");
+  Debug::LogWarning(std::string("Sequence: ") + what +
+                    " after the sequence started or was killed is ignored");
   return true;
 }
 
 bool Sequence::Accepts(const TweenPtr& tween, const char* what) {
   if (Locked(what)) return false;
   const char* problem = nullptr;
-  if (!tween) problem = "a null tween";
-  else if (tween->killed_) problem = "a killed tween";
-  else if (tween->parent_) problem = "a tween that is already in a sequence";
-  else if (tween->started_) problem = "a tween that is already running";
+  if (!tween)
+    problem = "a null tween";
+  else if (tween->killed_)
+    problem = "a killed tween";
+  else if (tween->parent_)
+    problem = "a tween that is already in a sequence";
+  else if (tween->started_)
+    problem = "a tween that is already running";
   for (const Tween* up = this; !problem && up; up = up->parent_)
     if (up == tween.get()) problem = "a sequence into itself";
   if (problem) {
@@ -516,7 +530,8 @@ SequencePtr Sequence::InsertCallback(float atPosition, TweenCallback callback) {
 }
 
 void Sequence::Startup() {
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.time < b.time; });
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.time < b.time; });
   // Nested tweens may have been given delays or loops after they were added.
   for (const Item& item : items_)
     if (item.tween) duration_ = std::max(duration_, item.time + LengthOf(*item.tween));
@@ -601,8 +616,10 @@ void Sequence::OnKilled(bool silently) {
   for (const Item& item : items_)
     if (item.tween) nested.push_back(item.tween);
   for (const TweenPtr& tween : nested) {
-    if (silently) tween->KillSilently();
-    else tween->Kill(false);
+    if (silently)
+      tween->KillSilently();
+    else
+      tween->Kill(false);
   }
 }
 
@@ -764,7 +781,8 @@ TweenPtr MakeTweener(std::function<Color()> getter, std::function<void(Color)> s
                      float duration) {
   return Register<Tweener<Color>>(std::move(getter), std::move(setter), endValue, duration);
 }
-TweenPtr MakeFunctionTween(float duration, std::function<void(bool)> startup, std::function<void(float, int)> apply) {
+TweenPtr MakeFunctionTween(float duration, std::function<void(bool)> startup,
+                           std::function<void(float, int)> apply) {
   return Register<FunctionTween>(duration, std::move(startup), std::move(apply));
 }
 TweenPtr DeadTween() {
@@ -788,7 +806,8 @@ TweenPtr DOVirtual::Float(float from, float to, float duration, std::function<vo
 }
 
 TweenPtr DOVirtual::DelayedCall(float delay, TweenCallback callback, bool ignoreTimeScale) {
-  auto tween = std::make_shared<FunctionTween>(CheckedDuration(delay, "DOVirtual::DelayedCall"), nullptr, nullptr);
+  auto tween =
+      std::make_shared<FunctionTween>(CheckedDuration(delay, "DOVirtual::DelayedCall"), nullptr, nullptr);
   TweenManager::Get().Add(tween);
   tween->SetEase(Ease::Linear);
   tween->SetUpdate(ignoreTimeScale);

@@ -248,7 +248,9 @@ struct DOTween {
   static int Kill(const Object* target, bool complete = false) {
     return TweenManager::Get().Kill(target, complete);
   }
-  static int Kill(const std::string& id, bool complete = false) { return TweenManager::Get().Kill(id, complete); }
+  static int Kill(const std::string& id, bool complete = false) {
+    return TweenManager::Get().Kill(id, complete);
+  }
   static int KillAll(bool complete = false) { return TweenManager::Get().KillAll(complete); }
   static bool IsTweening(const Object* target, bool onlyPlaying = false) {
     return TweenManager::Get().IsTweening(target, onlyPlaying);
@@ -257,10 +259,13 @@ struct DOTween {
 };
 
 // Kills every standalone tween whose target is `target`; returns how many were killed.
-inline int DOKill(const Object* target, bool complete = false) { return TweenManager::Get().Kill(target, complete); }
+inline int DOKill(const Object* target, bool complete = false) {
+  return TweenManager::Get().Kill(target, complete);
+}
 
 namespace detail {
-TweenPtr MakeTweener(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+TweenPtr MakeTweener(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                     float duration);
 TweenPtr MakeTweener(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                      float duration);
 TweenPtr MakeTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,

@@ -76,8 +76,10 @@ void AudioSource::Update() {
     float length = clip ? clip->length : 0.f;
     time += step;
     if (length > 0 && time >= length) {
-      if (loop) time = std::fmod(time, length);
-      else playing_ = false;
+      if (loop)
+        time = std::fmod(time, length);
+      else
+        playing_ = false;
     } else if (length <= 0 && !loop) {
       playing_ = false;
     }

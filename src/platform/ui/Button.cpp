@@ -7,8 +7,12 @@
 namespace tavlo {
 
 Button::Button(const Button& other)
-    : Cloneable<Button>(other), interactable(other.interactable), onClick(other.onClick),
-      targetGraphic(other.targetGraphic), transition(other.transition), colors(other.colors),
+    : Cloneable<Button>(other),
+      interactable(other.interactable),
+      onClick(other.onClick),
+      targetGraphic(other.targetGraphic),
+      transition(other.transition),
+      colors(other.colors),
       pressedScale(other.pressedScale) {
   copiedTarget_.Remember(other.gameObject, other.targetGraphic);
 }
@@ -35,10 +39,18 @@ Color Button::tint() const {
   if (transition != Transition::ColorTint) return Color::white();
   Color c = colors.normalColor;
   switch (state()) {
-    case State::Normal: c = colors.normalColor; break;
-    case State::Highlighted: c = colors.highlightedColor; break;
-    case State::Pressed: c = colors.pressedColor; break;
-    case State::Disabled: c = colors.disabledColor; break;
+    case State::Normal:
+      c = colors.normalColor;
+      break;
+    case State::Highlighted:
+      c = colors.highlightedColor;
+      break;
+    case State::Pressed:
+      c = colors.pressedColor;
+      break;
+    case State::Disabled:
+      c = colors.disabledColor;
+      break;
   }
   float m = colors.colorMultiplier;
   return {Mathf::Clamp01(c.r * m), Mathf::Clamp01(c.g * m), Mathf::Clamp01(c.b * m), Mathf::Clamp01(c.a * m)};

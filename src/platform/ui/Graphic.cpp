@@ -51,8 +51,10 @@ bool ReadTag(std::string_view source, Tag& tag) {
       value = value.substr(1, value.size() - 2);
   }
   if (tag.closing && !value.empty()) return false;
-  if (name == "b" && value.empty()) tag.kind = Tag::Bold;
-  else if (name == "i" && value.empty()) tag.kind = Tag::Italic;
+  if (name == "b" && value.empty())
+    tag.kind = Tag::Bold;
+  else if (name == "i" && value.empty())
+    tag.kind = Tag::Italic;
   else if (name == "size") {
     tag.kind = Tag::Size;
     if (tag.closing) return true;
@@ -97,11 +99,19 @@ bool Text::ParseColor(std::string_view v, Color& out) {
     return false;
   }
   static const std::pair<std::string_view, Color> kNames[] = {
-      {"black", Color::black()}, {"white", Color::white()}, {"red", {1, 0, 0}},
-      {"green", Color::FromBytes(0, 128, 0)}, {"lime", {0, 1, 0}}, {"blue", {0, 0, 1}},
-      {"yellow", {1, 1, 0}}, {"cyan", {0, 1, 1}}, {"magenta", {1, 0, 1}},
-      {"grey", Color::FromBytes(128, 128, 128)}, {"gray", Color::FromBytes(128, 128, 128)},
-      {"orange", Color::FromBytes(255, 165, 0)}, {"purple", Color::FromBytes(128, 0, 128)},
+      {"black", Color::black()},
+      {"white", Color::white()},
+      {"red", {1, 0, 0}},
+      {"green", Color::FromBytes(0, 128, 0)},
+      {"lime", {0, 1, 0}},
+      {"blue", {0, 0, 1}},
+      {"yellow", {1, 1, 0}},
+      {"cyan", {0, 1, 1}},
+      {"magenta", {1, 0, 1}},
+      {"grey", Color::FromBytes(128, 128, 128)},
+      {"gray", Color::FromBytes(128, 128, 128)},
+      {"orange", Color::FromBytes(255, 165, 0)},
+      {"purple", Color::FromBytes(128, 0, 128)},
       {"brown", Color::FromBytes(165, 42, 42)},
   };
   for (const auto& [name, colour] : kNames)

@@ -71,7 +71,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-  float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  float required =
+      requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   float available = AxisOf(rectTransform()->rect().size(), axis);
   float surplus = available - required;
   return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
@@ -95,7 +96,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
 }
 
 HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child,
-                                                                                    int axis) const {
+                                                                                   int axis) const {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   Sizes s;
@@ -166,11 +167,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
   float flexibleMultiplier = 0;
   float surplus = size - total.preferred;
   if (surplus > 0) {
-    if (total.flexible == 0) pos = GetStartOffset(axis, total.preferred - pad);
-    else flexibleMultiplier = surplus / total.flexible;
+    if (total.flexible == 0)
+      pos = GetStartOffset(axis, total.preferred - pad);
+    else
+      flexibleMultiplier = surplus / total.flexible;
   }
   float minMaxLerp = 0;
-  if (total.min != total.preferred) minMaxLerp = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
+  if (total.min != total.preferred)
+    minMaxLerp = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
   for (RectTransform* child : children) {
     Sizes s = ChildSizes(child, axis);
     float childSize = Mathf::LerpUnclamped(s.min, s.preferred, minMaxLerp) + s.flexible * flexibleMultiplier;
@@ -219,8 +223,10 @@ float GridLayoutGroup::GetPreferredSize(int axis) {
     cells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
   } else if (cells < 0) {
     float width = rectTransform()->rect().width;
-    int perRow = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) +
-                                                           spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    int perRow = std::max(
+        1,
+        static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                                    (cellSize.x + spacing.x))));
     cells = CeilDiv(count, perRow);
   }
   return LengthOfCells(*this, axis, cells);
@@ -232,7 +238,8 @@ void GridLayoutGroup::SetCells(int axis) {
   int count = static_cast<int>(children.size());
   if (count == 0) return;
   if (cellSize.x + spacing.x <= 0 || cellSize.y + spacing.y <= 0) {
-    Debug::LogWarning("GridLayoutGroup on '" + gameObject->name + "': cell size plus spacing must be positive");
+    Debug::LogWarning("GridLayoutGroup on '" + gameObject->name +
+                      "': cell size plus spacing must be positive");
     return;
   }
   Vector2 size = rectTransform()->rect().size();
@@ -245,10 +252,14 @@ void GridLayoutGroup::SetCells(int axis) {
     cellCountY = n;
     cellCountX = CeilDiv(count, n);
   } else {
-    cellCountX = std::max(1, static_cast<int>(std::floor((size.x - static_cast<float>(padding.horizontal()) +
-                                                          spacing.x + 0.001f) / (cellSize.x + spacing.x))));
-    cellCountY = std::max(1, static_cast<int>(std::floor((size.y - static_cast<float>(padding.vertical()) +
-                                                          spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+    cellCountX = std::max(
+        1,
+        static_cast<int>(std::floor((size.x - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                                    (cellSize.x + spacing.x))));
+    cellCountY = std::max(
+        1,
+        static_cast<int>(std::floor((size.y - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) /
+                                    (cellSize.y + spacing.y))));
   }
   int cornerX = static_cast<int>(startCorner) % 2;
   int cornerY = static_cast<int>(startCorner) / 2;
@@ -277,9 +288,10 @@ void GridLayoutGroup::SetCells(int axis) {
     if (cornerX == 1) posX = actualX - 1 - posX;
     if (cornerY == 1) posY = actualY - 1 - posY;
     int cell = axis == 0 ? posX : posY;
-    SetChildAlongAxis(children[static_cast<size_t>(i)], axis,
-                      AxisOf(start, axis) + (AxisOf(cellSize, axis) + AxisOf(spacing, axis)) * static_cast<float>(cell),
-                      AxisOf(cellSize, axis));
+    SetChildAlongAxis(
+        children[static_cast<size_t>(i)], axis,
+        AxisOf(start, axis) + (AxisOf(cellSize, axis) + AxisOf(spacing, axis)) * static_cast<float>(cell),
+        AxisOf(cellSize, axis));
   }
 }
 
@@ -289,7 +301,8 @@ void ContentSizeFitter::SetLayout() {
   for (int axis = 0; axis < 2; ++axis) {
     FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained) continue;
-    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                          : LayoutUtility::GetPreferredSize(rt, axis);
     rt->SetSizeWithCurrentAnchors(axis, size);
   }
 }

@@ -29,7 +29,8 @@ std::vector<Vector2> LineRenderer::WorldPositions() const {
   std::vector<Vector2> out;
   out.reserve(positions.size());
   RectTransform* rt = rectTransform();
-  for (const Vector3& p : positions) out.push_back(useWorldSpace || !rt ? p.xy() : rt->TransformPoint(p.xy()));
+  for (const Vector3& p : positions)
+    out.push_back(useWorldSpace || !rt ? p.xy() : rt->TransformPoint(p.xy()));
   return out;
 }
 

@@ -10,7 +10,9 @@
 
 namespace tavlo {
 
-float MinMax::Evaluate() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
+float MinMax::Evaluate() const {
+  return min == max ? min : Random::Range(std::min(min, max), std::max(min, max));
+}
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake && !playedOnAwake_) {
@@ -38,9 +40,7 @@ void ParticleSystem::Stop(StopBehavior behavior) {
   if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
 }
 
-bool ParticleSystem::isEmitting() const {
-  return isPlaying() && !emittingDone_;
-}
+bool ParticleSystem::isEmitting() const { return isPlaying() && !emittingDone_; }
 
 Vector2 ParticleSystem::EmitterPosition() const {
   RectTransform* rt = rectTransform();
@@ -64,7 +64,8 @@ void ParticleSystem::SpawnOne() {
   p.velocity = dir * startSpeed.Evaluate();
   p.lifetime = std::max(0.f, startLifetime.Evaluate());
   p.startSize = startSize.Evaluate();
-  p.startColor = startColor == startColorMax ? startColor : Color::Lerp(startColor, startColorMax, Random::value());
+  p.startColor =
+      startColor == startColorMax ? startColor : Color::Lerp(startColor, startColorMax, Random::value());
   p.rotation = startRotation.Evaluate();
   p.angularVelocity = startAngularVelocity.Evaluate();
   particles_.push_back(p);

@@ -15,14 +15,14 @@ class SceneObject;
 struct PointerEventData {
   int button = 0;
   Vector2 position;
-  Vector2 delta;          // since the previous pointer sample
-  Vector2 pressPosition;  // where the current press began
+  Vector2 delta;                               // since the previous pointer sample
+  Vector2 pressPosition;                       // where the current press began
   WeakRef<SceneObject> pointerCurrentRaycast;  // the top UI object under the pointer, or null
   WeakRef<SceneObject> pointerEnter;           // the object the pointer is over (entered last)
   WeakRef<SceneObject> pointerPress;           // the object that took the press (down or click handler)
   WeakRef<SceneObject> rawPointerPress;        // the object hit at the press, handler or not
   WeakRef<SceneObject> lastPress;
-  WeakRef<SceneObject> pointerDrag;            // the object that gets the drag events of this press
+  WeakRef<SceneObject> pointerDrag;  // the object that gets the drag events of this press
   bool eligibleForClick = false;
   bool dragging = false;
   int clickCount = 0;   // consecutive quick clicks on the same object
@@ -78,8 +78,8 @@ class EventTrigger : public Cloneable<EventTrigger>,
                      public IDragHandler,
                      public IEndDragHandler {
  public:
-  ComponentEvent<PointerEventData&> onPointerDown, onPointerUp, onPointerEnter, onPointerExit,
-      onPointerClick, onBeginDrag, onDrag, onEndDrag;
+  ComponentEvent<PointerEventData&> onPointerDown, onPointerUp, onPointerEnter, onPointerExit, onPointerClick,
+      onBeginDrag, onDrag, onEndDrag;
 
   void OnPointerDown(PointerEventData& d) override { onPointerDown(d); }
   void OnPointerUp(PointerEventData& d) override { onPointerUp(d); }

@@ -14,8 +14,13 @@ float AxisOf(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& o)
-    : Cloneable<ScrollRect>(o), content(o.content), viewport(o.viewport), horizontal(o.horizontal),
-      vertical(o.vertical), movementType(o.movementType), inertia(o.inertia),
+    : Cloneable<ScrollRect>(o),
+      content(o.content),
+      viewport(o.viewport),
+      horizontal(o.horizontal),
+      vertical(o.vertical),
+      movementType(o.movementType),
+      inertia(o.inertia),
       decelerationRate(o.decelerationRate) {
   copiedContent_.Remember(o.gameObject, o.content);
   copiedViewport_.Remember(o.gameObject, o.viewport);
@@ -72,8 +77,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     float mx = AxisOf(contentBounds_.max, axis) + AxisOf(delta, axis);
     float minOffset = AxisOf(viewBounds_.min, axis) - mn;
     float maxOffset = AxisOf(viewBounds_.max, axis) - mx;
-    if (minOffset < -0.001f) AxisOf(offset, axis) = minOffset;
-    else if (maxOffset > 0.001f) AxisOf(offset, axis) = maxOffset;
+    if (minOffset < -0.001f)
+      AxisOf(offset, axis) = minOffset;
+    else if (maxOffset > 0.001f)
+      AxisOf(offset, axis) = maxOffset;
   }
   return offset;
 }

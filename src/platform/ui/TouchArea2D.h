@@ -1,4 +1,5 @@
-// The touch square of a board piece: a box in its object's local space that takes press, enter, exit, release.
+// The touch square of a board piece: a box in its object's local space that takes press, enter, exit,
+// release.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -29,10 +30,22 @@ class TouchArea2D : public Cloneable<TouchArea2D> {
   virtual void OnPointerRelease() {}
 
   // Called by the input module.
-  void SendPress() { OnPointerPress(); onPress(); }
-  void SendEnter() { OnPointerEnter(); onEnter(); }
-  void SendExit() { OnPointerExit(); onExit(); }
-  void SendRelease() { OnPointerRelease(); onRelease(); }
+  void SendPress() {
+    OnPointerPress();
+    onPress();
+  }
+  void SendEnter() {
+    OnPointerEnter();
+    onEnter();
+  }
+  void SendExit() {
+    OnPointerExit();
+    onExit();
+  }
+  void SendRelease() {
+    OnPointerRelease();
+    onRelease();
+  }
 };
 
 }  // namespace tavlo

@@ -1,7 +1,7 @@
 // Civil dates, the en-US general text form, and the settable clock.
-#include <gtest/gtest.h>
-
 #include "platform/core/DateTime.h"
+
+#include <gtest/gtest.h>
 
 namespace tavlo {
 namespace {
@@ -25,9 +25,16 @@ TEST(DateTime, GeneralFormatRoundTrips) {
 }
 
 TEST(DateTime, BadTextIsRejectedAndLeavesTheOutputAlone) {
-  const char* bad[] = {"",           "13/1/2025",          "2/30/2025",           "1/1/2025 13:00:00 PM",
-                       "1/1/2025 1:60:00 AM", "1/1/2025 1:00:00 XM", "1/1/2025 1:00", "x/1/2025",
-                       "1/1/2025 0:00:00 AM", "1/1/20251"};
+  const char* bad[] = {"",
+                       "13/1/2025",
+                       "2/30/2025",
+                       "1/1/2025 13:00:00 PM",
+                       "1/1/2025 1:60:00 AM",
+                       "1/1/2025 1:00:00 XM",
+                       "1/1/2025 1:00",
+                       "x/1/2025",
+                       "1/1/2025 0:00:00 AM",
+                       "1/1/20251"};
   for (const char* text : bad) {
     DateTime out(2000, 5, 5);
     EXPECT_FALSE(DateTime::TryParse(text, out)) << text;

@@ -1,11 +1,11 @@
 // Events: subscription order, changes during a raise, and subscriptions outliving their event.
+#include "platform/core/Event.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Event.h"
 
 namespace tavlo {
 namespace {

@@ -117,7 +117,8 @@ TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesNowAndStartsWhenFirstActive) {
   EXPECT_EQ(journal.size(), 1u);
   o->SetActive(true);
   engine.Step(0.1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Awake o", "OnEnable o", "Start o", "Update o", "LateUpdate o"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"Awake o", "OnEnable o", "Start o", "Update o", "LateUpdate o"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdateButKeepsItsStartForLater) {

@@ -1,7 +1,7 @@
 // Log levels reach nested captures.
-#include <gtest/gtest.h>
-
 #include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
 
 namespace tavlo {
 namespace {

@@ -1,10 +1,10 @@
 // The global generator: bounds of both draw kinds and reproducible seeds.
+#include "platform/core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
-
-#include "platform/core/Random.h"
 
 namespace tavlo {
 namespace {

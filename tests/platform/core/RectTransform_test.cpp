@@ -46,14 +46,31 @@ TEST_P(RectPlacement, WorldRectFollowsAnchorsAndPivot) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectPlacement,
     ::testing::Values(
-        PlacementCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {550, 425, 100, 50}},
+        PlacementCase{
+            "centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {550, 425, 100, 50}},
         PlacementCase{"bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {110, 220, 100, 50}},
-        PlacementCase{"top-right anchor, top-right pivot", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {100, 50},
+        PlacementCase{"top-right anchor, top-right pivot",
+                      {1, 1},
+                      {1, 1},
+                      {1, 1},
+                      {-5, -5},
+                      {100, 50},
                       {995, 645, 100, 50}},
-        PlacementCase{"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {120, 210, 960, 480}},
-        PlacementCase{"horizontal stretch along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80},
+        PlacementCase{
+            "stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {120, 210, 960, 480}},
+        PlacementCase{"horizontal stretch along the top",
+                      {0, 1},
+                      {1, 1},
+                      {0.5f, 1},
+                      {0, 0},
+                      {0, 80},
                       {100, 620, 1000, 80}},
-        PlacementCase{"pivot offset moves the rect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50},
+        PlacementCase{"pivot offset moves the rect",
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {0, 1},
+                      {0, 0},
+                      {100, 50},
                       {600, 400, 100, 50}}),
     [](const ::testing::TestParamInfo<PlacementCase>& tested) {
       std::string name = tested.param.name;

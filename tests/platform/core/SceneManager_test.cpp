@@ -1,8 +1,9 @@
 // Scene loads: held-back activation, what survives a load, and unknown scenes.
+#include "platform/core/SceneManager.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/schedule/Engine.h"
 

@@ -1,8 +1,9 @@
 // Scene tree: parenting, sibling order, lookups by path and tag, and Instantiate.
+#include "platform/core/SceneObject.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Singleton.h"
 #include "platform/schedule/Engine.h"
 

@@ -1,8 +1,9 @@
 // The persistent singleton base: lazy creation, duplicates, and no instance once quitting began.
+#include "platform/core/Singleton.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/core/Singleton.h"
 #include "platform/schedule/Engine.h"
 
 namespace tavlo {
@@ -51,9 +52,10 @@ TEST(SingletonMono, WarnsAndReturnsNullOnceQuittingBegan) {
   engine.Shutdown();
   EXPECT_TRUE(log.Contains("AdClientProbeonDestory", LogLevel::Info));
   EXPECT_EQ(AdClientProbe::Instance(), nullptr);
-  EXPECT_TRUE(log.Contains("[Singleton] Instance 'AdClientProbe' already destroyed on application quit. Won't "
-                           "create again - returning null.",
-                           LogLevel::Warning));
+  EXPECT_TRUE(
+      log.Contains("[Singleton] Instance 'AdClientProbe' already destroyed on application quit. Won't "
+                   "create again - returning null.",
+                   LogLevel::Warning));
   EXPECT_TRUE(SceneObject::FindObjectsOfType<AdClientProbe>(true).empty()) << "nothing was created";
 }
 

@@ -14,10 +14,9 @@ TEST(TextCase, UpperAndLowerOfEachScriptTheGameShips) {
     const char* upper;
   };
   const Case cases[] = {
-      {"pear", "PEAR"},           {"äöüé", "ÄÖÜÉ"},         {"æøå", "ÆØÅ"},
-      {"ąćęłńśźż", "ĄĆĘŁŃŚŹŻ"},   {"čďěňřšťůž", "ČĎĚŇŘŠŤŮŽ"}, {"őű", "ŐŰ"},
-      {"ÿ", "Ÿ"},                 {"ёжик", "ЁЖИК"},          {"щука", "ЩУКА"},
-      {"ねこ", "ねこ"},           {"ปลา", "ปลา"},            {"œ", "Œ"},
+      {"pear", "PEAR"},           {"äöüé", "ÄÖÜÉ"}, {"æøå", "ÆØÅ"}, {"ąćęłńśźż", "ĄĆĘŁŃŚŹŻ"},
+      {"čďěňřšťůž", "ČĎĚŇŘŠŤŮŽ"}, {"őű", "ŐŰ"},     {"ÿ", "Ÿ"},     {"ёжик", "ЁЖИК"},
+      {"щука", "ЩУКА"},           {"ねこ", "ねこ"}, {"ปลา", "ปลา"}, {"œ", "Œ"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUpperChars(c.lower), c.upper) << c.lower;
@@ -34,7 +33,9 @@ TEST(TextCase, LettersWithoutAOneLetterUpperCaseStayAsTheyAre) {
 }
 
 TEST(TextCase, MalformedBytesBecomeReplacementCharacters) {
-  EXPECT_EQ(Utf8ToCodePoints("a\xFF" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+  EXPECT_EQ(Utf8ToCodePoints("a\xFF"
+                             "b"),
+            (std::u32string{U'a', 0xFFFD, U'b'}));
   EXPECT_EQ(Utf8ToCodePoints("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));  // overlong '/'
   EXPECT_EQ(Utf8ToCodePoints("\xED\xA0\x80").size(), 3u);                     // a surrogate
   EXPECT_EQ(Utf8ToCodePoints("\xE3\x81"), (std::u32string{0xFFFD, 0xFFFD}));  // cut short

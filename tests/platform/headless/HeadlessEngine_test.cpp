@@ -1,4 +1,6 @@
 // Headless play: fixed steps, running until a condition, and a scripted swipe reaching touch areas.
+#include "platform/headless/HeadlessEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/headless/HeadlessEngine.h"
 #include "platform/ui/TouchArea2D.h"
 
 namespace tavlo {

@@ -1,4 +1,6 @@
 // Input: per-frame pointer and key answers, UI raycast order, click rules and touch-area swipes.
+#include "platform/input/Input.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/input/EventSystem.h"
-#include "platform/input/Input.h"
 #include "platform/schedule/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -81,8 +82,8 @@ TEST(Input, TouchCountCoversThePressFromDownToUpFrame) {
 // ---- raycast ----
 
 struct RaycastScene {
-  SceneObject* low;     // canvas order 0, created last
-  SceneObject* high;    // canvas order 5, created first
+  SceneObject* low;   // canvas order 0, created last
+  SceneObject* high;  // canvas order 5, created first
   SceneObject *a, *aChild, *b, *highImage, *lowBack;
 
   RaycastScene() {
@@ -142,9 +143,11 @@ TEST(EventSystem, RaycastSkipsWhatCannotTakeInput) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"raycastTarget off", [](RaycastScene& s) { s.b->GetComponent<Image>()->raycastTarget = false; },
+      {"raycastTarget off",
+       [](RaycastScene& s) { s.b->GetComponent<Image>()->raycastTarget = false; },
        {"HighImage", "AChild", "A", "LowBack"}},
-      {"graphic disabled", [](RaycastScene& s) { s.b->GetComponent<Image>()->SetEnabled(false); },
+      {"graphic disabled",
+       [](RaycastScene& s) { s.b->GetComponent<Image>()->SetEnabled(false); },
        {"HighImage", "AChild", "A", "LowBack"}},
       {"parent inactive", [](RaycastScene& s) { s.a->SetActive(false); }, {"HighImage", "B", "LowBack"}},
       {"canvas inactive", [](RaycastScene& s) { s.high->SetActive(false); }, {"B", "AChild", "A", "LowBack"}},
@@ -210,7 +213,10 @@ TEST(Button, ClickNeedsPressAndReleaseOverItWhileInteractable) {
        },
        1},
       {"covered by a later sibling", on, on,
-       [](SceneObject* p, Button*) { Box("Cover", p, {0, 0, 300, 300})->AddComponent<Image>(); }, 0},
+       [](SceneObject* p, Button*) {
+         Box("Cover", p, {0, 0, 300, 300})->AddComponent<Image>();
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,7 +255,9 @@ TEST(Button, ClickInsideOneFrameStillCounts) {
 class DownLog : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
  public:
   std::vector<std::string>* log = nullptr;
-  void OnPointerDown(PointerEventData& d) override { log->push_back("down " + name() + " raw " + d.rawPointerPress->name); }
+  void OnPointerDown(PointerEventData& d) override {
+    log->push_back("down " + name() + " raw " + d.rawPointerPress->name);
+  }
   void OnPointerUp(PointerEventData&) override { log->push_back("up " + name()); }
 };
 
@@ -303,8 +311,8 @@ struct Board {
 };
 
 TEST(TouchArea2D, SwipeAcrossThreeAreasGivesPressExitEnterRelease) {
-  const std::vector<std::string> expected = {"A.press", "A.exit", "B.enter", "B.exit", "C.enter", "C.release",
-                                             "ended C"};
+  const std::vector<std::string> expected = {"A.press", "A.exit",    "B.enter", "B.exit",
+                                             "C.enter", "C.release", "ended C"};
   {
     SCOPED_TRACE("one sample per frame, through the gaps");
     Engine engine;

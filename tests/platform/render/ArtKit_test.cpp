@@ -51,9 +51,9 @@ Pixmap ContactSheet(const std::vector<std::string>& keys, int face, int cell) {
 }
 
 TEST(ArtKit, FaceSizeHonouredAndPadsAddUp) {
-  const testing::FaceCase cases[] = {{"block", 120, 120, true},     {"block?color=#F5B041", 90, 60, true},
-                                      {"plate", 300, 80, true},      {"arrow/left", 64, 64, false},
-                                      {"button", 48, 40, true},      {"circle", 1, 1, false}};
+  const testing::FaceCase cases[] = {{"block", 120, 120, true}, {"block?color=#F5B041", 90, 60, true},
+                                     {"plate", 300, 80, true},  {"arrow/left", 64, 64, false},
+                                     {"button", 48, 40, true},  {"circle", 1, 1, false}};
   for (const testing::FaceCase& c : cases) testing::ExpectFaceAndPads(c);
 }
 

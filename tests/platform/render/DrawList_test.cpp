@@ -1,12 +1,12 @@
-// Tests of the draw list built from the scene: layer and hierarchy order, inherited alpha, skipping, geometry.
-#include "platform/render/DrawListBuilder.h"
-
+// Tests of the draw list built from the scene: layer and hierarchy order, inherited alpha, skipping,
+// geometry.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/DrawListBuilder.h"
 #include "platform/schedule/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -26,7 +26,8 @@ std::vector<std::string> Names(const DrawList& list) {
   return out;
 }
 
-SceneObject* CanvasObject(const std::string& name, int order, SceneObject* parent = nullptr, bool override = false) {
+SceneObject* CanvasObject(const std::string& name, int order, SceneObject* parent = nullptr,
+                          bool override = false) {
   SceneObject* o = SceneObject::Create(name, parent);
   auto* c = o->AddComponent<Canvas>();
   c->sortingOrder = order;

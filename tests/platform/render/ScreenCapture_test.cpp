@@ -1,10 +1,11 @@
 // Screen captures: only plain file names, into the data folder, and only where a front end can capture.
+#include "platform/render/ScreenCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/core/Log.h"
-#include "platform/render/ScreenCapture.h"
 #include "platform/store/Application.h"
 
 namespace tavlo {

@@ -1,4 +1,6 @@
 // Named delayed calls and routines under fixed frame steps.
+#include "platform/core/Scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/schedule/Engine.h"
-#include "platform/core/Scheduler.h"
 
 namespace tavlo {
 namespace {
@@ -70,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, WaitTiming,
                          ::testing::Values(WaitCase{0.1, 5}, WaitCase{0.2, 3}, WaitCase{0.3, 2},
                                            WaitCase{1.0 / 60.0, 30}, WaitCase{0.5, 1}, WaitCase{0.7, 1}),
                          [](const ::testing::TestParamInfo<WaitCase>& tested) {
-                           return "step" + std::to_string(static_cast<int>(std::lround(tested.param.step * 1000))) + "ms";
+                           return "step" +
+                                  std::to_string(static_cast<int>(std::lround(tested.param.step * 1000))) +
+                                  "ms";
                          });
 
 TEST_F(ScheduleTest, InvokeRepeatingKeepsItsRateWithoutDrift) {
@@ -134,7 +137,8 @@ TEST_F(ScheduleTest, NextFrameEndOfFrameAndWaitUntilResumeAtTheirPoints) {
   gate = true;
   engine.Step(0.1);
   // Started before the first frame, so "next frame" is frame 1.
-  std::vector<std::string> expected{"begin@0", "next@1", "late@1", "eof@1", "late@2", "late@3", "gate@4", "late@4"};
+  std::vector<std::string> expected{"begin@0", "next@1", "late@1", "eof@1",
+                                    "late@2",  "late@3", "gate@4", "late@4"};
   EXPECT_EQ(host->log, expected);
 }
 
@@ -226,7 +230,8 @@ TEST_F(ScheduleTest, AwaitedRoutineRunsToItsEndBeforeTheCallerGoesOn) {
   std::vector<std::string> notes;
   for (auto& s : host->log)
     if (s.rfind("late", 0) != 0) notes.push_back(s);
-  EXPECT_EQ(notes, (std::vector<std::string>{"outer-start@0", "inner-start@0", "inner-end@2", "outer-end@2"}));
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"outer-start@0", "inner-start@0", "inner-end@2", "outer-end@2"}));
   EXPECT_FALSE(handle.running());
 }
 

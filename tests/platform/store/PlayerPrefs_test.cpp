@@ -113,7 +113,10 @@ TEST(PlayerPrefs, TypedValuesRoundTripAndOtherTypesReadAsDefault) {
   StoreSandbox sandbox;
   const auto cases = TypedCases();
   ForEachStore(
-      sandbox, [&] { for (const auto& c : cases) StoreValue(c.key, c.value); },
+      sandbox,
+      [&] {
+        for (const auto& c : cases) StoreValue(c.key, c.value);
+      },
       [&] {
         for (const auto& c : cases) {
           SCOPED_TRACE(c.name);
@@ -148,7 +151,10 @@ TEST(PlayerPrefs, SettingAnotherTypeReplacesValueAndType) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     ForEachStore(
-        sandbox, [&] { for (const auto& v : step.writes) StoreValue("k", v); },
+        sandbox,
+        [&] {
+          for (const auto& v : step.writes) StoreValue("k", v);
+        },
         [&] { ExpectStored("k", step.writes.back()); });
   }
 }

@@ -71,7 +71,8 @@ struct CorruptCase {
 
 std::vector<CorruptCase> CorruptCases() {
   return {
-      {"text file", [](const std::string& p) { WriteFile(p, std::string(3000, 'x') + "\nnot a database\n"); }},
+      {"text file",
+       [](const std::string& p) { WriteFile(p, std::string(3000, 'x') + "\nnot a database\n"); }},
       {"garbled header",
        [](const std::string& p) {
          WriteHealthyStore(p);
@@ -92,9 +93,11 @@ std::vector<CorruptCase> CorruptCases() {
        [](const std::string& p) {
          sqlite3* db = nullptr;
          ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00');",
-                                nullptr, nullptr, nullptr),
-                   SQLITE_OK);
+         ASSERT_EQ(
+             sqlite3_exec(db,
+                          "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00');",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
          sqlite3_close(db);
        }},
       // SQLite answers this one with a plain error, not a corruption code.
@@ -132,9 +135,13 @@ std::vector<CorruptCase> CorruptCases() {
          Exec(p, "CREATE TRIGGER wipe AFTER INSERT ON Prefs BEGIN DELETE FROM prefs; END;");
        }},
       {"a view named prefs",
-       [](const std::string& p) { Exec(p, "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t;"); }},
+       [](const std::string& p) {
+         Exec(p, "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t;");
+       }},
       {"someone else's table named PREFS",
-       [](const std::string& p) { Exec(p, "CREATE TABLE PREFS (name TEXT, data BLOB); INSERT INTO PREFS VALUES (1, 2);"); }},
+       [](const std::string& p) {
+         Exec(p, "CREATE TABLE PREFS (name TEXT, data BLOB); INSERT INTO PREFS VALUES (1, 2);");
+       }},
   };
 }
 

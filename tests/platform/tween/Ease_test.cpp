@@ -16,10 +16,12 @@ TEST(Ease, KnownValues) {
     float t, expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutCubic, 0.25f, 0.0625f},  {Ease::InOutCubic, 0.75f, 0.9375f},
-      {Ease::OutCubic, 0.5f, 0.875f},    {Ease::OutExpo, 0.5f, 0.96875f},     {Ease::OutSine, 1.f / 3, 0.5f},
-      {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InOutCubic, 0.75f, 0.9375f},
+      {Ease::OutCubic, 0.5f, 0.875f},     {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::OutSine, 1.f / 3, 0.5f},     {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
       {Ease::InCirc, 0.6f, 0.2f},
   };
   for (const Case& c : cases)
@@ -41,17 +43,22 @@ TEST(Ease, InOutAndOutAreMirrorsOfIn) {
     Ease in, out, inOut;
   };
   const Family families[] = {
-      {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-      {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-      {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-      {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},       {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+      {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+      {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+      {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+      {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+      {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+      {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+      {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
+      {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
       {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
   };
   for (const Family& f : families) {
     for (float t = 0.05f; t < 1.f; t += 0.1f) {
       EXPECT_NEAR(Evaluate(f.out, t), 1.f - Evaluate(f.in, 1.f - t), 1e-4f) << EaseName(f.out) << " at " << t;
       if (f.in != Ease::InElastic) {  // InOutElastic uses its own, longer period
-        EXPECT_NEAR(Evaluate(f.inOut, t / 2), Evaluate(f.in, t) / 2, 1e-4f) << EaseName(f.inOut) << " at " << t;
+        EXPECT_NEAR(Evaluate(f.inOut, t / 2), Evaluate(f.in, t) / 2, 1e-4f)
+            << EaseName(f.inOut) << " at " << t;
       }
     }
   }

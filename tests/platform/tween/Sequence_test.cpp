@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "TweenFixture.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/Tween.h"
-#include "TweenFixture.h"
 
 namespace tavlo {
 namespace {
@@ -25,11 +25,11 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceTweensOnTheTimeline) {
   RectTransform *a = Make("A"), *b = Make("B"), *c = Make("C"), *d = Make("D");
   double callbackAt = -1, endCallbackAt = -1;
   SequencePtr seq = DOTween::Sequence();
-  seq->Append(MoveX(a, 100, 0.5f))             // 0    .. 0.5
-      ->Join(MoveX(b, 100, 0.25f))             // 0    .. 0.25
-      ->AppendInterval(0.25f)                  // gap to 0.75
-      ->Append(MoveX(c, 100, 0.5f))            // 0.75 .. 1.25
-      ->Insert(0.25f, MoveX(d, 100, 0.5f))     // 0.25 .. 0.75
+  seq->Append(MoveX(a, 100, 0.5f))          // 0    .. 0.5
+      ->Join(MoveX(b, 100, 0.25f))          // 0    .. 0.25
+      ->AppendInterval(0.25f)               // gap to 0.75
+      ->Append(MoveX(c, 100, 0.5f))         // 0.75 .. 1.25
+      ->Insert(0.25f, MoveX(d, 100, 0.5f))  // 0.25 .. 0.75
       ->InsertCallback(0.6f, [&] { callbackAt = Time::timeAsDouble; })
       ->AppendCallback([&] { endCallbackAt = Time::timeAsDouble; });
   EXPECT_FLOAT_EQ(seq->Duration(), 1.25f);
@@ -62,10 +62,13 @@ TEST_F(SequenceTest, CallbackFiresOnTheFirstFrameAtOrAfterItsTime) {
   for (const Case& c : {Case{0.1, 5}, Case{0.125, 4}, Case{0.2, 3}, Case{0.3, 2}, Case{1.0, 1}}) {
     int firedOn = 0, fires = 0;
     int first = Time::frameCount;
-    DOTween::Sequence()->AppendInterval(0.5f)->AppendCallback([&] {
-      firedOn = Time::frameCount - first;
-      ++fires;
-    })->AppendInterval(1.f);
+    DOTween::Sequence()
+        ->AppendInterval(0.5f)
+        ->AppendCallback([&] {
+          firedOn = Time::frameCount - first;
+          ++fires;
+        })
+        ->AppendInterval(1.f);
     for (int i = 0; i < 20; ++i) engine.Step(c.dt);
     EXPECT_EQ(firedOn, c.frame) << "dt " << c.dt;
     EXPECT_EQ(fires, 1) << "dt " << c.dt;

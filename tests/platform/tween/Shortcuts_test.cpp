@@ -1,4 +1,5 @@
-// Checks that shortcuts write the right fields, that shakes and punches come back, and paths pass their waypoints.
+// Checks that shortcuts write the right fields, that shakes and punches come back, and paths pass their
+// waypoints.
 #include "platform/tween/Shortcuts.h"
 
 #include <gtest/gtest.h>

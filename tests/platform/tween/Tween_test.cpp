@@ -1,14 +1,15 @@
 // Drives single tweens through the real frame loop: easing over time, delay, loops, callbacks, kills,
 // target death, unscaled time and callbacks that change the tween list mid-frame.
+#include "platform/tween/Tween.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "TweenFixture.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Shortcuts.h"
-#include "platform/tween/Tween.h"
-#include "TweenFixture.h"
 
 namespace tavlo {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(TweenTest, ValueFollowsTheEaseAtKnownTimes) {
     float at, expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.5f, 50.f},        {Ease::OutQuad, 0.5f, 75.f},        {Ease::InOutCubic, 0.25f, 6.25f},
+      {Ease::Linear, 0.5f, 50.f},        {Ease::OutQuad, 0.5f, 75.f},       {Ease::InOutCubic, 0.25f, 6.25f},
       {Ease::InOutCubic, 0.75f, 93.75f}, {Ease::OutBack, 0.5f, 108.76975f}, {Ease::OutBounce, 0.5f, 76.5625f},
   };
   for (const Case& c : cases) {
@@ -48,7 +49,8 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndCanBeChanged) {
   EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 50.f);
 }
 
-// The value comes from the total time played, so cutting the same time into other frames gives the same value.
+// The value comes from the total time played, so cutting the same time into other frames gives the same
+// value.
 TEST_F(TweenTest, ValueDoesNotDependOnFrameSizes) {
   DOAnchorPosX(rt, 100.f, 1.f)->SetEase(Ease::InOutCubic);
   for (double dt : {0.3, 0.05, 0.0, 0.15, 0.1}) engine.Step(dt);
@@ -132,10 +134,10 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
   for (const Case& c : {Case{true, 100.f, 1}, Case{false, 50.f, 0}}) {
     rt->anchoredPosition = {0, 0};
     int completions = 0, kills = 0;
-    TweenPtr t = DOAnchorPosX(rt, 100.f, 1.f)
-                     ->SetEase(Ease::Linear)
-                     ->OnComplete([&] { ++completions; })
-                     ->OnKill([&] { ++kills; });
+    TweenPtr t =
+        DOAnchorPosX(rt, 100.f, 1.f)->SetEase(Ease::Linear)->OnComplete([&] { ++completions; })->OnKill([&] {
+          ++kills;
+        });
     Run(0.5);
     t->Kill(c.complete);
     EXPECT_FLOAT_EQ(rt->anchoredPosition.x, c.expected);
@@ -154,7 +156,8 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
 TEST_F(TweenTest, DiesSilentlyWithItsTarget) {
   float value = 0;
   bool called = false;
-  TweenPtr moving = DOAnchorPosX(rt, 100.f, 1.f)->OnComplete([&] { called = true; })->OnKill([&] { called = true; });
+  TweenPtr moving =
+      DOAnchorPosX(rt, 100.f, 1.f)->OnComplete([&] { called = true; })->OnKill([&] { called = true; });
   TweenPtr watcher = DOTo([&] { return value; }, [&](float v) { value = v; }, 100.f, 1.f)->SetTarget(rt);
   Run(0.25);
   ASSERT_GT(value, 0.f);
@@ -187,7 +190,8 @@ TEST_F(TweenTest, UnscaledTweensMoveWhileTimeIsStopped) {
   DOAnchorPosX(rt, 100.f, 1.f)->SetEase(Ease::Linear);
   DOAnchorPosX(other->rectTransform(), 100.f, 1.f)->SetEase(Ease::Linear)->SetUpdate(true);
   DOVirtual::DelayedCall(0.5f, [&] { delayedScaled = true; });
-  DOVirtual::DelayedCall(0.5f, [&] { delayedUnscaled = true; }, true);
+  DOVirtual::DelayedCall(
+      0.5f, [&] { delayedUnscaled = true; }, true);
   Time::timeScale = 0;
   Run(0.5);
   EXPECT_EQ(rt->anchoredPosition.x, 0.f);
@@ -226,9 +230,11 @@ TEST_F(TweenTest, CompletionCallbackMayRearrangeTweensAndObjects) {
   EXPECT_FALSE(killedByCallback->IsActive());
   EXPECT_EQ(rt->sizeDelta, Vector2(300, 300));
   EXPECT_FALSE(completedByCallback->IsActive());
-  EXPECT_FLOAT_EQ(bystander->rectTransform()->anchoredPosition.y, 50.f) << "tweens after the callback still ran";
+  EXPECT_FLOAT_EQ(bystander->rectTransform()->anchoredPosition.y, 50.f)
+      << "tweens after the callback still ran";
   ASSERT_TRUE(createdByCallback);
-  EXPECT_EQ(late->rectTransform()->anchoredPosition.x, 0.f) << "a tween made mid-update waits for the next one";
+  EXPECT_EQ(late->rectTransform()->anchoredPosition.x, 0.f)
+      << "a tween made mid-update waits for the next one";
 
   Run(0.25);
   EXPECT_FALSE(victimTween->IsActive());

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TweenFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "TweenFixture.h"
 
 namespace tavlo {
 namespace {

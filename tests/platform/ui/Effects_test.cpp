@@ -29,7 +29,8 @@ TEST(ParticleSystem, EmitsWhilePlayingAndParticlesDieAfterTheirLifetime) {
     engine.Step(0.02);
     peak = std::max(peak, ps->particleCount());
     if (frame > 75) maxAfterEnd = std::max(maxAfterEnd, ps->particleCount());  // past 1.5 s
-    for (const Particle& p : ps->particles()) maxAgeOverLifetime = std::max(maxAgeOverLifetime, p.age / p.lifetime);
+    for (const Particle& p : ps->particles())
+      maxAgeOverLifetime = std::max(maxAgeOverLifetime, p.age / p.lifetime);
     if (frame == 10) {
       EXPECT_NEAR(ps->particleCount(), 4, 1);  // 0.2 s × 20/s
     }

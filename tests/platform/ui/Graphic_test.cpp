@@ -1,4 +1,6 @@
 // Text rich-text runs and canvas-group inheritance of alpha and interactability.
+#include "platform/ui/Graphic.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/schedule/Engine.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
 
 namespace tavlo {
 namespace {

@@ -1,11 +1,12 @@
 // Layout groups: where horizontal and grid groups put their children for several settings.
+#include "platform/ui/LayoutGroup.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "platform/schedule/Engine.h"
-#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiFixtures.h"
 
 namespace tavlo {
@@ -115,13 +116,15 @@ TEST(GridLayoutGroup, PlacesCellsForSettings) {
   };
   using G = GridLayoutGroup;
   const Case cases[] = {
-      {"three columns from the upper left, rows first", 5,
+      {"three columns from the upper left, rows first",
+       5,
        [](G& g) {
          g.constraint = G::Constraint::FixedColumnCount;
          g.constraintCount = 3;
        },
        {{0, 200}, {100, 200}, {200, 200}, {0, 100}, {100, 100}}},
-      {"two rows from the lower right, columns first, spaced", 5,
+      {"two rows from the lower right, columns first, spaced",
+       5,
        [](G& g) {
          g.constraint = G::Constraint::FixedRowCount;
          g.constraintCount = 2;
@@ -130,15 +133,19 @@ TEST(GridLayoutGroup, PlacesCellsForSettings) {
          g.spacing = {10, 10};
        },
        {{220, 90}, {220, 200}, {110, 90}, {110, 200}, {0, 90}}},
-      {"two columns centred", 3,
+      {"two columns centred",
+       3,
        [](G& g) {
          g.constraint = G::Constraint::FixedColumnCount;
          g.constraintCount = 2;
          g.childAlignment = TextAnchor::MiddleCenter;
        },
        {{50, 150}, {150, 150}, {50, 50}}},
-      {"flexible fits as many columns as the width allows", 4,
-       [](G& g) { g.padding = {60, 0, 0, 0}; },
+      {"flexible fits as many columns as the width allows",
+       4,
+       [](G& g) {
+         g.padding = {60, 0, 0, 0};
+       },
        {{60, 200}, {160, 200}, {60, 100}, {160, 100}}},
   };
   for (const Case& c : cases) {
@@ -163,7 +170,8 @@ TEST(GridLayoutGroup, PlacesCellsForSettings) {
 TEST(ContentSizeFitter, GrowsAVerticalListToItsChildren) {
   Engine engine;
   SceneObject* list = Box("List", nullptr, {0, 0, 200, 10});
-  for (int i = 0; i < 4; ++i) Box("Row", list, {0, 0, 200, 10})->AddComponent<LayoutElement>()->preferredHeight = 50;
+  for (int i = 0; i < 4; ++i)
+    Box("Row", list, {0, 0, 200, 10})->AddComponent<LayoutElement>()->preferredHeight = 50;
   auto* v = list->AddComponent<VerticalLayoutGroup>();
   v->spacing = 5;
   v->padding = {0, 0, 10, 10};

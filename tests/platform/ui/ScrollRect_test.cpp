@@ -1,11 +1,12 @@
 // ScrollRect: normalized position round trip and clamping, dragging within bounds, no click after a drag.
+#include "platform/ui/ScrollRect.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
 #include "platform/schedule/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiFixtures.h"
 
 namespace tavlo {
@@ -41,8 +42,8 @@ TEST(ScrollRect, NormalizedPositionRoundTripsAndClamps) {
   struct Case {
     float set, read, contentTop;  // contentTop: content's top edge in viewport units
   };
-  const Case cases[] = {{0, 0, 1000}, {0.25f, 0.25f, 800}, {0.5f, 0.5f, 600}, {1, 1, 200},
-                        {1.5f, 1, 200}, {-0.3f, 0, 1000}};
+  const Case cases[] = {{0, 0, 1000}, {0.25f, 0.25f, 800}, {0.5f, 0.5f, 600},
+                        {1, 1, 200},  {1.5f, 1, 200},      {-0.3f, 0, 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
     v.scroll->SetVerticalNormalizedPosition(c.set);
