@@ -80,6 +80,8 @@ void BuildBoardOnlyServices(SceneObject* parent) {
   Singleton<WordDictionary>("WordDictionary", parent);
 }
 
+void ComposeGame() { ComposeGame(GameComposition{}); }
+
 void ComposeGame(const GameComposition& composition) {
   WireHooks();
   SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(BuildLoadingServices); });

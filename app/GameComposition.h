@@ -16,7 +16,10 @@ struct GameComposition {
 // Wires the hooks the loading page and the application controller call into the configuration
 // holder, and registers the loading scene and the main scene; the game then loads kLoadingSceneName.
 // Calling it again (a test's next case) wires and registers afresh.
-void ComposeGame(const GameComposition& composition = {});
+void ComposeGame(const GameComposition& composition);
+// The game as it ships: nothing stood in. (An overload, not a default argument: clang 14 leaves the
+// default-built array of std::function undefined in the caller's object file.)
+void ComposeGame();
 
 // The services of each scene, under `parent`, in the order they must publish and start.
 void BuildLoadingServices(SceneObject* parent);

@@ -172,6 +172,8 @@ TEST(UnwritableStore, FullDiskKeepsThisRunsPlayAndSavesItWhenSpaceReturns) {
   EXPECT_EQ(PlayerPrefs::GetString("name"), "grace");
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
   EXPECT_FALSE(PlayerPrefs::HasKey("new"));
+  // The reopened store runs on the faulty disk too, which goes before the sandbox would close it.
+  PlayerPrefs::Close();
 }
 
 TEST(UnwritableStore, DiskFullUntilQuitLosesThisRunsPlayButNotTheStoredGame) {
