@@ -63,8 +63,7 @@ void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWord
   curHeight = result.rows;
   curWidth = result.columns;
   // The serpentine may have grown the grid; its blocks are sized for the grid it used.
-  if (result.serpentine)
-    letterSize = std::min(PanelHeight() / static_cast<float>(curHeight), static_cast<float>(924 / curWidth));
+  if (result.serpentine) FitLetterSizeToGrid();
   LetterGraph::letterMap = result.grid;
   lastLayoutReport = report;
 }

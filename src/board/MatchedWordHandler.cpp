@@ -33,7 +33,7 @@ void MatchedWordHandler::OnNextBtnClick() {
 }
 
 void MatchedWordHandler::ResetLevel() {
-  matchedLevelWord = stringToList(PlayerPrefs::GetString(MatchLevelWordKey(), ""));
+  matchedLevelWord = GameData::stringToList(PlayerPrefs::GetString(MatchLevelWordKey(), ""));
   levelWord.clear();
   unMatchedLevelWord.clear();
   wordLengthList.clear();
@@ -100,8 +100,8 @@ void MatchedWordHandler::SaveLastResourdBonusWord() {
     PlayerPrefs::DeleteKey(BonusDictionaryWordKey());
     return;
   }
-  PlayerPrefs::SetString(MatchLevelWordKey(), arrayToString(matchedLevelWord));
-  PlayerPrefs::SetString(UnMatchLevelWordKey(), arrayToString(unMatchedLevelWord));
+  PlayerPrefs::SetString(MatchLevelWordKey(), GameData::arrayToString(matchedLevelWord));
+  PlayerPrefs::SetString(UnMatchLevelWordKey(), GameData::arrayToString(unMatchedLevelWord));
 }
 
 std::string MatchedWordHandler::MatchLevelWordKey() const { return LevelKeys::Current().matchLevelWordKey(); }
@@ -112,28 +112,6 @@ std::string MatchedWordHandler::UnMatchLevelWordKey() const {
 
 std::string MatchedWordHandler::BonusDictionaryWordKey() const {
   return LevelKeys::Current().bonusDictionaryWordKey();
-}
-
-std::string MatchedWordHandler::arrayToString(const std::vector<std::string>& list) {
-  std::string out;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ",";
-    out += list[i];
-  }
-  return out;
-}
-
-std::vector<std::string> MatchedWordHandler::stringToList(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return out;
 }
 
 }  // namespace tavlo

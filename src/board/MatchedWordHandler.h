@@ -47,10 +47,6 @@ class MatchedWordHandler : public SingleInstance<MatchedWordHandler> {
   std::string MatchLevelWordKey() const;
   std::string UnMatchLevelWordKey() const;
   std::string BonusDictionaryWordKey() const;
-
-  // Comma-joined lists as the store keeps them.
-  static std::string arrayToString(const std::vector<std::string>& list);
-  static std::vector<std::string> stringToList(const std::string& text);
 };
 
 }  // namespace tavlo

@@ -123,6 +123,10 @@ void TavloLetterLayout::CalLetterSize() {
   int n = 0;
   for (const auto& w : wordLetters_) n += static_cast<int>(w.size());
   std::tie(curHeight, curWidth) = LayoutGridSize(n, offset);
+  FitLetterSizeToGrid();
+}
+
+void TavloLetterLayout::FitLetterSizeToGrid() {
   letterSize = std::min(PanelHeight() / static_cast<float>(curHeight), static_cast<float>(924 / curWidth));
 }
 

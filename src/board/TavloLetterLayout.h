@@ -97,6 +97,8 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
 
   virtual void GameInit();
   virtual void CalLetterSize();
+  // The block size that fits curHeight × curWidth blocks into the board area.
+  void FitLetterSizeToGrid();
   virtual void SetLetterPanelPos();
   void Calculation();
   // Steps 2–4 of the generation without creating blocks: GenerateBlockLayout on this board's words, grid,

@@ -76,8 +76,7 @@ std::string Snapshot(TavloLetterLayout* board) {
   out << "counter " << TavloLetterLayout::colorIndex << "\n";
   for (const auto& [w, colour] : board->wordColorDic) out << "word " << w << " colour " << colour << "\n";
   if (MatchedWordHandler::Instance)
-    out << "found " << MatchedWordHandler::arrayToString(MatchedWordHandler::Instance->matchedLevelWord)
-        << "\n";
+    out << "found " << GameData::arrayToString(MatchedWordHandler::Instance->matchedLevelWord) << "\n";
   return out.str();
 }
 
