@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when the archive password of assets/settings.json appears anywhere else in the repository.
 set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/lib.sh"
 
 root="${1:-$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)}"
 cd "$root"
@@ -20,12 +22,7 @@ fi
 digits="${password:0:${#password}-2}"
 
 # Build output and fuzzer scratch inputs are not part of the repository.
-status=0
-found="$(grep -rnIF --exclude-dir=.git --exclude-dir=build --exclude-dir=work -e "$digits" .)" || status=$?
-if [ "$status" -gt 1 ]; then
-  echo "archive_password_only_in_settings: grep failed" >&2
-  exit 2
-fi
+found="$(repo_grep archive_password_only_in_settings -rnIF --exclude-dir=.git --exclude-dir=build --exclude-dir=work -e "$digits" .)"
 hits=""
 while IFS= read -r line; do
   case "$line" in

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ or app/ includes a header of a layer above its own, printing each offending line.
 set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/lib.sh"
 
 root="${1:-$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)}"
 cd "$root"
@@ -92,12 +94,7 @@ is_front_end() {
   return 1
 }
 
-status=0
-found="$(grep -rnIE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' src app)" || status=$?
-if [ "$status" -gt 1 ]; then
-  echo "layer_includes: grep failed" >&2
-  exit 2
-fi
+found="$(repo_grep layer_includes -rnIE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' src app)"
 
 hits=""
 checked=0

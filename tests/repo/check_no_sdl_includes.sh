@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when code outside src/platform/sdl/ includes an SDL header, printing each offending line.
 set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/lib.sh"
 
 root="${1:-$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)}"
 cd "$root"
@@ -16,13 +18,7 @@ if [ ${#dirs[@]} -eq 0 ] || [ ! -d src ]; then
   exit 2
 fi
 
-# grep exits 1 when nothing matches, which is the passing case here.
-status=0
-found="$(grep -rnIE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' "${dirs[@]}")" || status=$?
-if [ "$status" -gt 1 ]; then
-  echo "no_sdl_outside_sdl_folder: grep failed" >&2
-  exit 2
-fi
+found="$(repo_grep no_sdl_outside_sdl_folder -rnIE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' "${dirs[@]}")"
 hits=""
 while IFS= read -r line; do
   case "$line" in

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a test seeds a random generator with a fixed number or the OS instead of its test seed.
 set -euo pipefail
+# shellcheck source=lib.sh
+source "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/lib.sh"
 
 root="${1:-$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)}"
 cd "$root"
@@ -21,12 +23,7 @@ allowed=(
 generator='InitState|RandomStream|mt19937(_64)?|minstd_rand0?|default_random_engine|ranlux[0-9a-z_]*|knuth_b'
 pattern="random_device|(^|[^A-Za-z_])srand[[:space:]]*\(|($generator)[[:space:]]*[A-Za-z_0-9]*[[:space:]]*[({][[:space:]]*[0-9]"
 
-status=0
-found="$(grep -rnIE "$pattern" tests)" || status=$?
-if [ "$status" -gt 1 ]; then
-  echo "tests_use_their_seed: grep failed" >&2
-  exit 2
-fi
+found="$(repo_grep tests_use_their_seed -rnIE "$pattern" tests)"
 hits=""
 while IFS= read -r line; do
   [ -n "$line" ] || continue
