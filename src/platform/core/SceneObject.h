@@ -26,6 +26,11 @@ class SceneObject : public Object {
 
   std::string name;
   std::string tag = "Untagged";
+  // The render layer. Interface objects sit on kUILayer; an object moved to kHiddenLayer (a pop-up
+  // sent behind another) is not drawn, nor is anything below it.
+  int layer = 0;
+  static constexpr int kUILayer = 5;
+  static constexpr int kHiddenLayer = 8;
   // Roots marked so survive scene loads.
   bool dontDestroyOnLoad = false;
 

@@ -339,6 +339,7 @@ namespace {
 SceneObject* CloneTree(const SceneObject* original, SceneObject* parent, bool isTop) {
   SceneObject* copy = SceneObject::Create(isTop ? original->name + "(Clone)" : original->name, parent);
   copy->tag = original->tag;
+  copy->layer = original->layer;
   copy->SetActive(original->activeSelf());
   copy->rectTransform()->CopyFrom(*original->rectTransform());
   for (const auto& c : original->components()) {

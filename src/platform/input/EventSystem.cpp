@@ -36,6 +36,7 @@ struct Hits {
 struct WalkState {
   int order = 0;
   bool canvasOff = false;
+  bool raycasterOff = false;
   bool blocks = true;
   std::vector<const RectTransform*> masks;
 };
@@ -57,6 +58,10 @@ void Walk(SceneObject* o, WalkState state, Vector2 point, int& index, Hits& hits
     if (enabled) {
       state.canvasOff = false;
       state.order = enabled->effectiveSortingOrder();
+      auto raycasters = o->GetComponents<GraphicRaycaster>();
+      if (!raycasters.empty())
+        state.raycasterOff = std::none_of(raycasters.begin(), raycasters.end(),
+                                          [](const GraphicRaycaster* r) { return r->enabled(); });
     } else {
       state.canvasOff = true;
     }
@@ -71,7 +76,7 @@ void Walk(SceneObject* o, WalkState state, Vector2 point, int& index, Hits& hits
   for (RectMask2D* m : o->GetComponents<RectMask2D>())
     if (m->enabled()) state.masks.push_back(o->rectTransform());
 
-  if (state.blocks && !state.canvasOff && HasRaycastGraphic(o) &&
+  if (state.blocks && !state.canvasOff && !state.raycasterOff && HasRaycastGraphic(o) &&
       o->rectTransform()->ContainsWorldPoint(point) &&
       std::all_of(state.masks.begin(), state.masks.end(),
                   [&](const RectTransform* m) { return m->ContainsWorldPoint(point); }))

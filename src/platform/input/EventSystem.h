@@ -13,7 +13,8 @@ class TouchArea2D;
 
 // UI raycast. An object is a target when it is active, not being destroyed, has an enabled Graphic
 // with raycastTarget on, its rectangle contains the point, no enabled CanvasGroup above stops raycasts,
-// every RectMask2D above contains the point, and its canvas (if any) is enabled. Objects under no canvas
+// every RectMask2D above contains the point, its canvas (if any) is enabled, and the nearest canvas
+// above that carries GraphicRaycasters (if any) has one of them enabled. Objects under no canvas
 // count as layer 0. Hits come top first: higher canvas sorting order first, then later in the hierarchy
 // (later roots, later siblings, children over parents — the reverse of drawing order).
 //

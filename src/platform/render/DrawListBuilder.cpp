@@ -79,7 +79,7 @@ class Walker {
   explicit Walker(std::vector<Keyed>& out) : out_(out) {}
 
   void Walk(const SceneObject* o, WalkState state, Clip clip) {
-    if (!o->activeSelf() || o->pendingDestroy()) return;
+    if (!o->activeSelf() || o->pendingDestroy() || o->layer == SceneObject::kHiddenLayer) return;
     auto canvases = o->GetComponents<Canvas>();
     if (!canvases.empty()) {
       Canvas* enabled = nullptr;

@@ -7,7 +7,8 @@
 namespace tavlo {
 
 // The drawing pass only reads the scene. What it takes, and in which order:
-//  - objects that are active (and not being destroyed), pre-order: a parent before its children,
+//  - objects that are active (and not being destroyed) and not on SceneObject::kHiddenLayer (with
+//    their subtrees), pre-order: a parent before its children,
 //    siblings in order, roots in World order; on one object, components in the order they were added;
 //  - enabled Images and Texts under an enabled Canvas (a disabled Canvas hides the graphics below it
 //    until an enabled canvas further down, as the raycast does; graphics under no canvas at all draw in

@@ -26,6 +26,12 @@ class Canvas : public Cloneable<Canvas> {
   static int SortingOrderOf(const SceneObject* object);
 };
 
+// Lets the graphics of its canvas take pointer input. A canvas that carries raycasters takes input
+// (its whole subtree, down to a nested canvas with raycasters of its own) only while one of them is
+// enabled; a canvas without any raycaster follows the canvas above it, so plain screens take input
+// as they always have.
+class GraphicRaycaster : public Cloneable<GraphicRaycaster> {};
+
 // Fades and gates input for a subtree. Groups multiply (alpha) or combine with AND (interactable,
 // blocksRaycasts) up the hierarchy until a group that ignores its parents. A disabled group counts as absent.
 class CanvasGroup : public Cloneable<CanvasGroup> {

@@ -189,6 +189,67 @@ TEST(EventSystem, RaycastSkipsWhatCannotTakeInput) {
   EXPECT_EQ(Names(EventSystem::RaycastAll({320, 380})), (std::vector<std::string>{"LowBack"}));
 }
 
+TEST(EventSystem, GraphicRaycasterGatesItsCanvasSubtree) {
+  struct Case {
+    const char* name;
+    std::function<void(RaycastScene&)> change;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"raycaster on",
+       [](RaycastScene& s) { s.low->AddComponent<GraphicRaycaster>(); },
+       {"HighImage", "B", "AChild", "A", "LowBack"}},
+      {"raycaster off",
+       [](RaycastScene& s) { s.low->AddComponent<GraphicRaycaster>()->SetEnabled(false); },
+       {"HighImage"}},
+      {"nested canvas without raycaster follows the one above",
+       [](RaycastScene& s) {
+         s.low->AddComponent<GraphicRaycaster>()->SetEnabled(false);
+         s.a->AddComponent<Canvas>();
+       },
+       {"HighImage"}},
+      {"nested canvas with its own raycaster takes input",
+       [](RaycastScene& s) {
+         s.low->AddComponent<GraphicRaycaster>()->SetEnabled(false);
+         s.a->AddComponent<Canvas>();
+         s.a->AddComponent<GraphicRaycaster>();
+       },
+       {"HighImage", "AChild", "A"}},
+      {"nested raycaster off under a live canvas",
+       [](RaycastScene& s) {
+         s.a->AddComponent<Canvas>();
+         s.a->AddComponent<GraphicRaycaster>()->SetEnabled(false);
+       },
+       {"HighImage", "B", "LowBack"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    RaycastScene s;
+    c.change(s);
+    EXPECT_EQ(Names(EventSystem::RaycastAll({60, 60})), c.expected);
+  }
+}
+
+TEST(EventSystem, ButtonUnderDisabledRaycasterGetsNoClick) {
+  Engine engine;
+  SceneObject* canvas = Box("Popup", nullptr, {0, 0, 1080, 1920});
+  canvas->AddComponent<Canvas>();
+  auto* raycaster = canvas->AddComponent<GraphicRaycaster>();
+  SceneObject* button = Box("Ok", canvas, {0, 0, 200, 200});
+  button->AddComponent<Image>();
+  int clicks = 0;
+  Subscription sub = button->AddComponent<Button>()->onClick.Subscribe([&] { ++clicks; });
+  raycaster->SetEnabled(false);
+  PointerFrame(engine, true, {50, 50});
+  PointerFrame(engine, false, {50, 50});
+  EXPECT_EQ(clicks, 0);
+  raycaster->SetEnabled(true);
+  PointerFrame(engine, true, {50, 50});
+  PointerFrame(engine, false, {50, 50});
+  EXPECT_EQ(clicks, 1);
+}
+
 // ---- click ----
 
 TEST(Button, ClickNeedsPressAndReleaseOverItWhileInteractable) {

@@ -176,6 +176,21 @@ TEST(DrawList, InactiveDisabledAndInvisibleAreSkipped) {
   EXPECT_EQ(Names(DrawListBuilder::Build()), (std::vector<std::string>{"Shown", "UnderRevived", "Sparks"}));
 }
 
+TEST(DrawList, HiddenLayerIsNotDrawnWithItsSubtree) {
+  Engine engine;
+  SceneObject* canvas = CanvasObject("C", 0);
+  Image* lower = ImageObject("Lower", canvas);
+  ImageObject("LowerChild", lower->gameObject);
+  ImageObject("Upper", canvas);
+  lower->gameObject->layer = SceneObject::kHiddenLayer;
+  EXPECT_EQ(Names(DrawListBuilder::Build()), (std::vector<std::string>{"Upper"}));
+  lower->gameObject->layer = SceneObject::kUILayer;
+  EXPECT_EQ(Names(DrawListBuilder::Build()), (std::vector<std::string>{"Lower", "LowerChild", "Upper"}));
+  // A copy keeps its layer.
+  lower->gameObject->layer = SceneObject::kHiddenLayer;
+  EXPECT_EQ(Instantiate(lower->gameObject, canvas)->layer, SceneObject::kHiddenLayer);
+}
+
 TEST(DrawList, RotatedAndScaledImageCorners) {
   Engine engine;
   SceneObject* root = CanvasObject("Root", 0);  // 100 x 100 around the canvas centre (540, 960)
