@@ -18,7 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "progress/WordDictionary.h"
 #include "screens/LanguageDilogController.h"
-#include "screens/PopupViewStack.h"
+#include "screens/UIViewController.h"
 
 namespace tavlo {
 
@@ -27,7 +27,7 @@ void BoardOnlySession::Start() {
   overlay->rectTransform()->Stretch();
   overlay->AddComponent<Canvas>();
   // The picker joins the pop-up stack while it is open, and the board takes no swipe meanwhile.
-  SceneObject::Create("PopupViewStack", gameObject)->AddComponent<PopupViewStack>();
+  SceneObject::Create("UIViewController", gameObject)->AddComponent<UIViewController>();
   picker_ = LanguageDilogController::Build(overlay);
   languageSubscription_ = LanguageService::ChangeLanguageEvent.Subscribe([this] { OnLanguageChanged(); });
   ShowBoard(std::move(first));

@@ -1,6 +1,7 @@
 // Wires the game together: the services of the loading, main and board-only scenes and the hooks.
 #include "GameComposition.h"
 
+#include "audio/CoinSoundControl.h"
 #include "board/ColorConfig.h"
 #include "content/ChapterData.h"
 #include "content/LevelData.h"
@@ -16,7 +17,8 @@
 #include "screens/ApplicationController.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
-#include "screens/PopupViewStack.h"
+#include "screens/ScreenKitLayout.h"
+#include "screens/UIViewController.h"
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
 
@@ -67,8 +69,10 @@ void BuildMainServices(SceneObject* parent) {
   Singleton<GameEventController>("GameEventController", parent);
   Singleton<GameController>("GameController", parent);
   Singleton<ApplicationController>("ApplicationController", parent);
-  // Pop-ups shown in the main scene join this stack; the back key and the board's gesture gate follow it.
-  Singleton<PopupViewStack>("PopupViewStack", parent);
+  // The screen controller base: the toolbar, and the pop-up stack that every pop-up shown joins and the
+  // back key and the board's gesture gate follow; the coin sounds of its coin flights.
+  Singleton<UIViewController>("UIViewController", parent);
+  Singleton<CoinSoundControl>("CoinSoundControl", parent);
   BuildSceneServices(parent);
 }
 
@@ -84,6 +88,7 @@ void ComposeGame() { ComposeGame(GameComposition{}); }
 
 void ComposeGame(const GameComposition& composition) {
   WireHooks();
+  RegisterScreenKitLayoutComponents();
   SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(BuildLoadingServices); });
   SceneManager::RegisterScene(
       kMainSceneName, [screens = composition.screens] { BuildMainScene(BuildMainServices, screens); });

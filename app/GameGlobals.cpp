@@ -13,9 +13,11 @@
 #include "progress/ScreenFlags.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
+#include "screens/GUIView.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
+#include "screens/UIViewController.h"
 
 namespace tavlo {
 
@@ -48,6 +50,10 @@ void ResetGameGlobals() {
   GameController::playSoundEffect = nullptr;
   GameController::playLevelTitleAnimation = nullptr;
   LoadingScene::hooks = {};
+  UIViewController::isBannerShown = nullptr;
+  UIViewController::UIBannerAdHeight = nullptr;
+  UIViewController::pullPushPanel = nullptr;
+  GUIView::Reset();
   LoadingScene::IsInstallPlay = false;
   // The application controller turns multi-touch off when it starts.
   Input::multiTouchEnabled = true;

@@ -8,9 +8,9 @@
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/Canvas.h"
 #include "progress/GameData.h"
-#include "screens/PopupViewStack.h"
 #include "screens/ScreenTable.h"
 #include "screens/UISceneStateMachine.h"
+#include "screens/UIViewController.h"
 
 namespace tavlo {
 
@@ -75,7 +75,7 @@ void ApplicationSceneManager::TellGestureGate(SceneType source, SceneType destin
   GestureController* gate = GestureController::Instance;
   if (!gate) return;
   if (IsPlayScene(source)) gate->OnViewWillDisappear();
-  const bool popupOpen = PopupViewStack::Instance && PopupViewStack::Instance->Count() > 0;
+  const bool popupOpen = UIViewController::Instance && UIViewController::Instance->Count() > 0;
   if (IsPlayScene(destination) && !popupOpen) gate->EnableButton();
 }
 

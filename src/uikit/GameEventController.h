@@ -43,6 +43,9 @@ class TavloLetter;
 // onPlayerUseHint        | the board, after a paid letter reveal              | GameData::OnHintSuccess | |
 // OnCardChange           | the trivia card move                               | every TavloLetter |
 //
+// UIViewController (the screen controller base) subscribes in its Awake, ahead of every listener
+// above: onWordCollectCompleted → disableButtonOnGameComplete, onBonusWordReveal → ShowBonusWordBtn.
+//
 // Listeners that may outlive the scene's hub, or start before it exists, hold a GameEventLink,
 // which moves their handlers to each hub that publishes itself.
 class GameEventController : public SingleInstance<GameEventController> {
