@@ -69,11 +69,11 @@ void BuildMainServices(SceneObject* parent) {
   Singleton<GameEventController>("GameEventController", parent);
   Singleton<GameController>("GameController", parent);
   Singleton<ApplicationController>("ApplicationController", parent);
+  BuildSceneServices(parent);
   // The screen controller base: the toolbar, and the pop-up stack that every pop-up shown joins and the
   // back key and the board's gesture gate follow; the coin sounds of its coin flights.
   Singleton<UIViewController>("UIViewController", parent);
   Singleton<CoinSoundControl>("CoinSoundControl", parent);
-  BuildSceneServices(parent);
 }
 
 void BuildBoardOnlyServices(SceneObject* parent) {

@@ -267,20 +267,22 @@ void UIViewController::PushViewToPresendingStack(SceneObject* go) {
 
 void UIViewController::HideForegroundPopView() {
   if (currentPresendingViewObjectStack.empty()) return;
-  if (SceneObject* top = currentPresendingViewObjectStack.back().get()) {
-    top->layer = SceneObject::kHiddenLayer;
-    if (auto* raycaster = top->GetComponent<GraphicRaycaster>()) raycaster->SetEnabled(false);
-  }
+  SetTopInForeground(false);
   if (onPopupViewClear.HasListeners()) onPopupViewClear();
 }
 
 void UIViewController::ShowForegroundPopView() {
   if (currentPresendingViewObjectStack.empty()) return;
-  if (SceneObject* top = currentPresendingViewObjectStack.back().get()) {
-    top->layer = SceneObject::kUILayer;
-    if (auto* raycaster = top->GetComponent<GraphicRaycaster>()) raycaster->SetEnabled(true);
-  }
+  SetTopInForeground(true);
   if (onPopupViewOnScreen.HasListeners()) onPopupViewOnScreen();
+}
+
+// In the background the top pop-up is not drawn (layer 8) and takes no input (raycaster off).
+void UIViewController::SetTopInForeground(bool foreground) {
+  SceneObject* top = currentPresendingViewObjectStack.back().get();
+  if (!top) return;
+  top->layer = foreground ? SceneObject::kUILayer : SceneObject::kHiddenLayer;
+  if (auto* raycaster = top->GetComponent<GraphicRaycaster>()) raycaster->SetEnabled(foreground);
 }
 
 void UIViewController::PopViewFromPresendingStack() {

@@ -163,6 +163,7 @@ class UIViewController : public SingleInstance<UIViewController> {
   }
   void FindElements();
   void RaiseCountChange();
+  void SetTopInForeground(bool foreground);
   void Highlight(int slot);
   void RemoveHighlight(int slot);
   Routine ScreenShotSequence();

@@ -24,6 +24,7 @@
 #include "platform/store/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "progress/GUIDateTime.h"
 #include "progress/GameInfoHolder.h"
 #include "screens/ApplicationController.h"
 #include "screens/IPopupView.h"
@@ -314,6 +315,89 @@ TEST_F(ViewController, TutorialsLockTheToolbarAndHighlightTheirBooster) {
   }
   ui->GoBack();
   EXPECT_EQ(current(), SceneType::Home);
+}
+
+TEST_F(ViewController, TapsReachTheCurrentMachineAndTheLockHoldsOnlySome) {
+  Build();
+  BuildToolbar();
+  Settle();
+  manager->SwitchToPlayGameScene();
+  Settle();
+  struct Case {
+    void (UIViewController::*tap)();
+    const char* call;
+    bool lockedToo;
+  };
+  const Case cases[] = {
+      {&UIViewController::ShuffleWord, "shuffle", true},
+      {&UIViewController::TakeTheHint, "hint", true},
+      {&UIViewController::TakeTheFan, "fan", true},
+      {&UIViewController::CheckBonusWord, "bonus", true},
+      {&UIViewController::OpenDictionary, "dictionary", false},
+  };
+  TestController* play = controller(SceneType::GamePlay);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    ui->buttonCanResponse = true;
+    (ui->*c.tap)();
+    EXPECT_EQ(play->Count(c.call), 1);
+    ui->buttonCanResponse = false;
+    (ui->*c.tap)();
+    EXPECT_EQ(play->Count(c.call), c.lockedToo ? 2 : 1);
+  }
+  // Home answers none of them.
+  ui->buttonCanResponse = true;
+  ui->GoBack();
+  EXPECT_EQ(current(), SceneType::Home);
+  ui->ShuffleWord();
+  ui->OpenDictionary();
+  EXPECT_EQ(play->Count("shuffle"), 2);
+  EXPECT_EQ(play->Count("dictionary"), 1);
+}
+
+TEST_F(ViewController, OpenersShowTheirPagesWhenTheSceneHasThem) {
+  SceneObject::Create("GUIEventHandler")->AddComponent<GUIEventHandler>();
+  auto page = [](const char* name) {
+    SceneObject* o = SceneObject::Create(name);
+    o->SetActive(false);
+    return o;
+  };
+  SceneObject* rate = page(UIViewController::kRateViewName);
+  SceneObject* settings = page(UIViewController::kSettingPageName);
+  SceneObject* daily = page(UIViewController::kDailyRewardPanelName);
+  SceneObject* bonus = page(UIViewController::kBonusWordDictionaryPageName);
+  bonus->AddComponent<GuiPopStackView>();
+  BuildToolbar();
+  h.Step();
+
+  GUIEventHandler::Instance->DisplayRateView();
+  EXPECT_TRUE(rate->activeSelf());
+  ui->buttonCanResponse = false;
+  ui->OpenSettingPage();
+  EXPECT_FALSE(settings->activeSelf()) << "locked";
+  ui->buttonCanResponse = true;
+  ui->OpenSettingPage();
+  EXPECT_TRUE(settings->activeSelf()) << "away from the home screen: the second page";
+  ui->OpenBonusWordDictionary();
+  EXPECT_TRUE(bonus->activeSelf());
+  EXPECT_EQ(Open(), std::vector<std::string>{UIViewController::kBonusWordDictionaryPageName});
+  ui->OpenBonusWordDictionary();  // open already: the top pop-up closes
+  EXPECT_TRUE(Open().empty());
+  ui->OpenMainDictionary();  // not in this scene: nothing happens
+
+  GUIDateTime::isNewDay = false;
+  EXPECT_FALSE(ui->isPopupViewAboutToShow());
+  ui->TryShowPopupViewOnLaunch();
+  h.RunFor(1.1);
+  EXPECT_FALSE(daily->activeSelf());
+  GUIDateTime::isNewDay = true;
+  EXPECT_TRUE(ui->isPopupViewAboutToShow());
+  ui->TryShowPopupViewOnLaunch();
+  h.RunFor(0.9);
+  EXPECT_FALSE(daily->activeSelf());
+  h.RunFor(0.2);
+  EXPECT_TRUE(daily->activeSelf());
+  GUIDateTime::isNewDay = false;
 }
 
 TEST_F(ViewController, ALaterLockDoesNotCancelTheEarlierReEnable) {

@@ -173,29 +173,6 @@ TEST(EventSystem, RaycastSkipsWhatCannotTakeInput) {
          s.a->AddComponent<RectMask2D>();
        },
        {"HighImage", "B", "AChild", "A", "LowBack"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Engine engine;
-    RaycastScene s;
-    c.change(s);
-    EXPECT_EQ(Names(EventSystem::RaycastAll({60, 60})), c.expected);
-  }
-  // Outside the mask the oversized child is not hit, inside its own rectangle or not.
-  Engine engine;
-  RaycastScene s;
-  s.aChild->rectTransform()->sizeDelta = {400, 400};
-  s.a->AddComponent<RectMask2D>();
-  EXPECT_EQ(Names(EventSystem::RaycastAll({320, 380})), (std::vector<std::string>{"LowBack"}));
-}
-
-TEST(EventSystem, GraphicRaycasterGatesItsCanvasSubtree) {
-  struct Case {
-    const char* name;
-    std::function<void(RaycastScene&)> change;
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
       {"raycaster on",
        [](RaycastScene& s) { s.low->AddComponent<GraphicRaycaster>(); },
        {"HighImage", "B", "AChild", "A", "LowBack"}},
@@ -229,6 +206,12 @@ TEST(EventSystem, GraphicRaycasterGatesItsCanvasSubtree) {
     c.change(s);
     EXPECT_EQ(Names(EventSystem::RaycastAll({60, 60})), c.expected);
   }
+  // Outside the mask the oversized child is not hit, inside its own rectangle or not.
+  Engine engine;
+  RaycastScene s;
+  s.aChild->rectTransform()->sizeDelta = {400, 400};
+  s.a->AddComponent<RectMask2D>();
+  EXPECT_EQ(Names(EventSystem::RaycastAll({320, 380})), (std::vector<std::string>{"LowBack"}));
 }
 
 TEST(EventSystem, ButtonUnderDisabledRaycasterGetsNoClick) {
