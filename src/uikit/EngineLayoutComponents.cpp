@@ -50,7 +50,8 @@ void ReadImage(SceneObject* e, const Json& f, LayoutContext& c) {
   ReadGraphic(image, f, c);
   // An art-kit key ("art:coin") or the resource path of a picture.
   if (const std::string sprite = c.String(f, "sprite", ""); !sprite.empty()) image->SetSprite(sprite);
-  image->type = ReadChoice(c, f, "type", {"Simple", "Sliced", "Tiled", "Filled"}, image->type);
+  // "type" names the component itself, so the image's own type is written "imageType".
+  image->type = ReadChoice(c, f, "imageType", {"Simple", "Sliced", "Tiled", "Filled"}, image->type);
   image->fillMethod = ReadChoice(c, f, "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
                                  image->fillMethod);
   const int origin = c.Int(f, "fillOrigin", image->fillOrigin);

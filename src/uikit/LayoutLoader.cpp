@@ -171,22 +171,26 @@ void AddComponentEntry(const Json& entry, size_t index, SceneObject* object, Lay
   }
 }
 
-std::string ReadName(const Json& element, LayoutContext& context) {
+// The element's name; `fallback` when it has none. Leaves the context naming the element.
+std::string ReadName(const Json& element, const std::string& parentPath, const std::string& fallback,
+                     LayoutContext& context) {
+  auto at = [&](const std::string& name) { return parentPath.empty() ? name : parentPath + "/" + name; };
   const Json* name = Member(element, "name");
-  if (!name) {
-    context.Fault("has no \"name\"; named \"GameObject\"");
-    return "GameObject";
-  }
-  if (!name->is_string() || name->get<std::string>().empty()) {
-    context.Fault("field \"name\" is not a text; named \"GameObject\"");
-    return "GameObject";
+  if (!name || !name->is_string() || name->get<std::string>().empty()) {
+    context.element = at(fallback);
+    context.Fault(std::string(name ? "field \"name\" is not a text" : "has no \"name\"") + "; named \"" +
+                  fallback + "\"");
+    return fallback;
   }
   std::string value = name->get<std::string>();
   // A slash would make the element unreachable by its path.
   if (value.find('/') != std::string::npos) {
-    context.Fault("name \"" + value + "\" holds a '/'; it is replaced by '_'");
+    const std::string given = value;
     std::replace(value.begin(), value.end(), '/', '_');
+    context.element = at(value);
+    context.Fault("name \"" + given + "\" holds a '/'; named \"" + value + "\"");
   }
+  context.element = at(value);
   return value;
 }
 
@@ -248,10 +252,9 @@ SceneObject* BuildElement(const Json& element, SceneObject* parent, const std::s
   BuildState& state = State();
   ++state.depth;
   ++state.elements;
-  context.element = parentPath.empty() ? "(root)" : parentPath + "/?";
-  const std::string name = ReadName(element, context);
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  context.element = path;
+  const std::string name = ReadName(element, parentPath, parentPath.empty() ? Stem(context.file) : "GameObject",
+                                    context);
+  const std::string path = context.element;
   CheckFields(element, {"name", "active", "tag", "rect", "components", "children", "template"}, "element",
               context);
 
