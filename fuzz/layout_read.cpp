@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tavlo::RegisterEngineLayoutComponents();
   for (const char* path : {"UI/Fuzz", "UI/Other"}) {
     const std::string file = path;
-    tavlo::Resources::RegisterTemplate(
-        file, [file](tavlo::SceneObject* parent) { return tavlo::LayoutLoader::Build(file, Input(), parent); });
+    tavlo::Resources::RegisterTemplate(file, [file](tavlo::SceneObject* parent) {
+      return tavlo::LayoutLoader::Build(file, Input(), parent);
+    });
   }
   Engine();
   return 0;

@@ -27,9 +27,29 @@ const std::vector<std::string_view> kAnchors = {"UpperLeft",  "UpperCenter",  "U
                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
 
+// Reads the field `name` into `field` when the entry has it (the field's type picks the read).
+void Set(LayoutContext& c, const Json& f, std::string_view name, float& field) {
+  field = c.Float(f, name, field);
+}
+void Set(LayoutContext& c, const Json& f, std::string_view name, int& field) {
+  field = c.Int(f, name, field);
+}
+void Set(LayoutContext& c, const Json& f, std::string_view name, bool& field) {
+  field = c.Bool(f, name, field);
+}
+void Set(LayoutContext& c, const Json& f, std::string_view name, std::string& field) {
+  field = c.String(f, name, field);
+}
+void Set(LayoutContext& c, const Json& f, std::string_view name, Vector2& field) {
+  field = c.Vec2(f, name, field);
+}
+void Set(LayoutContext& c, const Json& f, std::string_view name, Color& field) {
+  field = c.Colour(f, name, field);
+}
+
 template <class E>
-E ReadChoice(LayoutContext& c, const Json& f, std::string_view name, const std::vector<std::string_view>& names,
-             E fallback) {
+E ReadChoice(LayoutContext& c, const Json& f, std::string_view name,
+             const std::vector<std::string_view>& names, E fallback) {
   return static_cast<E>(c.Choice(f, name, names, static_cast<int>(fallback)));
 }
 
@@ -41,8 +61,8 @@ T* Ensure(SceneObject* element) {
 }
 
 void ReadGraphic(Graphic* g, const Json& f, LayoutContext& c) {
-  g->color = c.Colour(f, "color", g->color);
-  g->raycastTarget = c.Bool(f, "raycastTarget", g->raycastTarget);
+  Set(c, f, "color", g->color);
+  Set(c, f, "raycastTarget", g->raycastTarget);
 }
 
 void ReadImage(SceneObject* e, const Json& f, LayoutContext& c) {
@@ -52,75 +72,78 @@ void ReadImage(SceneObject* e, const Json& f, LayoutContext& c) {
   if (const std::string sprite = c.String(f, "sprite", ""); !sprite.empty()) image->SetSprite(sprite);
   // "type" names the component itself, so the image's own type is written "imageType".
   image->type = ReadChoice(c, f, "imageType", {"Simple", "Sliced", "Tiled", "Filled"}, image->type);
-  image->fillMethod = ReadChoice(c, f, "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
-                                 image->fillMethod);
+  image->fillMethod =
+      ReadChoice(c, f, "fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
+                 image->fillMethod);
   const int origin = c.Int(f, "fillOrigin", image->fillOrigin);
   if (origin < 0 || origin > 3)
     c.Fault("field \"fillOrigin\" is not 0, 1, 2 or 3");
   else
     image->fillOrigin = origin;
-  image->fillClockwise = c.Bool(f, "fillClockwise", image->fillClockwise);
-  image->fillAmount = c.Float(f, "fillAmount", image->fillAmount);
-  image->preserveAspect = c.Bool(f, "preserveAspect", image->preserveAspect);
+  Set(c, f, "fillClockwise", image->fillClockwise);
+  Set(c, f, "fillAmount", image->fillAmount);
+  Set(c, f, "preserveAspect", image->preserveAspect);
 }
 
 void ReadLocalizedText(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* localized = Ensure<LocalizedText>(e);
-  localized->key = c.String(f, "key", localized->key);
-  localized->isToUpper = c.Bool(f, "isToUpper", localized->isToUpper);
+  Set(c, f, "key", localized->key);
+  Set(c, f, "isToUpper", localized->isToUpper);
 }
 
 void ReadText(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* text = Ensure<Text>(e);
   ReadGraphic(text, f, c);
-  text->text = c.String(f, "text", text->text);
-  text->font = c.String(f, "font", text->font);
-  text->richText = c.Bool(f, "richText", text->richText);
-  text->fontSize = c.Int(f, "fontSize", text->fontSize);
-  text->fontStyle = ReadChoice(c, f, "fontStyle", {"Normal", "Bold", "Italic", "BoldAndItalic"}, text->fontStyle);
+  Set(c, f, "text", text->text);
+  Set(c, f, "font", text->font);
+  Set(c, f, "richText", text->richText);
+  Set(c, f, "fontSize", text->fontSize);
+  text->fontStyle =
+      ReadChoice(c, f, "fontStyle", {"Normal", "Bold", "Italic", "BoldAndItalic"}, text->fontStyle);
   text->alignment = ReadChoice(c, f, "alignment", kAnchors, text->alignment);
-  text->lineSpacing = c.Float(f, "lineSpacing", text->lineSpacing);
-  text->horizontalOverflow = ReadChoice(c, f, "horizontalOverflow", {"Wrap", "Overflow"}, text->horizontalOverflow);
+  Set(c, f, "lineSpacing", text->lineSpacing);
+  text->horizontalOverflow =
+      ReadChoice(c, f, "horizontalOverflow", {"Wrap", "Overflow"}, text->horizontalOverflow);
   text->verticalOverflow = ReadChoice(c, f, "verticalOverflow", {"Wrap", "Overflow"}, text->verticalOverflow);
-  text->resizeTextForBestFit = c.Bool(f, "resizeTextForBestFit", text->resizeTextForBestFit);
-  text->resizeTextMinSize = c.Int(f, "resizeTextMinSize", text->resizeTextMinSize);
-  text->resizeTextMaxSize = c.Int(f, "resizeTextMaxSize", text->resizeTextMaxSize);
+  Set(c, f, "resizeTextForBestFit", text->resizeTextForBestFit);
+  Set(c, f, "resizeTextMinSize", text->resizeTextMinSize);
+  Set(c, f, "resizeTextMaxSize", text->resizeTextMaxSize);
   // A language key: the words follow the player's language.
   if (f.contains("key") || f.contains("isToUpper")) ReadLocalizedText(e, f, c);
 }
 
 void ReadButton(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* button = Ensure<Button>(e);
-  button->interactable = c.Bool(f, "interactable", button->interactable);
+  Set(c, f, "interactable", button->interactable);
   button->transition = ReadChoice(c, f, "transition", {"None", "ColorTint", "Scale"}, button->transition);
-  button->pressedScale = c.Float(f, "pressedScale", button->pressedScale);
+  Set(c, f, "pressedScale", button->pressedScale);
   if (f.contains("colors")) {
     const Json& colors = f["colors"];
     if (!colors.is_object()) {
       c.Fault("field \"colors\" is not an object");
     } else {
       Button::ColorBlock& b = button->colors;
-      b.normalColor = c.Colour(colors, "normalColor", b.normalColor);
-      b.highlightedColor = c.Colour(colors, "highlightedColor", b.highlightedColor);
-      b.pressedColor = c.Colour(colors, "pressedColor", b.pressedColor);
-      b.disabledColor = c.Colour(colors, "disabledColor", b.disabledColor);
-      b.colorMultiplier = c.Float(colors, "colorMultiplier", b.colorMultiplier);
+      Set(c, colors, "normalColor", b.normalColor);
+      Set(c, colors, "highlightedColor", b.highlightedColor);
+      Set(c, colors, "pressedColor", b.pressedColor);
+      Set(c, colors, "disabledColor", b.disabledColor);
+      Set(c, colors, "colorMultiplier", b.colorMultiplier);
     }
   }
 }
 
 void ReadCanvas(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* canvas = Ensure<Canvas>(e);
-  canvas->sortingOrder = c.Int(f, "sortingOrder", canvas->sortingOrder);
-  canvas->overrideSorting = c.Bool(f, "overrideSorting", canvas->overrideSorting);
+  Set(c, f, "sortingOrder", canvas->sortingOrder);
+  Set(c, f, "overrideSorting", canvas->overrideSorting);
 }
 
 void ReadCanvasGroup(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* group = Ensure<CanvasGroup>(e);
-  group->alpha = c.Float(f, "alpha", group->alpha);
-  group->interactable = c.Bool(f, "interactable", group->interactable);
-  group->blocksRaycasts = c.Bool(f, "blocksRaycasts", group->blocksRaycasts);
-  group->ignoreParentGroups = c.Bool(f, "ignoreParentGroups", group->ignoreParentGroups);
+  Set(c, f, "alpha", group->alpha);
+  Set(c, f, "interactable", group->interactable);
+  Set(c, f, "blocksRaycasts", group->blocksRaycasts);
+  Set(c, f, "ignoreParentGroups", group->ignoreParentGroups);
 }
 
 // "padding": {"left", "right", "top", "bottom"}.
@@ -130,10 +153,10 @@ void ReadLayoutGroup(LayoutGroup* group, const Json& f, LayoutContext& c) {
     if (!p.is_object()) {
       c.Fault("field \"padding\" is not an object");
     } else {
-      group->padding.left = c.Int(p, "left", group->padding.left);
-      group->padding.right = c.Int(p, "right", group->padding.right);
-      group->padding.top = c.Int(p, "top", group->padding.top);
-      group->padding.bottom = c.Int(p, "bottom", group->padding.bottom);
+      Set(c, p, "left", group->padding.left);
+      Set(c, p, "right", group->padding.right);
+      Set(c, p, "top", group->padding.top);
+      Set(c, p, "bottom", group->padding.bottom);
     }
   }
   group->childAlignment = ReadChoice(c, f, "childAlignment", kAnchors, group->childAlignment);
@@ -143,21 +166,21 @@ template <class T>
 void ReadLinearGroup(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* group = Ensure<T>(e);
   ReadLayoutGroup(group, f, c);
-  group->spacing = c.Float(f, "spacing", group->spacing);
-  group->childForceExpandWidth = c.Bool(f, "childForceExpandWidth", group->childForceExpandWidth);
-  group->childForceExpandHeight = c.Bool(f, "childForceExpandHeight", group->childForceExpandHeight);
-  group->childControlWidth = c.Bool(f, "childControlWidth", group->childControlWidth);
-  group->childControlHeight = c.Bool(f, "childControlHeight", group->childControlHeight);
-  group->reverseArrangement = c.Bool(f, "reverseArrangement", group->reverseArrangement);
+  Set(c, f, "spacing", group->spacing);
+  Set(c, f, "childForceExpandWidth", group->childForceExpandWidth);
+  Set(c, f, "childForceExpandHeight", group->childForceExpandHeight);
+  Set(c, f, "childControlWidth", group->childControlWidth);
+  Set(c, f, "childControlHeight", group->childControlHeight);
+  Set(c, f, "reverseArrangement", group->reverseArrangement);
 }
 
 void ReadGridLayoutGroup(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* grid = Ensure<GridLayoutGroup>(e);
   ReadLayoutGroup(grid, f, c);
-  grid->cellSize = c.Vec2(f, "cellSize", grid->cellSize);
-  grid->spacing = c.Vec2(f, "spacing", grid->spacing);
-  grid->startCorner =
-      ReadChoice(c, f, "startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}, grid->startCorner);
+  Set(c, f, "cellSize", grid->cellSize);
+  Set(c, f, "spacing", grid->spacing);
+  grid->startCorner = ReadChoice(c, f, "startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"},
+                                 grid->startCorner);
   grid->startAxis = ReadChoice(c, f, "startAxis", {"Horizontal", "Vertical"}, grid->startAxis);
   grid->constraint =
       ReadChoice(c, f, "constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"}, grid->constraint);
@@ -170,13 +193,13 @@ void ReadGridLayoutGroup(SceneObject* e, const Json& f, LayoutContext& c) {
 
 void ReadLayoutElement(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* le = Ensure<LayoutElement>(e);
-  le->ignoreLayout = c.Bool(f, "ignoreLayout", le->ignoreLayout);
-  le->minWidth = c.Float(f, "minWidth", le->minWidth);
-  le->minHeight = c.Float(f, "minHeight", le->minHeight);
-  le->preferredWidth = c.Float(f, "preferredWidth", le->preferredWidth);
-  le->preferredHeight = c.Float(f, "preferredHeight", le->preferredHeight);
-  le->flexibleWidth = c.Float(f, "flexibleWidth", le->flexibleWidth);
-  le->flexibleHeight = c.Float(f, "flexibleHeight", le->flexibleHeight);
+  Set(c, f, "ignoreLayout", le->ignoreLayout);
+  Set(c, f, "minWidth", le->minWidth);
+  Set(c, f, "minHeight", le->minHeight);
+  Set(c, f, "preferredWidth", le->preferredWidth);
+  Set(c, f, "preferredHeight", le->preferredHeight);
+  Set(c, f, "flexibleWidth", le->flexibleWidth);
+  Set(c, f, "flexibleHeight", le->flexibleHeight);
 }
 
 void ReadContentSizeFitter(SceneObject* e, const Json& f, LayoutContext& c) {
@@ -199,27 +222,27 @@ void ReadScrollRect(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* scroll = Ensure<ScrollRect>(e);
   if (RectTransform* content = ChildRect(e, f, "content", c)) scroll->content = content;
   if (RectTransform* viewport = ChildRect(e, f, "viewport", c)) scroll->viewport = viewport;
-  scroll->horizontal = c.Bool(f, "horizontal", scroll->horizontal);
-  scroll->vertical = c.Bool(f, "vertical", scroll->vertical);
+  Set(c, f, "horizontal", scroll->horizontal);
+  Set(c, f, "vertical", scroll->vertical);
   scroll->movementType = ReadChoice(c, f, "movementType", {"Unrestricted", "Clamped"}, scroll->movementType);
-  scroll->inertia = c.Bool(f, "inertia", scroll->inertia);
-  scroll->decelerationRate = c.Float(f, "decelerationRate", scroll->decelerationRate);
+  Set(c, f, "inertia", scroll->inertia);
+  Set(c, f, "decelerationRate", scroll->decelerationRate);
 }
 
 void ReadTouchArea(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* area = Ensure<TouchArea2D>(e);
-  area->offset = c.Vec2(f, "offset", area->offset);
-  area->size = c.Vec2(f, "size", area->size);
+  Set(c, f, "offset", area->offset);
+  Set(c, f, "size", area->size);
 }
 
 void ReadAudioSource(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* source = Ensure<AudioSource>(e);
   if (const std::string clip = c.String(f, "clip", ""); !clip.empty()) source->SetClip(clip);
-  source->volume = c.Float(f, "volume", source->volume);
-  source->pitch = c.Float(f, "pitch", source->pitch);
-  source->loop = c.Bool(f, "loop", source->loop);
-  source->mute = c.Bool(f, "mute", source->mute);
-  source->playOnAwake = c.Bool(f, "playOnAwake", source->playOnAwake);
+  Set(c, f, "volume", source->volume);
+  Set(c, f, "pitch", source->pitch);
+  Set(c, f, "loop", source->loop);
+  Set(c, f, "mute", source->mute);
+  Set(c, f, "playOnAwake", source->playOnAwake);
 }
 
 }  // namespace
@@ -231,7 +254,8 @@ void RegisterEngineLayoutComponents() {
   LayoutComponents::Register("Button", ReadButton);
   LayoutComponents::Register("Canvas", ReadCanvas);
   LayoutComponents::Register("CanvasGroup", ReadCanvasGroup);
-  LayoutComponents::Register("RectMask2D", [](SceneObject* e, const Json&, LayoutContext&) { Ensure<RectMask2D>(e); });
+  LayoutComponents::Register("RectMask2D",
+                             [](SceneObject* e, const Json&, LayoutContext&) { Ensure<RectMask2D>(e); });
   LayoutComponents::Register("HorizontalLayoutGroup", ReadLinearGroup<HorizontalLayoutGroup>);
   LayoutComponents::Register("VerticalLayoutGroup", ReadLinearGroup<VerticalLayoutGroup>);
   LayoutComponents::Register("GridLayoutGroup", ReadGridLayoutGroup);

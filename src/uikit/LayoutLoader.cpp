@@ -121,9 +121,10 @@ void ApplyRect(const Json& element, RectTransform* rt, LayoutContext& context) {
     context.Fault("field \"rect\" is not an object");
     return;
   }
-  CheckFields(*rect, {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta", "stretch", "scale",
-                      "rotation"},
-              "rect", context);
+  CheckFields(
+      *rect,
+      {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta", "stretch", "scale", "rotation"},
+      "rect", context);
   rt->anchorMin = context.Vec2(*rect, "anchorMin", rt->anchorMin);
   rt->anchorMax = context.Vec2(*rect, "anchorMax", rt->anchorMax);
   rt->pivot = context.Vec2(*rect, "pivot", rt->pivot);
@@ -132,7 +133,8 @@ void ApplyRect(const Json& element, RectTransform* rt, LayoutContext& context) {
   if (const Json* stretch = Member(*rect, "stretch")) {
     float insets[4] = {0, 0, 0, 0};
     if (!ReadStretch(*stretch, insets)) {
-      if (!stretch->is_boolean()) context.Fault("field \"stretch\" is not true or [left, bottom, right, top]");
+      if (!stretch->is_boolean())
+        context.Fault("field \"stretch\" is not true or [left, bottom, right, top]");
     } else {
       for (const char* placed : {"anchorMin", "anchorMax", "anchoredPosition", "sizeDelta"})
         if (Member(*rect, placed))
@@ -210,8 +212,8 @@ SceneObject* BuildTemplate(const Json& element, SceneObject* parent, LayoutConte
     return nullptr;
   }
   if (static_cast<int>(State().files.size()) >= LayoutLoader::kMaxTemplateNesting) {
-    context.Fault("templates nest deeper than " + std::to_string(LayoutLoader::kMaxTemplateNesting) +
-                  "; \"" + path + "\" left out");
+    context.Fault("templates nest deeper than " + std::to_string(LayoutLoader::kMaxTemplateNesting) + "; \"" +
+                  path + "\" left out");
     return nullptr;
   }
   if (!Resources::HasTemplate(path)) {
@@ -221,7 +223,8 @@ SceneObject* BuildTemplate(const Json& element, SceneObject* parent, LayoutConte
   return Instantiate(path, parent);
 }
 
-void BuildChildren(const Json& element, SceneObject* object, const std::string& path, LayoutContext& context) {
+void BuildChildren(const Json& element, SceneObject* object, const std::string& path,
+                   LayoutContext& context) {
   const Json& children = context.Array(element, "children");
   BuildState& state = State();
   for (size_t i = 0; i < children.size(); ++i) {
@@ -252,15 +255,16 @@ SceneObject* BuildElement(const Json& element, SceneObject* parent, const std::s
   BuildState& state = State();
   ++state.depth;
   ++state.elements;
-  const std::string name = ReadName(element, parentPath, parentPath.empty() ? Stem(context.file) : "GameObject",
-                                    context);
+  const std::string name =
+      ReadName(element, parentPath, parentPath.empty() ? Stem(context.file) : "GameObject", context);
   const std::string path = context.element;
   CheckFields(element, {"name", "active", "tag", "rect", "components", "children", "template"}, "element",
               context);
 
   SceneObject* object = nullptr;
   if (Member(element, "template")) {
-    if (Member(element, "children")) context.Fault("has both \"template\" and \"children\"; the children are left out");
+    if (Member(element, "children"))
+      context.Fault("has both \"template\" and \"children\"; the children are left out");
     object = BuildTemplate(element, parent, context);
     context.element = path;
     if (object) object->name = name;
@@ -332,12 +336,14 @@ int LayoutLoader::RegisterPackagedLayouts() {
     if (name.size() <= kExtension.size() || !name.ends_with(kExtension)) continue;
     const std::string path = std::string(kFolder) + "/" + name.substr(0, name.size() - kExtension.size());
     if (!Resources::IsValidPath(path)) {
-      Debug::LogWarning("[Layout] " + std::string(kFolder) + "/" + name + ": not a usable file name; skipped");
+      Debug::LogWarning("[Layout] " + std::string(kFolder) + "/" + name +
+                        ": not a usable file name; skipped");
       continue;
     }
     ++count;
     if (registered.contains(path) && Resources::HasTemplate(path)) continue;
-    Resources::RegisterTemplate(path, [path](SceneObject* parent) { return LayoutLoader::Load(path, parent); });
+    Resources::RegisterTemplate(path,
+                                [path](SceneObject* parent) { return LayoutLoader::Load(path, parent); });
     registered.insert(path);
   }
   return count;
@@ -347,8 +353,8 @@ namespace detail {
 
 std::string LayoutTypeLabel(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                  std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   std::string label = status == 0 && demangled ? demangled.get() : type.name();
   constexpr std::string_view kNamespace = "tavlo::";
   if (label.starts_with(kNamespace)) label.erase(0, kNamespace.size());

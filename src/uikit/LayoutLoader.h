@@ -24,9 +24,9 @@ class LayoutLoader {
   // Limits that keep a broken or hostile file from exhausting the stack or the memory. A file that
   // exceeds one is built as far as the limit and logged.
   static constexpr size_t kMaxFileBytes = size_t{1} << 20;
-  static constexpr int kMaxDepth = 48;             // element nesting inside one build, templates included
-  static constexpr int kMaxElements = 4096;        // elements of one build, templates included
-  static constexpr int kMaxTemplateNesting = 12;   // layouts being built inside each other
+  static constexpr int kMaxDepth = 48;            // element nesting inside one build, templates included
+  static constexpr int kMaxElements = 4096;       // elements of one build, templates included
+  static constexpr int kMaxTemplateNesting = 12;  // layouts being built inside each other
 
   // Builds the layout `text` (the file's contents) under `parent`; `file` names it in every log line.
   // Never fails: a text that is not a layout gives an empty root named after the file.

@@ -43,7 +43,9 @@ struct Warnings {
 };
 
 // Instantiate by resource path (a bare literal would pick the component copy).
-SceneObject* Template(const std::string& path, SceneObject* parent = nullptr) { return Instantiate(path, parent); }
+SceneObject* Template(const std::string& path, SceneObject* parent = nullptr) {
+  return Instantiate(path, parent);
+}
 
 std::string Dump(const std::vector<std::string>& lines) {
   std::string out;
@@ -136,7 +138,8 @@ TEST_F(LayoutLoaderTest, WrongValuesKeepTheirDefaultsAndNameTheElement) {
        "Root/Img"},
       {"an unknown image type", R"({"name": "Img", "components": [{"type": "Image", "imageType": "Bent"}]})",
        "Root/Img"},
-      {"a font size as text", R"({"name": "T", "components": [{"type": "Text", "fontSize": "big"}]})", "Root/T"},
+      {"a font size as text", R"({"name": "T", "components": [{"type": "Text", "fontSize": "big"}]})",
+       "Root/T"},
       {"a name with a slash", R"({"name": "A/B"})", "Root/A_B"},
       {"a component without type", R"({"name": "C", "components": [{"color": "#FFFFFF"}]})", "Root/C"},
       {"a component that is not an object", R"({"name": "C", "components": [3]})", "Root/C"},
@@ -144,8 +147,8 @@ TEST_F(LayoutLoaderTest, WrongValuesKeepTheirDefaultsAndNameTheElement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Warnings w;
-    SceneObject* root =
-        LayoutLoader::Build("UI/Wrong", std::string(R"({"name": "Root", "children": [)") + c.child + "]}", nullptr);
+    SceneObject* root = LayoutLoader::Build(
+        "UI/Wrong", std::string(R"({"name": "Root", "children": [)") + c.child + "]}", nullptr);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->childCount(), 1);
     EXPECT_TRUE(w.OneNaming("UI/Wrong", c.element)) << Dump(w.lines());
@@ -187,9 +190,10 @@ TEST_F(LayoutLoaderTest, ReadersOfOtherPartsPlugInByTypeName) {
   struct Spinner : Cloneable<Spinner> {
     float duration = 0;
   };
-  LayoutComponents::Register("Spinner", [](SceneObject* e, const nlohmann::ordered_json& f, LayoutContext& c) {
-    e->AddComponent<Spinner>()->duration = c.Float(f, "duration", 1);
-  });
+  LayoutComponents::Register("Spinner",
+                             [](SceneObject* e, const nlohmann::ordered_json& f, LayoutContext& c) {
+                               e->AddComponent<Spinner>()->duration = c.Float(f, "duration", 1);
+                             });
   Warnings w;
   SceneObject* root = LayoutLoader::Build(
       "UI/Spin", R"({"name": "Spin", "components": [{"type": "Spinner", "duration": 0.25}]})", nullptr);
@@ -348,7 +352,8 @@ TEST_F(LayoutFiles, BadFilesStillBuildANamedRootWithOneLine) {
   }
   deep += closing;
   std::string wide = R"({"name": "Wide", "children": [)";
-  for (int i = 0; i < LayoutLoader::kMaxElements + 10; ++i) wide += std::string(i ? "," : "") + R"({"name": "W"})";
+  for (int i = 0; i < LayoutLoader::kMaxElements + 10; ++i)
+    wide += std::string(i ? "," : "") + R"({"name": "W"})";
   wide += "]}";
   const Case cases[] = {
       {"not JSON", "{\"name\": \"Bad\", ", "Bad", 0},
@@ -501,7 +506,8 @@ TEST_F(LayoutLanguage, KeyedTextsFollowTheLanguage) {
 
 TEST_F(LayoutLoaderTest, WithoutALookupTheKeyShows) {
   SceneObject* root = LayoutLoader::Build(
-      "UI/Keys", R"({"name": "Keys", "components": [{"type": "Text", "text": "x", "key": "Menu_Title"}]})", nullptr);
+      "UI/Keys", R"({"name": "Keys", "components": [{"type": "Text", "text": "x", "key": "Menu_Title"}]})",
+      nullptr);
   h.Step();
   EXPECT_EQ(root->GetComponent<Text>()->text, "Menu_Title");
 }
