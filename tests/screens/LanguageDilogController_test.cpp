@@ -150,6 +150,25 @@ TEST_F(LanguagePicker, AClickBesideThePanelClosesItAndKeepsTheLanguage) {
   EXPECT_EQ(TextColor(LanguageType::DE), picker->defaultColor);
 }
 
+TEST_F(LanguagePicker, TheWheelScrollsTheListToItsEndsAndSelectsNothing) {
+  Show(LanguageType::ES);
+  h.RunFor(0.35);
+  const RectTransform* grid = picker->languageGrid->rectTransform();
+  const Rect view = grid->gameObject->parent()->rectTransform()->worldRect();
+  const Vector2 overRows{view.x + view.width / 2, view.y + view.height / 2};
+  const float start = grid->anchoredPosition.y;
+  h.Scroll(overRows, {0, -1});
+  EXPECT_GT(grid->anchoredPosition.y, start);
+  h.Scroll(overRows, {0, -100});
+  EXPECT_NEAR(grid->anchoredPosition.y, LanguageDilogController::kMaxScroll, 1e-2);
+  h.Scroll(overRows, {0, 100});
+  EXPECT_NEAR(grid->anchoredPosition.y, 0, 1e-2);
+  EXPECT_EQ(picker->languageType, LanguageType::ES);
+  // Beside the panel the wheel finds no list.
+  h.Scroll(Beside(), {0, -5});
+  EXPECT_NEAR(grid->anchoredPosition.y, 0, 1e-2);
+}
+
 TEST_F(LanguagePicker, AClickBesideItWhileItFadesInIsRefusedLikeAnyClose) {
   Show(LanguageType::EN);
   h.Tap(Beside());

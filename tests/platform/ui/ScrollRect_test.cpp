@@ -133,6 +133,12 @@ TEST(ScrollRect, WheelOverAListScrollsItByNotchesAndStopsAtItsEnds) {
     EXPECT_NEAR(v.content->worldRect().yMax(), c.contentTop, 1e-3);
     EXPECT_FLOAT_EQ(v.content->anchoredPosition.x, 0);
   }
+  // While a finger drags the list, the list stays under the finger.
+  h.Press({100, 20});
+  h.MoveTo({100, 120});
+  h.Scroll({100, 120}, {0, 3});
+  EXPECT_NEAR(v.content->worldRect().yMax(), 300, 1e-3);
+  h.Release();
 }
 
 TEST(ScrollRect, WheelOverNothingOrOverWhatCoversTheListScrollsNothing) {
