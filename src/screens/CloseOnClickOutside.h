@@ -18,7 +18,8 @@ class CloseOnClickOutside : public Cloneable<CloseOnClickOutside>, public IPoint
   CloseOnClickOutside() = default;
   CloseOnClickOutside(const CloseOnClickOutside& other);
 
-  // The pop-up's panel; null: the whole element counts as outside.
+  // The pop-up's panel; null: the whole element counts as outside. A copy of the element points at
+  // its own copy of the panel when the panel lies below the element, else at the same panel.
   WeakRef<RectTransform> panel;
   ComponentEvent<> onClickOutside;
 

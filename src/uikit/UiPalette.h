@@ -7,7 +7,7 @@ namespace tavlo::UiPalette {
 
 // The pale blue-grey behind the board, the loading screen and every screen of the main scene.
 inline constexpr Color kBackground = Color::FromBytes(236, 240, 243);
-// The green of confirming controls: the loading bar, the language list's OK button and its mark.
+// The green of confirming controls: the loading bar and the language list's OK button.
 inline constexpr Color kAccentGreen = Color::FromBytes(72, 160, 120);
 // The plate of the chosen row of a list: the accent green a shade deeper, so white bold text on it
 // stays easy to read.
