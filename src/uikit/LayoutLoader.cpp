@@ -30,6 +30,7 @@ struct BuildState {
   int depth = 0;
   int elements = 0;
   bool elementLimitLogged = false;
+  bool depthLimitLogged = false;
 };
 
 BuildState& State() {
@@ -230,8 +231,10 @@ void BuildChildren(const Json& element, SceneObject* object, const std::string& 
   for (size_t i = 0; i < children.size(); ++i) {
     context.element = path;
     if (state.depth >= LayoutLoader::kMaxDepth) {
-      context.Fault("elements nest deeper than " + std::to_string(LayoutLoader::kMaxDepth) +
-                    "; the children are left out");
+      if (!state.depthLimitLogged)
+        context.Fault("elements nest deeper than " + std::to_string(LayoutLoader::kMaxDepth) +
+                      "; the deeper ones are left out");
+      state.depthLimitLogged = true;
       return;
     }
     if (state.elements >= LayoutLoader::kMaxElements) {
@@ -312,7 +315,9 @@ SceneObject* LayoutLoader::Build(std::string_view fileView, std::string_view tex
   }
   FileScope scope(file);
   SceneObject* root = BuildElement(document, parent, "", context);
-  root->AddComponent<LayoutSource>()->file = file;
+  // A root that is itself another layout's template is this file's now.
+  LayoutSource* source = root->GetComponent<LayoutSource>();
+  (source ? source : root->AddComponent<LayoutSource>())->file = file;
   return root;
 }
 

@@ -335,6 +335,17 @@ TEST_F(LayoutFiles, ATemplateIsWrittenOnceAndItsRootTakesTheElementsPlace) {
   EXPECT_FALSE(right->activeSelf());
   EXPECT_EQ(right->tag, "Chips");
   EXPECT_EQ(right->FindChild("Label")->GetComponent<Text>()->text, "chip");
+
+  // A layout whose root is another's template: the lookup names the file it was built from.
+  Write("BigChip.json", R"({"name": "BigChip", "template": "UI/Chip", "rect": {"scale": 2}})");
+  LayoutLoader::RegisterPackagedLayouts();
+  SceneObject* big = Template("UI/BigChip");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->name, "BigChip");
+  ASSERT_EQ(big->GetComponents<LayoutSource>().size(), 1u);
+  EXPECT_EQ(big->GetComponent<LayoutSource>()->file, "UI/BigChip");
+  EXPECT_NE(FindLayoutComponent<Text>(big, "Label"), nullptr);
+  EXPECT_TRUE(w.lines().empty()) << Dump(w.lines());
 }
 
 TEST_F(LayoutFiles, BadFilesStillBuildANamedRootWithOneLine) {
@@ -351,6 +362,15 @@ TEST_F(LayoutFiles, BadFilesStillBuildANamedRootWithOneLine) {
     closing += "]}";
   }
   deep += closing;
+  // Many elements at the limit, each with children: still one line.
+  std::string bush = R"({"name": "Bush")";
+  for (int i = 0; i < LayoutLoader::kMaxDepth - 2; ++i) bush += R"(, "children": [{"name": "B")";
+  bush += R"(, "children": [)";
+  for (int i = 0; i < 20; ++i)
+    bush += std::string(i ? "," : "") + R"({"name": "L", "children": [{"name": "X"}]})";
+  bush += "]";
+  for (int i = 0; i < LayoutLoader::kMaxDepth - 2; ++i) bush += "}]";
+  bush += "}";
   std::string wide = R"({"name": "Wide", "children": [)";
   for (int i = 0; i < LayoutLoader::kMaxElements + 10; ++i)
     wide += std::string(i ? "," : "") + R"({"name": "W"})";
@@ -364,6 +384,7 @@ TEST_F(LayoutFiles, BadFilesStillBuildANamedRootWithOneLine) {
       {"a child that is not an object", R"({"name": "Bad", "children": ["x", {"name": "Kept"}]})", "Bad", 1},
       {"children not a list", R"({"name": "Bad", "children": {"name": "X"}})", "Bad", 0},
       {"absurd depth", deep, "Deep", 1},
+      {"absurd depth, wide at the limit", bush, "Bush/B/B", 1},
       {"absurd size", wide, "Wide", LayoutLoader::kMaxElements - 1},
       {"larger than any layout", std::string(LayoutLoader::kMaxFileBytes + 1, ' '), "Bad", 0},
   };
