@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ParticleSystem.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TouchArea2D.h"
@@ -245,6 +246,60 @@ void ReadAudioSource(SceneObject* e, const Json& f, LayoutContext& c) {
   Set(c, f, "playOnAwake", source->playOnAwake);
 }
 
+// A number for a constant, or [min, max].
+void Set(LayoutContext& c, const Json& f, std::string_view name, MinMax& field) {
+  const auto it = f.find(name);
+  if (it == f.end()) return;
+  if (it->is_array()) {
+    const Vector2 range = c.Vec2(f, name, {field.min, field.max});
+    field = MinMax(range.x, range.y);
+  } else {
+    field = MinMax(c.Float(f, name, field.min));
+  }
+}
+
+void ReadBurst(const Json& entry, LayoutContext& c, ParticleSystem::Burst& burst) {
+  Set(c, entry, "time", burst.time);
+  Set(c, entry, "count", burst.count);
+  Set(c, entry, "cycles", burst.cycles);
+  Set(c, entry, "interval", burst.interval);
+}
+
+void ReadParticleSystem(SceneObject* e, const Json& f, LayoutContext& c) {
+  auto* ps = Ensure<ParticleSystem>(e);
+  Set(c, f, "duration", ps->duration);
+  Set(c, f, "loop", ps->loop);
+  Set(c, f, "playOnAwake", ps->playOnAwake);
+  Set(c, f, "startDelay", ps->startDelay);
+  Set(c, f, "startLifetime", ps->startLifetime);
+  Set(c, f, "startSpeed", ps->startSpeed);
+  Set(c, f, "startSize", ps->startSize);
+  Set(c, f, "startRotation", ps->startRotation);
+  Set(c, f, "startAngularVelocity", ps->startAngularVelocity);
+  Set(c, f, "startColor", ps->startColor);
+  Set(c, f, "startColorMax", ps->startColorMax);
+  Set(c, f, "gravity", ps->gravity);
+  Set(c, f, "maxParticles", ps->maxParticles);
+  ps->simulationSpace = ReadChoice(c, f, "simulationSpace", {"Local", "World"}, ps->simulationSpace);
+  Set(c, f, "useUnscaledTime", ps->useUnscaledTime);
+  Set(c, f, "rateOverTime", ps->rateOverTime);
+  const Json& bursts = c.Array(f, "bursts");
+  if (!bursts.empty()) ps->bursts.clear();
+  for (const Json& entry : bursts) {
+    if (!entry.is_object()) {
+      c.Fault("a burst is not an object; left out");
+      continue;
+    }
+    ReadBurst(entry, c, ps->bursts.emplace_back());
+  }
+  Set(c, f, "shapeRadius", ps->shapeRadius);
+  Set(c, f, "arc", ps->arc);
+  Set(c, f, "direction", ps->direction);
+  Set(c, f, "sizeOverLifetimeEnd", ps->sizeOverLifetimeEnd);
+  Set(c, f, "colorOverLifetimeEnd", ps->colorOverLifetimeEnd);
+  Set(c, f, "speedDamping", ps->speedDamping);
+}
+
 }  // namespace
 
 void RegisterEngineLayoutComponents() {
@@ -266,6 +321,7 @@ void RegisterEngineLayoutComponents() {
                              [](SceneObject* e, const Json&, LayoutContext&) { Ensure<EventTrigger>(e); });
   LayoutComponents::Register("TouchArea2D", ReadTouchArea);
   LayoutComponents::Register("AudioSource", ReadAudioSource);
+  LayoutComponents::Register("ParticleSystem", ReadParticleSystem);
 }
 
 }  // namespace tavlo

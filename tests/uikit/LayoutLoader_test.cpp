@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ParticleSystem.h"
 #include "platform/ui/ScrollRect.h"
 #include "uikit/EngineLayoutComponents.h"
 #include "uikit/LayoutComponents.h"
@@ -219,7 +220,10 @@ TEST_F(LayoutLoaderTest, EngineComponentsTakeTheirFields) {
       {"name": "Scroll", "components": [{"type": "ScrollRect", "content": "View/Items", "viewport": "View",
                                           "horizontal": false}],
        "children": [{"name": "View", "children": [{"name": "Items"}]}]},
-      {"name": "Lost", "components": [{"type": "ScrollRect", "content": "Nowhere"}]}
+      {"name": "Lost", "components": [{"type": "ScrollRect", "content": "Nowhere"}]},
+      {"name": "Sparks", "components": [{"type": "ParticleSystem", "loop": false, "startSpeed": [100, 300],
+                                         "startSize": 24, "startColor": "#FFD23F", "simulationSpace": "Local",
+                                         "rateOverTime": 0, "bursts": [{"time": 0.2, "count": 30}]}]}
     ]})",
                                           nullptr);
   // Only the scroll view whose content is not there complains.
@@ -255,6 +259,19 @@ TEST_F(LayoutLoaderTest, EngineComponentsTakeTheirFields) {
   EXPECT_EQ(scroll->viewport.get(), root->FindChild("Scroll/View")->rectTransform());
   EXPECT_FALSE(scroll->horizontal);
   EXPECT_EQ(root->FindChild("Lost")->GetComponent<ScrollRect>()->content.get(), nullptr);
+
+  const ParticleSystem* sparks = root->FindChild("Sparks")->GetComponent<ParticleSystem>();
+  EXPECT_FALSE(sparks->loop);
+  EXPECT_EQ(sparks->startSpeed.min, 100);
+  EXPECT_EQ(sparks->startSpeed.max, 300);
+  EXPECT_EQ(sparks->startSize.min, 24);
+  EXPECT_EQ(sparks->startSize.max, 24);
+  EXPECT_EQ(sparks->startColor, Color::FromBytes(0xFF, 0xD2, 0x3F));
+  EXPECT_EQ(sparks->simulationSpace, ParticleSystem::SimulationSpace::Local);
+  EXPECT_EQ(sparks->rateOverTime, 0);
+  ASSERT_EQ(sparks->bursts.size(), 1u);
+  EXPECT_EQ(sparks->bursts[0].time, 0.2f);
+  EXPECT_EQ(sparks->bursts[0].count, 30);
 }
 
 class LayoutFiles : public LayoutLoaderTest {
