@@ -224,26 +224,27 @@ SceneObject* BuildTemplate(const Json& element, SceneObject* parent, LayoutConte
   return Instantiate(path, parent);
 }
 
+// True when `reached`; the first time in a build it also logs `what`.
+bool AtLimit(bool reached, bool& logged, LayoutContext& context, const std::string& what) {
+  if (!reached) return false;
+  if (!logged) context.Fault(what);
+  logged = true;
+  return true;
+}
+
 void BuildChildren(const Json& element, SceneObject* object, const std::string& path,
                    LayoutContext& context) {
   const Json& children = context.Array(element, "children");
   BuildState& state = State();
   for (size_t i = 0; i < children.size(); ++i) {
     context.element = path;
-    if (state.depth >= LayoutLoader::kMaxDepth) {
-      if (!state.depthLimitLogged)
-        context.Fault("elements nest deeper than " + std::to_string(LayoutLoader::kMaxDepth) +
-                      "; the deeper ones are left out");
-      state.depthLimitLogged = true;
+    if (AtLimit(state.depth >= LayoutLoader::kMaxDepth, state.depthLimitLogged, context,
+                "elements nest deeper than " + std::to_string(LayoutLoader::kMaxDepth) +
+                    "; the deeper ones are left out") ||
+        AtLimit(
+            state.elements >= LayoutLoader::kMaxElements, state.elementLimitLogged, context,
+            "more than " + std::to_string(LayoutLoader::kMaxElements) + " elements; the rest are left out"))
       return;
-    }
-    if (state.elements >= LayoutLoader::kMaxElements) {
-      if (!state.elementLimitLogged)
-        context.Fault("more than " + std::to_string(LayoutLoader::kMaxElements) +
-                      " elements; the rest are left out");
-      state.elementLimitLogged = true;
-      return;
-    }
     if (!children[i].is_object()) {
       context.Fault("child " + std::to_string(i + 1) + " is not an element object; left out");
       continue;
