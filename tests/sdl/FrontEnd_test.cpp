@@ -122,20 +122,17 @@ TEST(FrontEnd, AResizedWindowRefitsTheScreenAndTellsItsListeners) {
   {
     Engine engine;
     DesktopFrontEnd frontEnd;
-    WindowOptions options;
-    options.width = 270;
-    options.height = 480;
-    ASSERT_TRUE(frontEnd.Open(options));
+    ASSERT_TRUE(frontEnd.Open(WindowOptions{}));  // 540 × 960: the width is matched
     int heard = 0;
     float matchHeard = -1;
     Subscription watch = Screen::onSizeChanged.Subscribe([&] {
       ++heard;
       matchHeard = Screen::matchWidthOrHeight;
     });
-    frontEnd.SetWindowSize(480, 480);
+    frontEnd.SetWindowSize(600, 600);
     frontEnd.Frame(engine, 1.0 / 60);
-    EXPECT_EQ(Screen::width, 480);
-    EXPECT_EQ(Screen::height, 480);
+    EXPECT_EQ(Screen::width, 600);
+    EXPECT_EQ(Screen::height, 600);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(matchHeard, 1) << "listeners see the canvas already fitted to the square window";
     frontEnd.Frame(engine, 1.0 / 60);
