@@ -17,6 +17,7 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/PopupViewStack.h"
+#include "uikit/BackgroundControl.h"
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
 
@@ -47,6 +48,10 @@ void WireHooks() {
     if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
   };
   ApplicationController::hooks.configReady = GameConfig::IsReady;
+  BackgroundControl::hooks.currentSeriesBgimg = [] {
+    auto* holder = GameInfoHolder::Instance;
+    return holder && holder->currentSeries ? holder->currentSeries->bgimg : std::string();
+  };
 }
 
 }  // namespace

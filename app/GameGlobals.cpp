@@ -16,6 +16,8 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
+#include "uikit/BackgroundControl.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo {
 
@@ -49,6 +51,9 @@ void ResetGameGlobals() {
   GameController::playLevelTitleAnimation = nullptr;
   LoadingScene::hooks = {};
   LoadingScene::IsInstallPlay = false;
+  // UI kit.
+  ResetScreenFitting();
+  BackgroundControl::hooks = {};
   // The application controller turns multi-touch off when it starts.
   Input::multiTouchEnabled = true;
 }
