@@ -110,6 +110,14 @@ TEST(FillViews, CoverTallAndWideScreensAtTheContentsShape) {
   }
 }
 
+TEST(AspectScaleRect, LeavesAnElementWithoutSizeAlone) {
+  ScreenFixture f(kWide[0], kWide[1]);
+  SceneObject* view = Box("View", nullptr, {10, 20, 300, 0});
+  view->AddComponent<AspectScaleRect>();
+  f.h.Step();
+  ExpectRect(view->rectTransform()->worldRect(), {10, 20, 300, 0});
+}
+
 TEST(AspectRatioFillView, LeavesAnImageWithoutAKnownShapeAlone) {
   const std::function<void(Image&)> sprites[] = {
       [](Image&) {},                                // no sprite at all
