@@ -215,14 +215,14 @@ void WaterFallAdjust::Start() {
 void WaterFallAdjust::Fit() {
   if (!ready_ || !sprayTrans) return;
   const bool wide = ScreenAspect() >= kReferenceAspect;
-  const float shrink = wide ? Screen::referenceWidth / static_cast<float>(Screen::width) : 1.f;
+  const float heightScale = wide ? Screen::referenceWidth / static_cast<float>(Screen::width) : 1.f;
   const float canvasHeight = waterfallCanvas ? waterfallCanvas->rect().height : Screen::canvasSize().y;
   const float longer = wide ? (Screen::referenceHeight - canvasHeight) * 0.1f / 100.f : 0.f;
-  sprayTrans->SetSizeWithCurrentAnchors(1, sprayHeight_ * shrink);
+  sprayTrans->SetSizeWithCurrentAnchors(1, sprayHeight_ * heightScale);
   for (size_t i = 0; i < waterfallTrans.size(); ++i) {
     RectTransform* waterfall = waterfallTrans[i].get();
     if (!waterfall) continue;
-    waterfall->SetSizeWithCurrentAnchors(1, waterfallHeights_[i] * shrink);
+    waterfall->SetSizeWithCurrentAnchors(1, waterfallHeights_[i] * heightScale);
     if (auto* particles = waterfall->gameObject->GetComponent<ParticleSystem>())
       particles->startLifetime = {waterfallLifetimes_[i].min + longer, waterfallLifetimes_[i].max + longer};
   }
