@@ -87,6 +87,9 @@ void CanvasMatch::Apply() { Screen::matchWidthOrHeight = MatchFor(ScreenAspect()
 
 // The fill views ---------------------------------------------------------------------------------------
 
+// Fitting "the width to the parent" is WidthControlsHeight: the anchors span the parent's width and the
+// fitter sets the height from it. Fitting "the height to the parent" is HeightControlsWidth. Either way
+// the other side comes out at least as long as the parent's, so the content covers it.
 void CoverParent(RectTransform& rect, AspectRatioFitter& fitter, Vector2 content) {
   const float contentAspect = content.x / content.y;
   rect.pivot = {0.5f, 0.5f};
