@@ -4,6 +4,7 @@
 #include "audio/CoinSoundControl.h"
 #include "board/ColorConfig.h"
 #include "content/ChapterData.h"
+#include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
@@ -19,8 +20,13 @@
 #include "screens/LoadingScene.h"
 #include "screens/ScreenKitLayout.h"
 #include "screens/UIViewController.h"
+#include "uikit/BackgroundControl.h"
+#include "uikit/EngineLayoutComponents.h"
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
+#include "uikit/LayoutLoader.h"
+#include "uikit/LocalizedText.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo {
 
@@ -49,6 +55,16 @@ void WireHooks() {
     if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
   };
   ApplicationController::hooks.configReady = GameConfig::IsReady;
+  // The layouts' labels read the current language's interface texts and follow its changes.
+  LocalizedText::lookup = [](const std::string& key) {
+    return LanguageService::Instance().GetStringByKey(key, key);
+  };
+  static Subscription languageLabels;
+  languageLabels = LanguageService::ChangeLanguageEvent.Subscribe(LocalizedText::RefreshAll);
+  BackgroundControl::hooks.currentSeriesBgimg = [] {
+    auto* holder = GameInfoHolder::Instance;
+    return holder && holder->currentSeries ? holder->currentSeries->bgimg : std::string();
+  };
 }
 
 }  // namespace
@@ -84,11 +100,18 @@ void BuildBoardOnlyServices(SceneObject* parent) {
   Singleton<WordDictionary>("WordDictionary", parent);
 }
 
+void RegisterLayoutKit() {
+  RegisterEngineLayoutComponents();
+  RegisterScreenFittingLayoutComponents();
+  RegisterScreenKitLayoutComponents();
+  LayoutLoader::RegisterPackagedLayouts();
+}
+
 void ComposeGame() { ComposeGame(GameComposition{}); }
 
 void ComposeGame(const GameComposition& composition) {
   WireHooks();
-  RegisterScreenKitLayoutComponents();
+  RegisterLayoutKit();
   SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(BuildLoadingServices); });
   SceneManager::RegisterScene(
       kMainSceneName, [screens = composition.screens] { BuildMainScene(BuildMainServices, screens); });

@@ -18,6 +18,9 @@
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
 #include "screens/UIViewController.h"
+#include "uikit/BackgroundControl.h"
+#include "uikit/LocalizedText.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo {
 
@@ -39,6 +42,8 @@ void ResetGameGlobals() {
   HomeViewFlags::isBackFormDaily = false;
   ChapterSelectFlags::FinishSeries = false;
   ChapterSelectFlags::FinishChapter = false;
+  // The UI kit.
+  LocalizedText::lookup = nullptr;
   // Board and audio.
   TavloLetterLayout::isSceneInAnimPlay = false;
   SoundManager::effectRequested = nullptr;
@@ -55,6 +60,9 @@ void ResetGameGlobals() {
   UIViewController::pullPushPanel = nullptr;
   GUIView::Reset();
   LoadingScene::IsInstallPlay = false;
+  // UI kit.
+  ResetScreenFitting();
+  BackgroundControl::hooks = {};
   // The application controller turns multi-touch off when it starts.
   Input::multiTouchEnabled = true;
 }

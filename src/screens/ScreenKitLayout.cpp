@@ -2,6 +2,7 @@
 #include "screens/ScreenKitLayout.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
 #include "screens/UIViewController.h"
 #include "screens/ViewComponents.h"
 #include "uikit/LayoutComponents.h"
@@ -36,6 +37,10 @@ void RegisterScreenKitLayoutComponents() {
     button->pointerDownImagePath = c.String(fields, "pointerDownImage", "");
     button->ScaleWhenPointerClick = c.Bool(fields, "ScaleWhenPointerClick", true);
     button->DelayShowPointerDownImage = c.Bool(fields, "DelayShowPointerDownImage", true);
+  });
+  // A pop-up's canvas carries one, so the pop-up stack can take its input away while it is behind another.
+  LayoutComponents::Register("GraphicRaycaster", [](SceneObject* element, const Json&, LayoutContext&) {
+    element->AddComponent<GraphicRaycaster>();
   });
   LayoutComponents::Register("GuiPopStackView", [](SceneObject* element, const Json&, LayoutContext&) {
     element->AddComponent<GuiPopStackView>();

@@ -4,7 +4,8 @@
 namespace tavlo {
 
 // Registers the readers of UIViewAnimatableButton, UIViewButton, GuiPopStackView,
-// DisableApplicationEscape, GUIShadowViewController, AutoDestroyOnDisable and UIViewController.
+// DisableApplicationEscape, GUIShadowViewController, AutoDestroyOnDisable, UIViewController and the
+// engine's GraphicRaycaster.
 // Object references are child paths relative to the element, resolved when the component starts.
 void RegisterScreenKitLayoutComponents();
 

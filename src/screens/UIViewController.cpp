@@ -33,6 +33,7 @@
 #include "screens/UISceneStateMachine.h"
 #include "uikit/GUIBezierPathTool.h"
 #include "uikit/GUIEventHandler.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo {
 namespace {
@@ -438,18 +439,10 @@ void UIViewController::OnEnterPlayGameView() {
 
 // ---- bottom bar ----
 
-float UIViewController::CurrentRatio() {
-  const float aspect = Screen::height > 0
-                           ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height)
-                           : Screen::referenceWidth / Screen::referenceHeight;
-  const float r = (Screen::referenceWidth / Screen::referenceHeight) / aspect;
-  return std::min(r, 1.f);
-}
-
 void UIViewController::layoutBottomViewRect() {
   RectTransform* bar = BottomViewRect.get();
   if (!bar) return;
-  const float r = CurrentRatio();
+  const float r = ScaleControl::currentRatio();
   float h = bar->rect().height;
   const bool banner = isBannerShown && isBannerShown();
   if (banner) {

@@ -84,9 +84,6 @@ class UIViewController : public SingleInstance<UIViewController> {
     std::string countryCode;
   };
 
-  // The screen's shape against the reference canvas, capped at 1.
-  static float CurrentRatio();
-
   void PrepareForView(SceneType sourceViewType, SceneType destinationViewType);
 
   void PushViewToPresendingStack(SceneObject* go);

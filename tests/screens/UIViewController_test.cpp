@@ -29,6 +29,7 @@
 #include "screens/ApplicationController.h"
 #include "screens/IPopupView.h"
 #include "uikit/GUIEventHandler.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo::testing {
 namespace {
@@ -86,6 +87,7 @@ class ViewController : public FlowScene {
   }
   void TearDown() override {
     Screen::Reset();
+    ScaleControl::Reset();
     Resources::Reset();
     FlowScene::TearDown();
   }
@@ -474,6 +476,7 @@ TEST_F(ViewController, BottomBarFitsTheScreenAndTheBanner) {
     World::Get().Clear();
     Screen::width = c.width;
     Screen::height = c.height;
+    ScaleControl::Reset();
     UIViewController::isBannerShown = [banner = c.banner] { return banner; };
     pulls = 0;
     BuildToolbar();

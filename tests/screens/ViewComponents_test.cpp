@@ -197,7 +197,7 @@ TEST_F(ScreenKit, LayoutReadersBuildTheComponentsWithTheirChildPaths) {
   RegisterScreenKitLayoutComponents();
   for (const char* type :
        {"UIViewAnimatableButton", "UIViewButton", "GuiPopStackView", "DisableApplicationEscape",
-        "GUIShadowViewController", "AutoDestroyOnDisable", "UIViewController"})
+        "GUIShadowViewController", "AutoDestroyOnDisable", "UIViewController", "GraphicRaycaster"})
     EXPECT_NE(LayoutComponents::Find(type), nullptr) << type;
 
   SceneObject* slot = SceneObject::Create("Slot4");

@@ -117,6 +117,31 @@ TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(FrontEnd, AResizedWindowRefitsTheScreenAndTellsItsListeners) {
+  UseDummyDrivers();
+  {
+    Engine engine;
+    DesktopFrontEnd frontEnd;
+    ASSERT_TRUE(frontEnd.Open(WindowOptions{}));  // 540 × 960: the width is matched
+    int heard = 0;
+    float matchHeard = -1;
+    Subscription watch = Screen::onSizeChanged.Subscribe([&] {
+      ++heard;
+      matchHeard = Screen::matchWidthOrHeight;
+    });
+    frontEnd.SetWindowSize(600, 600);
+    frontEnd.Frame(engine, 1.0 / 60);
+    EXPECT_EQ(Screen::width, 600);
+    EXPECT_EQ(Screen::height, 600);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(matchHeard, 1) << "listeners see the canvas already fitted to the square window";
+    frontEnd.Frame(engine, 1.0 / 60);
+    EXPECT_EQ(heard, 1) << "a frame without a resize is no change";
+    frontEnd.Close();
+  }
+  Screen::Reset();
+}
+
 TEST(FrontEnd, TheCloseButtonEndsTheGameAndEscapeStaysTheBackKey) {
   Engine engine;
   InputMapper mapper;
@@ -188,6 +213,31 @@ TEST(FrontEnd, MouseAndFirstFingerDriveOnePointerInCanvasUnits) {
   mapper.Handle({K::MouseDown, {10, 10}});
   mapper.Handle({K::FocusLost, {}});
   EXPECT_FALSE(mapper.pointerDown());
+  Screen::Reset();
+}
+
+TEST(FrontEnd, TheWheelScrollsAtTheMouseInNotchesUnlessAFingerIsDown) {
+  Engine engine;
+  FitScreen(540, 960);  // one pixel is two canvas units
+  InputMapper mapper;
+  using K = WindowInput::Kind;
+  WindowInput wheel{K::MouseWheel, {100, 960}};
+  wheel.wheel = InputMapper::WheelNotches(0, -2, false);
+  mapper.Handle(wheel);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, -2}));
+  EXPECT_EQ(Input::mousePosition().xy(), (Vector2{200, 0})) << "the wheel scrolls where the mouse is";
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  // A system with "natural" scrolling reports the turn the other way round.
+  EXPECT_EQ(InputMapper::WheelNotches(1, -2, true), (Vector2{-1, 2}));
+  // While a finger is down the wheel is not the pointer's.
+  WindowInput finger{K::FingerDown, {10, 10}};
+  finger.finger = 3;
+  mapper.Handle(finger);
+  mapper.Handle(wheel);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2{});
+  EXPECT_EQ(Input::mousePosition().xy(), (Vector2{20, 1900}));
   Screen::Reset();
 }
 
