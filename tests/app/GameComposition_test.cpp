@@ -23,9 +23,11 @@
 #include "progress/ScreenFlags.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
+#include "screens/GUIView.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
+#include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/LocalizedText.h"
 #include "uikit/ScreenFitting.h"
@@ -128,6 +130,14 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
       {"multi-touch", [] { Input::multiTouchEnabled = false; }, [] { return Input::multiTouchEnabled; }},
       {"layout label texts", [] { ComposeGame(); }, [] { return !LocalizedText::lookup; }},
       {"screen ratio caches", [] { ScaleControl::currentRatio(); }, [] { return ScaleControl::cr < 0; }},
+      {"banner state", [] { UIViewController::isBannerShown = [] { return true; }; },
+       [] { return !UIViewController::isBannerShown; }},
+      {"banner height", [] { UIViewController::UIBannerAdHeight = [] { return 150.f; }; },
+       [] { return !UIViewController::UIBannerAdHeight; }},
+      {"promotion panel pull", [] { UIViewController::pullPushPanel = [] {}; },
+       [] { return !UIViewController::pullPushPanel; }},
+      {"pop-over registry", [] { GUIView::CleanSubviews(); },
+       [] { return GUIView::subviews && GUIView::subviews->empty(); }},
       {"banner screen size",
        [] {
          Loading::screenSize = {1080, 1920};

@@ -19,6 +19,7 @@
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
 #include "screens/GameScenes.h"
+#include "screens/UIViewController.h"
 #include "support/TestSeed.h"
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
@@ -148,6 +149,37 @@ TEST_F(MainScenePlay, HintsAreChargedAndFoundBonusWordsStayWithTheirLevel) {
     GameInfoHolder::Instance->GoToNextLevel();
     Run(1);
   }
+}
+
+// The screen controller base lives in the main scene and hears the board on the scene's one hub.
+TEST_F(MainScenePlay, TheLastWordLocksTheToolbarAndABonusWordBringsItsButton) {
+  PlayerPrefs::SetInt("First_Play_Level_1", 1);
+  PlayerPrefs::SetInt(GameData::UnlockLevelKey(), 5);
+  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), 5);
+  SceneManager::LoadScene(kMainSceneName);
+  engine.Step(1.0 / 60);
+  Run(1);
+  UIViewController* ui = UIViewController::Instance;
+  ASSERT_NE(ui, nullptr);
+  // No toolbar in the scene yet: a bonus-word slot is put under the controller by hand.
+  auto* bonusSlot = SceneObject::Create("Slot6", ui->gameObject)->AddComponent<UIViewAnimatableButton>();
+  ui->ButtonAnimationController[UIViewController::kBonusWordSlot] = bonusSlot;
+  ShowPlayScreen();
+  bonusSlot->didEnter = false;
+  std::vector<TavloLetter*> pot = Blocks("TOP");
+  std::reverse(pot.begin(), pot.end());
+  Swipe(pot);
+  Run(1);
+  EXPECT_TRUE(bonusSlot->didEnter);
+
+  EXPECT_TRUE(ui->buttonCanResponse);
+  Swipe(Blocks("TOP"));
+  Run(1.5);
+  Swipe(Blocks("TEN"));
+  Run(0.2);
+  EXPECT_FALSE(ui->buttonCanResponse);
+  Run(1.2);
+  EXPECT_TRUE(ui->buttonCanResponse);
 }
 
 // The UI event hub and the series colours of the main scene reach the store and the catalogue.
