@@ -85,6 +85,30 @@ const Family kRotate = Make<GUIRotateSeqenceAnimation>("GUIRotateSeqenceAnimatio
 const Family kObjectRotate =
     Make<GUIGameObjectRotateSeqenceAnimation>("GUIGameObjectRotateSeqenceAnimation", TurnTo, AngleZ);
 
+// The completion step of a scale or rotate component: to `v` over `duration` seconds.
+Tweak ClosingStep(Vector3 v, float duration) {
+  return [v, duration](GUISequenceAnimation& x) {
+    if (auto* m = dynamic_cast<GUIScaleSequence*>(&x)) {
+      m->finishToCompleteRotate = true;
+      m->completeSequence = {v, duration};
+    }
+    if (auto* m = dynamic_cast<GUIRotateSequence*>(&x)) {
+      m->finishToCompleteRotate = true;
+      m->completeSequence = {v, duration};
+    }
+  };
+}
+
+// The completion step of a move: to (x, 0) over `duration` seconds.
+Tweak CompletePosition(float x, float duration) {
+  return [x, duration](GUISequenceAnimation& a) {
+    auto& m = static_cast<GUIAnchorMoveSequence&>(a);
+    m.setToCompletePosition = true;
+    m.completePosition = {x, 0};
+    m.completeDuration = duration;
+  };
+}
+
 // A running engine and one element carrying both an image and a canvas group.
 struct Stage {
   HeadlessEngine h{kFrame};
@@ -223,35 +247,10 @@ TEST(SequenceAnimations, AnEmptyListHonoursTheIntervalAndTheCompletionStep) {
     float origin, completed;
   };
   const Case cases[] = {
-      {kMove,
-       [](GUISequenceAnimation& x) {
-         auto& m = static_cast<GUIAnchorMoveSequenceAnimation&>(x);
-         m.setToCompletePosition = true;
-         m.completePosition = {50, 0};
-         m.completeDuration = 0.25f;
-       },
-       0, 50},
-      {kScale,
-       [](GUISequenceAnimation& x) {
-         auto& m = static_cast<GUIScaleSequence&>(x);
-         m.finishToCompleteRotate = true;
-         m.completeSequence = {Vector3{2, 2, 2}, 0.25f};
-       },
-       1, 2},
-      {kObjectScale,
-       [](GUISequenceAnimation& x) {
-         auto& m = static_cast<GUIScaleSequence&>(x);
-         m.finishToCompleteRotate = true;
-         m.completeSequence = {Vector3{2, 2, 2}, 0.25f};
-       },
-       1, 2},
-      {kRotate,
-       [](GUISequenceAnimation& x) {
-         auto& m = static_cast<GUIRotateSequence&>(x);
-         m.finishToCompleteRotate = true;
-         m.completeSequence = {Vector3{0, 0, 90}, 0.25f};
-       },
-       0, 90},
+      {kMove, CompletePosition(50, 0.25f), 0, 50},
+      {kScale, ClosingStep({2, 2, 2}, 0.25f), 1, 2},
+      {kObjectScale, ClosingStep({2, 2, 2}, 0.25f), 1, 2},
+      {kRotate, ClosingStep({0, 0, 90}, 0.25f), 0, 90},
   };
   for (const Case& c : cases) {
     for (bool looping : {true, false}) {
@@ -423,11 +422,7 @@ TEST(SequenceAnimations, StopCallsItsActionOnceTheChainIsKilledAtItsEnd) {
 
   // Stopping a move runs its completion step.
   Stage u;
-  GUISequenceAnimation* move = kMove.add(u.element, {100}, 1.f, [](GUISequenceAnimation& x) {
-    auto& m = static_cast<GUIAnchorMoveSequenceAnimation&>(x);
-    m.setToCompletePosition = true;
-    m.completePosition = {-20, 0};
-  });
+  GUISequenceAnimation* move = kMove.add(u.element, {100}, 1.f, CompletePosition(-20, 0.05f));
   u.Run(0.5);
   float xInAction = 0;
   move->Stop([&] { xInAction = PositionX(u.element); });
@@ -466,39 +461,23 @@ TEST(SequenceAnimations, EachComponentOnBecomingInactive) {
     float atDisable, secondLater;
     bool chainKept;
   };
-  auto finish = [](Vector3 v) {
-    return [v](GUISequenceAnimation& x) {
-      if (auto* m = dynamic_cast<GUIScaleSequence*>(&x)) {
-        m->finishToCompleteRotate = true;
-        m->completeSequence = {v, 0.5f};
-      }
-      if (auto* m = dynamic_cast<GUIRotateSequence*>(&x)) {
-        m->finishToCompleteRotate = true;
-        m->completeSequence = {v, 0.5f};
-      }
-    };
-  };
-  auto completePosition = [](GUISequenceAnimation& x) {
-    auto& m = static_cast<GUIAnchorMoveSequence&>(x);
-    m.setToCompletePosition = true;
-    m.completePosition = {-30, 0};
-  };
   // Each chain: one key frame over 1 s, made inactive half way.
   const Case cases[] = {
       {"alpha: dropped where it is", kAlpha, 0, nullptr, 0.25f, 0.25f, false},
       {"object alpha: dropped where it is", kObjectAlpha, 0, nullptr, 0.25f, 0.25f, false},
       {"fade: dropped where it is", kFade, 0, nullptr, 0.25f, 0.25f, false},
       {"move: completed", kMove, 100, nullptr, 100, 100, false},
-      {"move: completed, then at the complete position", kMove, 100, completePosition, -30, -30, false},
+      {"move: completed, then at the complete position", kMove, 100, CompletePosition(-30, 0.5f), -30, -30,
+       false},
       {"object move: plays on", kObjectMove, 100, nullptr, 50, 100, true},
       {"scale: paused", kScale, 3, nullptr, 2.5f, 2.5f, true},
       {"scale 2: paused", kScale2, 3, nullptr, 2.5f, 2.5f, true},
       {"object scale: completed", kObjectScale, 3, nullptr, 3, 3, false},
-      {"object scale: at the closing scale at once", kObjectScale, 3, finish({0.5f, 0.5f, 0.5f}), 0.5f, 0.5f,
-       false},
+      {"object scale: at the closing scale at once", kObjectScale, 3, ClosingStep({0.5f, 0.5f, 0.5f}, 0.5f),
+       0.5f, 0.5f, false},
       {"rotate: dropped where it is", kRotate, 90, nullptr, 45, 45, false},
-      {"rotate: set straight", kRotate, 90, finish({0, 0, 60}), 0, 0, false},
-      {"object rotate: set straight", kObjectRotate, 90, finish({0, 0, 60}), 0, 0, false},
+      {"rotate: set straight", kRotate, 90, ClosingStep({0, 0, 60}, 0.5f), 0, 0, false},
+      {"object rotate: set straight", kObjectRotate, 90, ClosingStep({0, 0, 60}, 0.5f), 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
