@@ -3,6 +3,7 @@
 
 #include "board/ColorConfig.h"
 #include "content/ChapterData.h"
+#include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
@@ -17,8 +18,11 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/PopupViewStack.h"
+#include "uikit/EngineLayoutComponents.h"
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
+#include "uikit/LayoutLoader.h"
+#include "uikit/LocalizedText.h"
 
 namespace tavlo {
 
@@ -47,6 +51,12 @@ void WireHooks() {
     if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
   };
   ApplicationController::hooks.configReady = GameConfig::IsReady;
+  // The layouts' labels read the current language's interface texts and follow its changes.
+  LocalizedText::lookup = [](const std::string& key) {
+    return LanguageService::Instance().GetStringByKey(key, key);
+  };
+  static Subscription languageLabels;
+  languageLabels = LanguageService::ChangeLanguageEvent.Subscribe(LocalizedText::RefreshAll);
 }
 
 }  // namespace
@@ -80,10 +90,16 @@ void BuildBoardOnlyServices(SceneObject* parent) {
   Singleton<WordDictionary>("WordDictionary", parent);
 }
 
+void RegisterLayoutKit() {
+  RegisterEngineLayoutComponents();
+  LayoutLoader::RegisterPackagedLayouts();
+}
+
 void ComposeGame() { ComposeGame(GameComposition{}); }
 
 void ComposeGame(const GameComposition& composition) {
   WireHooks();
+  RegisterLayoutKit();
   SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(BuildLoadingServices); });
   SceneManager::RegisterScene(
       kMainSceneName, [screens = composition.screens] { BuildMainScene(BuildMainServices, screens); });

@@ -13,6 +13,10 @@ struct GameComposition {
   ScreenBuilders screens;
 };
 
+// The layout kit: every component reader, then the packaged layouts as templates "UI/<Name>". Safe to
+// call again; main calls it once the assets are found, and every composition calls it.
+void RegisterLayoutKit();
+
 // Wires the hooks the loading page and the application controller call into the configuration
 // holder, and registers the loading scene and the main scene; the game then loads kLoadingSceneName.
 // Calling it again (a test's next case) wires and registers afresh.

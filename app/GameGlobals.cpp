@@ -16,6 +16,7 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
+#include "uikit/LocalizedText.h"
 
 namespace tavlo {
 
@@ -37,6 +38,8 @@ void ResetGameGlobals() {
   HomeViewFlags::isBackFormDaily = false;
   ChapterSelectFlags::FinishSeries = false;
   ChapterSelectFlags::FinishChapter = false;
+  // The UI kit.
+  LocalizedText::lookup = nullptr;
   // Board and audio.
   TavloLetterLayout::isSceneInAnimPlay = false;
   SoundManager::effectRequested = nullptr;

@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
   if (!Settings::LoadFile((Resources::Root() / "settings.json").string()))
     std::fprintf(stderr, "tavlo: no packaged content in %s; give its folder with --assets DIR\n",
                  Resources::Root().string().c_str());
+  // The layouts are listed from the assets just found.
+  RegisterLayoutKit();
   Settings::ApplyEnvironment();
   for (const std::string& s : options->settings)
     if (!Settings::ApplyOverride(s)) return 2;

@@ -16,6 +16,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "screens/ApplicationController.h"
+#include "screens/CloseOnClickOutside.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {
@@ -122,6 +123,17 @@ void LanguageDilogController::CloseView() {
   // Blocked before the language is applied: its listeners, or the pop-up stack below, may close again.
   didCloseSetting = true;
   LanguageService::SetCurrentLanguage(languageType);
+  Leave();
+}
+
+void LanguageDilogController::CancelView() {
+  if (didCloseSetting) return;
+  didCloseSetting = true;
+  SelectLanguage(LanguageService::CurrentLanguage());
+  Leave();
+}
+
+void LanguageDilogController::Leave() {
   LeaveStack();
   ViewWillDisappear();
 }
@@ -165,7 +177,13 @@ float LanguageDilogController::ScrollPositionFor(LanguageType selection) const {
 void LanguageDilogController::PaintRow(LanguageType language, bool selected) {
   const auto i = static_cast<size_t>(language);
   if (i < languageTexts.size())
-    if (Text* text = languageTexts[i].get()) text->color = selected ? Color::white() : defaultColor;
+    if (Text* text = languageTexts[i].get()) {
+      text->color = selected ? Color::white() : defaultColor;
+      text->fontStyle = selected ? TextStyle::FontStyle::Bold : TextStyle::FontStyle::Normal;
+    }
+  if (i < languagePlates.size())
+    if (Image* plate = languagePlates[i].get())
+      plate->color = selected ? UiPalette::kSelectedRowPlate : UiPalette::kRowPlate;
   if (i < selectMarks.size())
     if (SceneObject* mark = selectMarks[i].get()) mark->SetActive(selected);
 }
@@ -184,9 +202,10 @@ LanguageDilogController* LanguageDilogController::Build(SceneObject* parent) {
   shadowObject->rectTransform()->Stretch();
   Image* shadow = shadowObject->AddComponent<Image>();
   shadow->color = Color(0, 0, 0, 0);  // takes the input below the picker
+  auto* outside = shadowObject->AddComponent<CloseOnClickOutside>();
 
   SceneObject* panel = SceneObject::Create("Panel", root);
-  Place(panel, {0.5f, 0.5f}, {920, 1100});
+  outside->panel = Place(panel, {0.5f, 0.5f}, {920, 1100});
   panel->AddComponent<Image>()->color = Color::FromBytes(246, 248, 250);
   SceneObject* appear = SceneObject::Create("AppearAnimation", panel);
   SceneObject* disappear = SceneObject::Create("DisappearAnimation", panel);
@@ -241,21 +260,26 @@ LanguageDilogController* LanguageDilogController::Build(SceneObject* parent) {
   controller->Listen(close->onClick.Subscribe([self] {
     if (LanguageDilogController* c = self.get()) c->CloseView();
   }));
+  controller->Listen(outside->onClickOutside.Subscribe([self] {
+    if (LanguageDilogController* c = self.get()) c->CancelView();
+  }));
 
   for (int i = 0; i < LanguageService::kLanguageCount; ++i) {
     SceneObject* row = SceneObject::Create("Language" + std::to_string(i), gridObject);
-    row->AddComponent<Image>()->color = Color::FromBytes(226, 232, 238);
+    Image* plate = row->AddComponent<Image>();
+    plate->color = UiPalette::kRowPlate;
     Button* button = row->AddComponent<Button>();
     Text* name = Label(row, "Name", kOwnNames[static_cast<size_t>(i)], 48);
     name->color = controller->defaultColor;
     SceneObject* mark = SceneObject::Create("SelectMark", row);
     Place(mark, {1, 0.5f}, {60, 60}, {-70, 0});
     Image* markImage = mark->AddComponent<Image>();
-    markImage->color = UiPalette::kAccentGreen;
+    markImage->SetSprite("art:icon/check");  // white, on the selected row's green plate
     markImage->raycastTarget = false;
     mark->SetActive(false);
     controller->languageTexts.emplace_back(name);
     controller->selectMarks.emplace_back(mark);
+    controller->languagePlates.emplace_back(plate);
     const auto language = static_cast<LanguageType>(i);
     controller->Listen(button->onClick.Subscribe([self, language] {
       if (LanguageDilogController* c = self.get()) c->SelectLanguage(language);

@@ -20,7 +20,8 @@ class Text;
 // Scene singleton on the picker's root. Each time it is shown it fades its shadow in (closing is
 // refused until that fade ends), joins the pop-up stack, marks the selected row and scrolls it near
 // the top. Tapping a row only moves the selection; closing applies it through the language service,
-// which reloads everything that depends on the language.
+// which reloads everything that depends on the language. A click on the shadow beside the panel
+// cancels: the picker closes and the language stays as it was.
 class LanguageDilogController : public SingleInstance<LanguageDilogController>,
                                 public IViewControllerDelegate,
                                 public IPopupView {
@@ -32,9 +33,10 @@ class LanguageDilogController : public SingleInstance<LanguageDilogController>,
 
   // The selection, applied when the picker closes.
   LanguageType languageType = LanguageType::EN;
-  // Per language (index = LanguageType): the row's text and its selection mark.
+  // Per language (index = LanguageType): the row's text, its selection mark and its plate.
   std::vector<WeakRef<Text>> languageTexts;
   std::vector<WeakRef<SceneObject>> selectMarks;
+  std::vector<WeakRef<Image>> languagePlates;
   // The rows' grid; its rectangle is the scrolled content.
   WeakRef<GridLayoutGroup> languageGrid;
   WeakRef<Image> BackgroundShadow;
@@ -51,6 +53,8 @@ class LanguageDilogController : public SingleInstance<LanguageDilogController>,
   void SelectLanguage(LanguageType newLanguage);
   // Applies the selection and plays the exit; refused while didCloseSetting is set.
   void CloseView() override;
+  // Closes without applying: the selection goes back to the current language. Refused like CloseView.
+  void CancelView();
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
 
@@ -69,6 +73,7 @@ class LanguageDilogController : public SingleInstance<LanguageDilogController>,
  private:
   void PaintRow(LanguageType language, bool selected);
   void LeaveStack();
+  void Leave();
   bool onStack_ = false;
 };
 

@@ -293,6 +293,43 @@ float Gift(V2 p) {
   return Union(Union(d, bow), SdCircle(p, {0, 0.5f}, 0.1f));
 }
 
+float Check(V2 p) { return SdPolyline(p, {{-0.62f, 0.02f}, {-0.18f, -0.44f}, {0.66f, 0.48f}}, 0.15f); }
+
+float Plus(V2 p) {
+  return Union(SdSegment(p, {-0.62f, 0}, {0.62f, 0}, 0.16f), SdSegment(p, {0, -0.62f}, {0, 0.62f}, 0.16f));
+}
+
+// Thicker than the engine's back arrow, so it still reads small on a round button.
+float Back(V2 p) {
+  float chevron = SdPolyline(p, {{0.04f, 0.62f}, {-0.58f, 0}, {0.04f, 0.62f - 1.24f}}, 0.15f);
+  return Union(chevron, SdSegment(p, {-0.5f, 0}, {0.66f, 0}, 0.15f));
+}
+
+float Globe(V2 p) {
+  constexpr float r = 0.8f, w = 0.075f;
+  float rim = std::fabs(SdCircle(p, {0, 0}, r)) - w;
+  float meridian = std::fabs(SdEllipse(p, {0, 0}, {0.34f, r})) - w;
+  float lines = Union(SdSegment(p, {-r, 0}, {r, 0}, w), Union(SdSegment(p, {-r, 0.4f}, {r, 0.4f}, w),
+                                                              SdSegment(p, {-r, -0.4f}, {r, -0.4f}, w)));
+  lines = Union(lines, Union(meridian, SdSegment(p, {0, -r}, {0, r}, w)));
+  return Union(rim, Both(lines, SdCircle(p, {0, 0}, r)));
+}
+
+// The bonus words: a star rising out of an open book, clear of it by a thin gap.
+float Bonus(V2 p) {
+  constexpr float scale = 0.62f;
+  float book = Book((p - V2{0, -0.36f}) * (1 / scale)) * scale;
+  float star = SdPolygon(p, StarPoints({0, 0.42f}, 0.5f, 0.23f)) - 0.03f;
+  return Union(Cut(book, star - 0.08f), star);
+}
+
+float Share(V2 p) {
+  const V2 top{0.46f, 0.56f}, left{-0.5f, 0}, bottom{0.46f, -0.56f};
+  float links = Union(SdSegment(p, left, top, 0.075f), SdSegment(p, left, bottom, 0.075f));
+  float nodes = Union(SdCircle(p, top, 0.25f), Union(SdCircle(p, left, 0.25f), SdCircle(p, bottom, 0.25f)));
+  return Union(links, nodes);
+}
+
 float SoundOn(V2 p) { return Union(Speaker(p), Waves(p - V2{0.12f, 0})); }
 
 float SoundOff(V2 p) {
@@ -318,16 +355,22 @@ void RegisterGameArt() {
       {"star", Star, {"star", "star?outline=1"}},
       {"lock", Lock},
       {"chest", Chest, {"chest", "chest?open=1"}},
+      {"icon/back", icon(Back)},
+      {"icon/bonus", icon(Bonus)},
       {"icon/calendar", icon(Calendar)},
+      {"icon/check", icon(Check)},
       {"icon/close", icon(CloseX)},
       {"icon/dictionary", icon(Book)},
       {"icon/gift", icon(Gift)},
       {"icon/hint", icon(Bulb)},
       {"icon/home", icon(House)},
+      {"icon/language", icon(Globe)},
       {"icon/music", icon(Note)},
       {"icon/play", icon(Play)},
+      {"icon/plus", icon(Plus)},
       {"icon/reveal", icon(Cards)},
       {"icon/settings", icon(Gear)},
+      {"icon/share", icon(Share)},
       {"icon/shuffle", icon(Shuffle)},
       {"icon/sound_off", icon(SoundOff)},
       {"icon/sound_on", icon(SoundOn)},

@@ -2,6 +2,7 @@
 #include "uikit/LayoutComponents.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -24,6 +25,9 @@ const Json* Field(const Json& fields, std::string_view name) {
   return it == fields.end() ? nullptr : &*it;
 }
 
+// A number a float holds: JSON has no infinities, but 1e999 reads as one.
+bool IsFiniteNumber(const Json& value) { return value.is_number() && std::isfinite(value.get<float>()); }
+
 std::string TypeFault(std::string_view name, std::string_view wanted) {
   return "field \"" + std::string(name) + "\" is not " + std::string(wanted);
 }
@@ -38,8 +42,8 @@ void LayoutContext::Fault(std::string_view what) {
 float LayoutContext::Float(const Json& fields, std::string_view name, float fallback) {
   const Json* f = Field(fields, name);
   if (!f) return fallback;
-  if (!f->is_number()) {
-    Fault(TypeFault(name, "a number"));
+  if (!IsFiniteNumber(*f)) {
+    Fault(TypeFault(name, "a finite number"));
     return fallback;
   }
   return f->get<float>();
@@ -83,7 +87,7 @@ std::string LayoutContext::String(const Json& fields, std::string_view name, std
 Vector2 LayoutContext::Vec2(const Json& fields, std::string_view name, Vector2 fallback) {
   const Json* f = Field(fields, name);
   if (!f) return fallback;
-  if (!f->is_array() || f->size() != 2 || !(*f)[0].is_number() || !(*f)[1].is_number()) {
+  if (!f->is_array() || f->size() != 2 || !IsFiniteNumber((*f)[0]) || !IsFiniteNumber((*f)[1])) {
     Fault(TypeFault(name, "[x, y]"));
     return fallback;
   }
@@ -93,8 +97,8 @@ Vector2 LayoutContext::Vec2(const Json& fields, std::string_view name, Vector2 f
 Vector3 LayoutContext::Vec3(const Json& fields, std::string_view name, Vector3 fallback) {
   const Json* f = Field(fields, name);
   if (!f) return fallback;
-  if (!f->is_array() || f->size() != 3 || !(*f)[0].is_number() || !(*f)[1].is_number() ||
-      !(*f)[2].is_number()) {
+  if (!f->is_array() || f->size() != 3 || !IsFiniteNumber((*f)[0]) || !IsFiniteNumber((*f)[1]) ||
+      !IsFiniteNumber((*f)[2])) {
     Fault(TypeFault(name, "[x, y, z]"));
     return fallback;
   }

@@ -23,6 +23,7 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
+#include "uikit/LocalizedText.h"
 
 namespace tavlo {
 namespace {
@@ -106,6 +107,7 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
       {"first launch", [] { LoadingScene::IsInstallPlay = true; },
        [] { return !LoadingScene::IsInstallPlay; }},
       {"multi-touch", [] { Input::multiTouchEnabled = false; }, [] { return Input::multiTouchEnabled; }},
+      {"layout label texts", [] { ComposeGame(); }, [] { return !LocalizedText::lookup; }},
   };
   for (const GlobalCase& c : cases) {
     SCOPED_TRACE(c.name);

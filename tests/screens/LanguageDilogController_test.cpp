@@ -1,5 +1,5 @@
 // Tests of the language picker: the selection's colours and mark, the scroll position, the pop-up stack,
-// and closing (refused while fading in, applies the selection once).
+// closing (refused while fading in, applies the selection once), and cancelling by a click beside it.
 #include "screens/LanguageDilogController.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "screens/ApplicationController.h"
+#include "screens/PopupViewStack.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo::testing {
 namespace {
@@ -41,13 +43,28 @@ class LanguagePicker : public ::testing::Test {
   LanguageDilogController* Show(LanguageType current) {
     LanguageService::SetCurrentLanguage(current);
     raised = 0;
-    picker = LanguageDilogController::Build(SceneObject::Create("Canvas"));
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->rectTransform()->Stretch();  // the whole screen, as the screens' canvases are
+    picker = LanguageDilogController::Build(canvas);
     picker->gameObject->SetActive(true);
     return picker;
   }
   Color TextColor(LanguageType language) const {
     return picker->languageTexts[static_cast<size_t>(language)]->color;
   }
+  // A point on the dimmed screen beside the panel, and one on the panel away from its rows and buttons.
+  Vector2 Beside() const {
+    const Rect screen = picker->BackgroundShadow->rectTransform()->worldRect();
+    const Rect panel = Panel();
+    const Vector2 p{screen.x + 20, screen.y + 20};
+    EXPECT_FALSE(panel.Contains(p)) << "the shadow reaches beyond the panel";
+    return p;
+  }
+  Vector2 OnPanel() const {
+    const Rect panel = Panel();
+    return {panel.x + 20, panel.y + panel.height / 2};
+  }
+  Rect Panel() const { return picker->gameObject->FindChild("Panel")->rectTransform()->worldRect(); }
   std::vector<int> MarksShown() const {
     std::vector<int> shown;
     for (size_t i = 0; i < picker->selectMarks.size(); ++i)
@@ -83,6 +100,80 @@ TEST_F(LanguagePicker, ShowingMarksTheSelectionJoinsTheStackAndScrollsItNearTheT
     EXPECT_EQ(TextColor(other), picker->defaultColor);
     DestroyImmediate(picker->gameObject->parent());
   }
+}
+
+TEST_F(LanguagePicker, TheSelectedRowIsAFilledAccentPlateWithWhiteBoldText) {
+  struct Look {
+    Color plate, text;
+    bool bold;
+    bool operator==(const Look&) const = default;
+  };
+  const Look selected{UiPalette::kSelectedRowPlate, Color::white(), true};
+  const Look other{UiPalette::kRowPlate, Color(0.2784314f, 0.30980393f, 0.32941177f), false};
+  auto look = [&](LanguageType language) {
+    const auto i = static_cast<size_t>(language);
+    const Text* text = picker->languageTexts[i].get();
+    return Look{picker->languagePlates[i]->color, text->color, text->bold()};
+  };
+  Show(LanguageType::FR);
+  for (int i = 0; i < LanguageService::kLanguageCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(look(static_cast<LanguageType>(i)) == (i == 2 ? selected : other));
+  }
+  picker->SelectLanguage(LanguageType::TH);
+  EXPECT_TRUE(look(LanguageType::TH) == selected);
+  EXPECT_TRUE(look(LanguageType::FR) == other);
+  // White text needs a plate far darker than itself to be read; the plain rows keep dark text.
+  EXPECT_LT(UiPalette::kSelectedRowPlate.r + UiPalette::kSelectedRowPlate.g + UiPalette::kSelectedRowPlate.b,
+            1.5f);
+}
+
+TEST_F(LanguagePicker, AClickBesideThePanelClosesItAndKeepsTheLanguage) {
+  Show(LanguageType::EN);
+  h.RunFor(0.35);
+  picker->SelectLanguage(LanguageType::DE);
+  h.Tap(OnPanel());
+  h.Swipe({OnPanel(), Beside()});  // a drag off the panel is no click beside it
+  EXPECT_EQ(stack.size(), 1u);
+  EXPECT_FALSE(picker->didCloseSetting);
+
+  h.Tap(Beside());
+  EXPECT_EQ(LanguageService::CurrentLanguage(), LanguageType::EN);
+  EXPECT_EQ(raised, 0);
+  EXPECT_TRUE(stack.empty());
+  h.RunFor(0.35);
+  EXPECT_FALSE(picker->gameObject->activeSelf());
+  // Shown again it offers the language in use, not the one given up.
+  picker->gameObject->SetActive(true);
+  EXPECT_EQ(picker->languageType, LanguageType::EN);
+  EXPECT_EQ(MarksShown(), std::vector<int>{0});
+  EXPECT_EQ(TextColor(LanguageType::DE), picker->defaultColor);
+}
+
+TEST_F(LanguagePicker, TheWheelScrollsTheListToItsEndsAndSelectsNothing) {
+  Show(LanguageType::ES);
+  h.RunFor(0.35);
+  const RectTransform* grid = picker->languageGrid->rectTransform();
+  const Rect view = grid->gameObject->parent()->rectTransform()->worldRect();
+  const Vector2 overRows{view.x + view.width / 2, view.y + view.height / 2};
+  const float start = grid->anchoredPosition.y;
+  h.Scroll(overRows, {0, -1});
+  EXPECT_GT(grid->anchoredPosition.y, start);
+  h.Scroll(overRows, {0, -100});
+  EXPECT_NEAR(grid->anchoredPosition.y, LanguageDilogController::kMaxScroll, 1e-2);
+  h.Scroll(overRows, {0, 100});
+  EXPECT_NEAR(grid->anchoredPosition.y, 0, 1e-2);
+  EXPECT_EQ(picker->languageType, LanguageType::ES);
+  // Beside the panel the wheel finds no list.
+  h.Scroll(Beside(), {0, -5});
+  EXPECT_NEAR(grid->anchoredPosition.y, 0, 1e-2);
+}
+
+TEST_F(LanguagePicker, AClickBesideItWhileItFadesInIsRefusedLikeAnyClose) {
+  Show(LanguageType::EN);
+  h.Tap(Beside());
+  EXPECT_EQ(stack.size(), 1u);
+  EXPECT_TRUE(picker->gameObject->activeSelf());
 }
 
 TEST_F(LanguagePicker, SelectingMovesTheMarkAndTheColoursButAppliesNothing) {
@@ -154,6 +245,29 @@ TEST_F(LanguagePicker, TheBackKeyThroughTheStackClosesAndAppliesIt) {
   EXPECT_EQ(LanguageService::CurrentLanguage(), LanguageType::SE);
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(stack.empty());
+}
+
+using LanguagePickerInTheGame = FlowScene;
+
+TEST_F(LanguagePickerInTheGame, TheBackKeyClosesThePickerBeforeTheScreen) {
+  Build();
+  SceneObject::Create("PopupViewStack")->AddComponent<PopupViewStack>();
+  Settle();
+  LanguageDilogController* picker = LanguageDilogController::Build(SceneObject::Create("Canvas"));
+  picker->gameObject->SetActive(true);
+  ASSERT_EQ(PopupViewStack::Instance->Count(), 1);
+  h.RunFor(0.35);
+  picker->SelectLanguage(LanguageType::IT);
+  manager->SwitchToSelectChapterScene();
+  Settle();
+  h.PressKey(KeyCode::Escape);
+  EXPECT_EQ(PopupViewStack::Instance->Count(), 0);
+  EXPECT_EQ(LanguageService::CurrentLanguage(), LanguageType::IT);
+  EXPECT_EQ(current(), SceneType::ChapterSelect) << "the back key went to the picker only";
+  h.RunFor(0.35);
+  EXPECT_FALSE(picker->gameObject->activeSelf());
+  h.PressKey(KeyCode::Escape);
+  EXPECT_EQ(current(), SceneType::Home);
 }
 
 }  // namespace

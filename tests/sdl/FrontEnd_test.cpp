@@ -191,6 +191,31 @@ TEST(FrontEnd, MouseAndFirstFingerDriveOnePointerInCanvasUnits) {
   Screen::Reset();
 }
 
+TEST(FrontEnd, TheWheelScrollsAtTheMouseInNotchesUnlessAFingerIsDown) {
+  Engine engine;
+  FitScreen(540, 960);  // one pixel is two canvas units
+  InputMapper mapper;
+  using K = WindowInput::Kind;
+  WindowInput wheel{K::MouseWheel, {100, 960}};
+  wheel.wheel = InputMapper::WheelNotches(0, -2, false);
+  mapper.Handle(wheel);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, -2}));
+  EXPECT_EQ(Input::mousePosition().xy(), (Vector2{200, 0})) << "the wheel scrolls where the mouse is";
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  // A system with "natural" scrolling reports the turn the other way round.
+  EXPECT_EQ(InputMapper::WheelNotches(1, -2, true), (Vector2{-1, 2}));
+  // While a finger is down the wheel is not the pointer's.
+  WindowInput finger{K::FingerDown, {10, 10}};
+  finger.finger = 3;
+  mapper.Handle(finger);
+  mapper.Handle(wheel);
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2{});
+  EXPECT_EQ(Input::mousePosition().xy(), (Vector2{20, 1900}));
+  Screen::Reset();
+}
+
 TEST(FrontEnd, ScreenFitsTheReferenceCanvasByTheNarrowerSide) {
   struct Case {
     int w, h;

@@ -14,9 +14,10 @@ namespace tavlo {
 namespace {
 
 const std::vector<std::string> kGameKeys = {
-    "coin",          "star",       "star?outline=1",  "lock",          "chest",        "chest?open=1",
-    "icon/calendar", "icon/close", "icon/dictionary", "icon/gift",     "icon/hint",    "icon/home",
-    "icon/music",    "icon/play",  "icon/reveal",     "icon/settings", "icon/shuffle", "icon/sound_off",
+    "coin",         "star",        "star?outline=1", "lock",          "chest",        "chest?open=1",
+    "icon/back",    "icon/bonus",  "icon/calendar",  "icon/check",    "icon/close",   "icon/dictionary",
+    "icon/gift",    "icon/hint",   "icon/home",      "icon/language", "icon/music",   "icon/play",
+    "icon/plus",    "icon/reveal", "icon/settings",  "icon/share",    "icon/shuffle", "icon/sound_off",
     "icon/sound_on"};
 
 class GameArt : public ::testing::Test {

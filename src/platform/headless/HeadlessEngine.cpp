@@ -59,6 +59,13 @@ void HeadlessEngine::Swipe(const std::vector<Vector2>& points) {
   Release();
 }
 
+void HeadlessEngine::Scroll(Vector2 p, Vector2 notches) {
+  pointer_ = p;
+  Input::FeedPointer(down_, p);
+  Input::FeedScroll(notches);
+  Step();
+}
+
 void HeadlessEngine::PressKey(KeyCode key) {
   Input::FeedKey(key, true);
   Step();

@@ -36,6 +36,9 @@ class HeadlessEngine {
   // Press on the first point, move through the others one frame each, release on the last.
   void Swipe(const std::vector<Vector2>& canvasPoints);
   void PressKey(KeyCode key);
+  // Moves the pointer to the point (held or not, as it is) and turns the wheel there by `notches`
+  // (y > 0 away from the player, x > 0 to the right), then runs a frame.
+  void Scroll(Vector2 canvasPoint, Vector2 notches);
 
   Vector2 pointer() const { return pointer_; }
   bool pointerDown() const { return down_; }

@@ -365,6 +365,16 @@ void EventSystem::Process(Sample sample, Vector2 position, Vector2 delta) {
   }
 }
 
+void EventSystem::ProcessScroll(Vector2 position, Vector2 notches) {
+  if (!sendEvents) return;
+  State& s = S();
+  Hits hits = RaycastEverything(position);
+  if (hits.ui.empty()) return;
+  s.data.scrollDelta = notches;
+  ExecuteHierarchy<IScrollHandler>(hits.ui.front().object, [&](IScrollHandler& h) { h.OnScroll(s.data); });
+  s.data.scrollDelta = {};
+}
+
 void EventSystem::Reset() {
   S() = State{};
   dragThreshold = 10;

@@ -24,6 +24,8 @@ class TouchArea2D;
 //  - up: IPointerUpHandler on the pressed object; IPointerClickHandler when the release is over the
 //    same handler object and no drag began. Button raises onClick only when interactable, enabled and
 //    every CanvasGroup above is interactable;
+//  - scroll: IScrollHandler on the top hit at the pointer or its nearest ancestor with one (touch
+//    areas take no wheel);
 //  - enter/exit follow the top hit, for every object on the path between the old and new hit;
 //  - a drag handler found at the press gets begin-drag once the pointer moved `dragThreshold` units from
 //    the press; the pressed object then gets its up and no click; drag on every move; end-drag at release.
@@ -66,6 +68,8 @@ class EventSystem {
   // Input module.
   enum class Sample { Down, Up, Move };
   static void Process(Sample sample, Vector2 position, Vector2 delta);
+  // A wheel turn of `notches` with the pointer at `position`.
+  static void ProcessScroll(Vector2 position, Vector2 notches);
   static void Reset();
 };
 

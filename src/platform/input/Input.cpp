@@ -2,6 +2,7 @@
 #include "platform/input/Input.h"
 
 #include <array>
+#include <cmath>
 #include <deque>
 #include <string>
 
@@ -17,13 +18,14 @@ struct RawEvent {
   bool isKey;
   bool down;
   KeyCode key;
-  Vector2 point;
+  Vector2 point;  // the pointer's position, or the wheel's notches
+  bool isScroll = false;
 };
 
 struct State {
   std::deque<RawEvent> queue;
   bool held = false, downThisFrame = false, upThisFrame = false, present = false;
-  Vector2 position, frameStart;
+  Vector2 position, frameStart, scrollDelta;
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
 };
 
@@ -50,11 +52,21 @@ void Input::FeedKey(KeyCode key, bool down) {
   S().queue.push_back({true, down, key, {}});
 }
 
+void Input::FeedScroll(Vector2 notches) {
+  if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) {
+    Debug::LogWarning("Input.FeedScroll: wheel turn that is not a number ignored");
+    return;
+  }
+  if (notches == Vector2{}) return;
+  S().queue.push_back({false, false, KeyCode::None, notches, true});
+}
+
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().downThisFrame; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().upThisFrame; }
 Vector3 Input::mousePosition() { return S().position; }
 Vector2 Input::mousePositionDelta() { return S().position - S().frameStart; }
+Vector2 Input::mouseScrollDelta() { return S().scrollDelta; }
 bool Input::mousePresent() { return S().present; }
 int Input::touchCount() { return S().held || S().upThisFrame ? 1 : 0; }
 
@@ -104,6 +116,7 @@ void Input::BeginFrame() {
   s.keyDown.fill(false);
   s.keyUp.fill(false);
   s.frameStart = s.position;
+  s.scrollDelta = {};
   bool pointerChanged = false;
   std::array<bool, kKeys> keyChanged{};
   bool sampled = false;
@@ -118,6 +131,13 @@ void Input::BeginFrame() {
         (e.down ? s.keyDown : s.keyUp)[k] = true;
       }
       s.queue.pop_front();
+      continue;
+    }
+    if (e.isScroll) {
+      s.scrollDelta += e.point;
+      s.queue.pop_front();
+      // With no position reported yet there is nothing under the pointer to scroll.
+      if (s.present) EventSystem::ProcessScroll(s.position, e.point);
       continue;
     }
     EventSystem::Sample sample = EventSystem::Sample::Move;

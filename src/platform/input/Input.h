@@ -87,7 +87,8 @@ struct Touch {
 // Each frame takes at most one press or release of the pointer (and of each key): a later change waits
 // for the next frame, so a press and release that arrive between two frames still give one frame with
 // GetMouseButtonDown and a following frame with GetMouseButtonUp, and no press is lost. Moves are
-// all applied (and dispatched one by one, so a fast swipe still passes through every area it crossed).
+// all applied (and dispatched one by one, so a fast swipe still passes through every area it crossed),
+// and so are wheel turns.
 //
 // Answers hold from BeginFrame until the next BeginFrame, so a test may read them after Step.
 class Input {
@@ -96,6 +97,10 @@ class Input {
   // converts window pixels with Screen::PixelToCanvas). Sending the same down state again is a move.
   static void FeedPointer(bool down, Vector2 canvasPoint);
   static void FeedKey(KeyCode key, bool down);
+  // A turn of the mouse wheel in notches: y > 0 rolled away from the player (up), x > 0 to the right.
+  // It goes to the scroll handler under the pointer (wherever the pointer last was); fractions come
+  // from touchpads.
+  static void FeedScroll(Vector2 notches);
 
   // Only button 0 (the pointer) exists; other buttons read false.
   static bool GetMouseButtonDown(int button);
@@ -105,6 +110,8 @@ class Input {
   static Vector3 mousePosition();
   // The pointer's movement during this frame.
   static Vector2 mousePositionDelta();
+  // The wheel's turn during this frame, in notches (see FeedScroll).
+  static Vector2 mouseScrollDelta();
   // The pointer counts as one touch from its down frame through its up frame, mouse or finger.
   static int touchCount();
   // Index 0 is the pointer; other indices log an error and return a default touch.

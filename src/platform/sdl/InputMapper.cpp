@@ -53,6 +53,10 @@ KeyCode KeyFromSdl(int32_t k) {
   }
 }
 
+Vector2 InputMapper::WheelNotches(float x, float y, bool flipped) {
+  return flipped ? Vector2{-x, -y} : Vector2{x, y};
+}
+
 bool InputMapper::FromSdl(const SDL_Event& e, float scale, int dw, int dh, WindowInput& out) {
   using K = WindowInput::Kind;
   switch (e.type) {
@@ -67,6 +71,20 @@ bool InputMapper::FromSdl(const SDL_Event& e, float scale, int dw, int dh, Windo
              {e.button.x * scale, e.button.y * scale}};
       out.button = e.button.button;
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      const Vector2 at{static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)};
+#else
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      const Vector2 at{static_cast<float>(mx), static_cast<float>(my)};
+#endif
+      out = {K::MouseWheel, at * scale};
+      out.wheel =
+          WheelNotches(e.wheel.preciseX, e.wheel.preciseY, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
+      return out.wheel != Vector2{};
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
@@ -124,6 +142,12 @@ void InputMapper::Handle(const WindowInput& in) {
       break;
     case K::FingerUp:
       if (fingerActive_ && in.finger == finger_) fingerActive_ = false, feed(false, in.pixel);
+      break;
+    case K::MouseWheel:
+      if (!fingerActive_) {
+        feed(down_, in.pixel);
+        Input::FeedScroll(in.wheel);
+      }
       break;
     case K::KeyDown:
       if (!in.repeat) Input::FeedKey(in.key, true);

@@ -20,6 +20,7 @@ struct WindowInput {
     FingerDown,
     FingerMove,
     FingerUp,
+    MouseWheel,
     KeyDown,
     KeyUp,
     Close,
@@ -31,6 +32,7 @@ struct WindowInput {
   int button = 1;      // mouse button (1 = left)
   KeyCode key = KeyCode::None;
   bool repeat = false;  // key auto-repeat
+  Vector2 wheel = {};   // wheel notches: y > 0 rolled away from the player, x > 0 to the right
 };
 
 // One pointer: the left mouse button, or the first finger down (later fingers are ignored until it
@@ -44,7 +46,10 @@ class InputMapper {
   static bool FromSdl(const SDL_Event& event, float pixelScale, int drawableWidth, int drawableHeight,
                       WindowInput& out);
 
-  // Feeds Input.
+  // The wheel's turn as the game reads it; a system set to "natural" scrolling reports it flipped.
+  static Vector2 WheelNotches(float x, float y, bool flipped);
+
+  // Feeds Input. The wheel scrolls at the mouse; it is ignored while a finger is down.
   void Handle(const WindowInput& in);
   bool quitRequested() const { return quit_; }
   bool pointerDown() const { return down_; }

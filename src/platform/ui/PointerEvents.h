@@ -17,6 +17,7 @@ struct PointerEventData {
   Vector2 position;
   Vector2 delta;                               // since the previous pointer sample
   Vector2 pressPosition;                       // where the current press began
+  Vector2 scrollDelta;                         // the wheel's notches, during a scroll event only
   WeakRef<SceneObject> pointerCurrentRaycast;  // the top UI object under the pointer, or null
   WeakRef<SceneObject> pointerEnter;           // the object the pointer is over (entered last)
   WeakRef<SceneObject> pointerPress;           // the object that took the press (down or click handler)
@@ -64,6 +65,12 @@ struct IDragHandler {
 struct IEndDragHandler {
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+// The mouse wheel turned over the object (data.scrollDelta: y > 0 away from the player, x > 0 right).
+struct IScrollHandler {
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& data) = 0;
 };
 
 // Raises an event per pointer callback, for objects that want UI input without a class of their own.

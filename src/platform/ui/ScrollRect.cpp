@@ -21,7 +21,8 @@ ScrollRect::ScrollRect(const ScrollRect& o)
       vertical(o.vertical),
       movementType(o.movementType),
       inertia(o.inertia),
-      decelerationRate(o.decelerationRate) {
+      decelerationRate(o.decelerationRate),
+      scrollSensitivity(o.scrollSensitivity) {
   copiedContent_.Remember(o.gameObject, o.content);
   copiedViewport_.Remember(o.gameObject, o.viewport);
 }
@@ -149,6 +150,21 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(PointerEventData& data) {
   if (data.button == 0) dragging_ = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& data) {
+  // A held drag keeps the content under the finger; the wheel waits until it ends.
+  if (dragging_ || !isActiveAndEnabled() || !content || !UpdateBounds()) return;
+  Vector2 notches = data.scrollDelta;
+  // An ordinary wheel only turns up and down: on a view that only scrolls sideways it scrolls sideways.
+  if (horizontal && !vertical && std::fabs(notches.y) > std::fabs(notches.x)) notches = {-notches.y, 0};
+  // Notches are canvas units on the screen; the content moves in the viewport's own units.
+  Vector2 step{-notches.x * scrollSensitivity, -notches.y * scrollSensitivity};
+  step = LocalPoint(step) - LocalPoint({});
+  Vector2 position = content->anchoredPosition + step;
+  position += CalculateOffset(position - content->anchoredPosition);
+  velocity = {};
+  SetContentAnchoredPosition(position);
 }
 
 void ScrollRect::OnDisable() {

@@ -1,4 +1,5 @@
-// A scroll view: dragging moves its content inside the viewport, kept within bounds, with a 0..1 position.
+// A scroll view: dragging or the mouse wheel moves its content inside the viewport, kept within bounds, with
+// a 0..1 position.
 #pragma once
 
 #include "platform/core/Math.h"
@@ -17,7 +18,8 @@ namespace tavlo {
 class ScrollRect : public Cloneable<ScrollRect>,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Clamped };
 
@@ -31,6 +33,8 @@ class ScrollRect : public Cloneable<ScrollRect>,
   MovementType movementType = MovementType::Clamped;
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
+  // How far one notch of the wheel moves the content, in canvas units: about half a list row.
+  float scrollSensitivity = 80;
   Vector2 velocity;
   ComponentEvent<Vector2> onValueChanged;
 
@@ -50,6 +54,9 @@ class ScrollRect : public Cloneable<ScrollRect>,
   void OnBeginDrag(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
   void OnEndDrag(PointerEventData& data) override;
+  // The wheel moves the content like a drag would, within the same bounds: rolled away from the
+  // player it shows what lies above (or, on a horizontal-only view, to the left).
+  void OnScroll(PointerEventData& data) override;
 
  private:
   struct Bounds {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,6 +55,18 @@ TEST(Input, ChangesWithinOneFrameAreSpreadOverFramesInOrder) {
   std::vector<std::string> expected = {"down held ", "up ", "down held ", "up escDown esc ", "escUp ", ""};
   EXPECT_EQ(log->frames, expected);
   EXPECT_EQ(Input::mousePosition().xy(), (Vector2{12, 10}));
+}
+
+TEST(Input, WheelTurnsOfAFrameAddUpAndLastThatFrameOnly) {
+  Engine engine;
+  Input::FeedPointer(false, {10, 10});
+  Input::FeedScroll({0, 1});
+  Input::FeedScroll({0.5f, 2});
+  Input::FeedScroll({std::nanf(""), 1});  // not a number: ignored with a warning
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0.5f, 3}));
+  engine.Step(1.0 / 60);
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2{});
 }
 
 TEST(Input, TouchCountCoversThePressFromDownToUpFrame) {

@@ -1,8 +1,10 @@
-// ScrollRect: normalized position round trip and clamping, dragging within bounds, no click after a drag.
+// ScrollRect: normalized position round trip and clamping, dragging and the wheel within bounds, no
+// click after a drag.
 #include "platform/ui/ScrollRect.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/input/Input.h"
 #include "platform/schedule/Engine.h"
 #include "platform/ui/Button.h"
@@ -100,6 +102,81 @@ TEST(ScrollRect, DraggingAListDoesNotClickTheButtonPressed) {
   PointerFrame(engine, true, {103, 152});
   PointerFrame(engine, false, {103, 152});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST(ScrollRect, WheelOverAListScrollsItByNotchesAndStopsAtItsEnds) {
+  HeadlessEngine h;
+  ListView v;
+  SceneObject* row = Box("Row", v.content->gameObject, {0, -100, 200, 100});
+  row->rectTransform()->anchorMin = row->rectTransform()->anchorMax = {0, 1};
+  row->AddComponent<Image>();
+  row->AddComponent<Button>();  // a row that takes clicks still lets the wheel through to its list
+  const float step = v.scroll->scrollSensitivity;
+  ASSERT_GT(step, 0);
+  struct Case {
+    const char* what;
+    Vector2 at, notches;
+    float contentTop;  // the list's top edge afterwards, in viewport units (200: at the top)
+  };
+  const Case cases[] = {
+      {"one notch towards the player shows what lies below", {100, 150}, {0, -1}, 200 + step},
+      {"over a row of the list", {100, 190}, {0, -2}, 200 + 3 * step},
+      {"a touchpad's fraction", {100, 150}, {0, -0.5f}, 200 + 3.5f * step},
+      {"far past the bottom end stops there", {100, 150}, {0, -100}, 1000},
+      {"back up by one", {100, 10}, {0, 1}, 1000 - step},
+      {"far past the top end stops there", {100, 150}, {0, 100}, 200},
+      {"sideways on a list that only scrolls up and down", {100, 150}, {3, 0}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.Scroll(c.at, c.notches);
+    EXPECT_NEAR(v.content->worldRect().yMax(), c.contentTop, 1e-3);
+    EXPECT_FLOAT_EQ(v.content->anchoredPosition.x, 0);
+  }
+  // While a finger drags the list, the list stays under the finger.
+  h.Press({100, 20});
+  h.MoveTo({100, 120});
+  h.Scroll({100, 120}, {0, 3});
+  EXPECT_NEAR(v.content->worldRect().yMax(), 300, 1e-3);
+  h.Release();
+}
+
+TEST(ScrollRect, WheelOverNothingOrOverWhatCoversTheListScrollsNothing) {
+  HeadlessEngine h;
+  ListView v;
+  // A pop-up's plate lying over the lower half of the list.
+  SceneObject* cover = Box("Cover", nullptr, {0, 0, 200, 100});
+  cover->AddComponent<Image>();
+  h.Scroll({500, 500}, {0, -3});  // beside the list, over nothing
+  h.Scroll({100, 50}, {0, -3});   // over the cover
+  EXPECT_NEAR(v.content->worldRect().yMax(), 200, 1e-3);
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, -3) << "the turn itself still reached the input";
+  // The part of the list the cover leaves free does scroll.
+  h.Scroll({100, 150}, {0, -1});
+  EXPECT_GT(v.content->worldRect().yMax(), 200);
+}
+
+TEST(ScrollRect, WheelScrollsAHorizontalListSidewaysEitherWay) {
+  HeadlessEngine h;
+  SceneObject* view = Box("View", nullptr, {0, 0, 200, 200});
+  view->AddComponent<Image>();
+  RectTransform* content = Box("Content", view, {0, 0, 1000, 200})->rectTransform();
+  ScrollRect* scroll = view->AddComponent<ScrollRect>();
+  scroll->content = content;
+  scroll->vertical = false;
+  scroll->inertia = false;
+  const float step = scroll->scrollSensitivity;
+  // An ordinary wheel rolled towards the player moves on to the right; a sideways turn does the same.
+  h.Scroll({100, 100}, {0, -1});
+  EXPECT_NEAR(content->worldRect().xMin(), -step, 1e-3);
+  h.Scroll({100, 100}, {2, 0});
+  EXPECT_NEAR(content->worldRect().xMin(), -3 * step, 1e-3);
+  h.Scroll({100, 100}, {0, 100});
+  EXPECT_NEAR(content->worldRect().xMin(), 0, 1e-3);
+  EXPECT_NEAR(scroll->normalizedPosition().x, 0, 1e-4);
+  h.Scroll({100, 100}, {100, 0});
+  EXPECT_NEAR(content->worldRect().xMax(), 200, 1e-3);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
 }
 
 TEST(ScrollRect, CopyPointsAtItsOwnContent) {
