@@ -103,10 +103,12 @@ GUIRotate ReadRotate(LayoutContext& c, const Json& f) {
   return frame;
 }
 
+// The key frames of "allSequence"; a list left out keeps the frames the component has.
 template <class Frame>
-std::vector<Frame> ReadFrames(LayoutContext& c, const Json& fields,
-                              Frame (*read)(LayoutContext&, const Json&)) {
-  std::vector<Frame> frames;
+void ReadFrames(LayoutContext& c, const Json& fields, Frame (*read)(LayoutContext&, const Json&),
+                std::vector<Frame>& frames) {
+  if (!fields.contains("allSequence")) return;
+  frames.clear();
   int index = 0;
   for (const Json& entry : c.Array(fields, "allSequence")) {
     if (entry.is_object())
@@ -115,7 +117,6 @@ std::vector<Frame> ReadFrames(LayoutContext& c, const Json& fields,
       c.Fault("allSequence[" + std::to_string(index) + "] is not an object");
     ++index;
   }
-  return frames;
 }
 
 void ReadCommon(GUISequenceAnimation& a, LayoutContext& c, const Json& f) {
@@ -143,14 +144,14 @@ void ReadCompleteSequence(T& a, LayoutContext& c, const Json& f) {
 
 template <class T>
 void ReadAlphaFields(T& a, LayoutContext& c, const Json& f) {
-  a.allSequence = ReadFrames(c, f, ReadAlpha);
+  ReadFrames(c, f, ReadAlpha, a.allSequence);
   a.PlayOnStart = c.Bool(f, "PlayOnStart", a.PlayOnStart);
   ReadStartFromZero(a, c, f);
 }
 
 template <class T>
 void ReadAnchorMoveFields(T& a, LayoutContext& c, const Json& f) {
-  a.allSequence = ReadFrames(c, f, ReadAnchorMove);
+  ReadFrames(c, f, ReadAnchorMove, a.allSequence);
   a.loopType = static_cast<LoopType>(
       c.Choice(f, "loopType", {"Restart", "Yoyo", "Incremental"}, static_cast<int>(a.loopType)));
   a.setToCompletePosition = c.Bool(f, "setToCompletePosition", a.setToCompletePosition);
@@ -161,14 +162,14 @@ void ReadAnchorMoveFields(T& a, LayoutContext& c, const Json& f) {
 
 template <class T>
 void ReadScaleFields(T& a, LayoutContext& c, const Json& f) {
-  a.allSequence = ReadFrames(c, f, ReadKeyFrame);
+  ReadFrames(c, f, ReadKeyFrame, a.allSequence);
   ReadCompleteSequence(a, c, f);
   ReadStartFromZero(a, c, f);
 }
 
 template <class T>
 void ReadRotateFields(T& a, LayoutContext& c, const Json& f) {
-  a.allSequence = ReadFrames(c, f, ReadRotate);
+  ReadFrames(c, f, ReadRotate, a.allSequence);
   a.PlayOnStart = c.Bool(f, "PlayOnStart", a.PlayOnStart);
   ReadStartFromZero(a, c, f);
   ReadCompleteSequence(a, c, f);
@@ -178,11 +179,16 @@ template <class T>
 void Add(const char* type, void (*readOwn)(T&, LayoutContext&, const Json&)) {
   LayoutComponents::Register(type, [readOwn](SceneObject* element, const Json& fields, LayoutContext& c) {
     if (!element) return;
-    // Settings are read into a copy first, so that the component wakes (and remembers its origin)
-    // with them even when it is added outside a scene build.
+    auto read = [&](T& a) {
+      ReadCommon(a, c, fields);
+      readOwn(a, c, fields);
+    };
+    // A template's root placed by an element already has its component: the entry sets that one.
+    if (T* existing = element->GetComponent<T>()) return read(*existing);
+    // Otherwise the settings are read into a copy first, so that the component wakes (and remembers
+    // its origin) with them even when it is added outside a scene build.
     T settings;
-    ReadCommon(settings, c, fields);
-    readOwn(settings, c, fields);
+    read(settings);
     element->AddComponent<T>(settings);
   });
 }

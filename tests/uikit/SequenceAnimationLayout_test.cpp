@@ -11,9 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/LayoutComponents.h"
+#include "uikit/LayoutLoader.h"
 #include "uikit/SequenceAnimations.h"
 
 namespace tavlo {
@@ -172,6 +174,35 @@ TEST(SequenceAnimationLayout, ARotationReadFromItsEntryPlays) {
   EXPECT_NEAR(e->rectTransform()->localEulerAngles.z, 200.f, 1e-3f);
   h.RunFor(0.5);
   EXPECT_NEAR(e->rectTransform()->localEulerAngles.z, 400.f, 1e-3f);
+}
+
+TEST(SequenceAnimationLayout, APlacedTemplateSetsTheAnimationItAlreadyHas) {
+  HeadlessEngine h(1.0 / 64);
+  RegisterSequenceAnimationLayoutComponents();
+  Resources::RegisterTemplate("UI/Pulse", [](SceneObject* parent) {
+    return LayoutLoader::Build("UI/Pulse", R"({"name": "Pulse", "components": [
+        {"type": "GUIGameObjectScaleSequenceAnimation", "startFromZero": true,
+         "allSequence": [{"endValue": [2, 2, 2], "duration": 1}]}]})",
+                               parent);
+  });
+  LogCapture log;
+  SceneObject* root = LayoutLoader::Build("UI/Screen", R"({"name": "Screen", "children": [
+      {"name": "Badge", "template": "UI/Pulse", "components": [
+        {"type": "GUIGameObjectScaleSequenceAnimation", "delay": 0.5}]}]})",
+                                          nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+  SceneObject* badge = root->FindChild("Badge");
+  ASSERT_NE(badge, nullptr);
+  const auto animations = badge->GetComponents<GUIGameObjectScaleSequenceAnimation>();
+  ASSERT_EQ(animations.size(), 1u) << "two chains on one element would fight";
+  EXPECT_EQ(animations[0]->delay, 0.5f);
+  EXPECT_EQ(animations[0]->allSequence.size(), 1u) << "the template's key frames stay";
+  EXPECT_EQ(animations[0]->originScale, Vector3(0, 0, 0));
+  h.RunFor(0.5);
+  EXPECT_EQ(badge->rectTransform()->localScale, Vector3(0, 0, 0)) << "waiting for its delay, from nothing";
+  h.RunFor(1);
+  EXPECT_NEAR(badge->rectTransform()->localScale.x, 2.f, 1e-3f);
+  Resources::Reset();
 }
 
 TEST(SequenceAnimationLayout, BadFieldsGiveOneFaultEachAndADefault) {
