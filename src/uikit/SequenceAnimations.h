@@ -222,7 +222,8 @@ class GUIAnchorMoveSequenceAnimation
   void Deactivated() override;
 };
 
-// Has no completeDuration of its own: its closing move takes the shared 0.05 s.
+// Designers set no completeDuration on this one (its layout entry has none): its closing move takes
+// the default 0.05 s.
 class GUIGameObjectAnchorMoveSequenceAnimation
     : public Cloneable<GUIGameObjectAnchorMoveSequenceAnimation, GUIAnchorMoveSequence> {
  protected:
