@@ -18,11 +18,13 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/PopupViewStack.h"
+#include "uikit/BackgroundControl.h"
 #include "uikit/EngineLayoutComponents.h"
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
 #include "uikit/LayoutLoader.h"
 #include "uikit/LocalizedText.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo {
 
@@ -57,6 +59,10 @@ void WireHooks() {
   };
   static Subscription languageLabels;
   languageLabels = LanguageService::ChangeLanguageEvent.Subscribe(LocalizedText::RefreshAll);
+  BackgroundControl::hooks.currentSeriesBgimg = [] {
+    auto* holder = GameInfoHolder::Instance;
+    return holder && holder->currentSeries ? holder->currentSeries->bgimg : std::string();
+  };
 }
 
 }  // namespace
@@ -92,6 +98,7 @@ void BuildBoardOnlyServices(SceneObject* parent) {
 
 void RegisterLayoutKit() {
   RegisterEngineLayoutComponents();
+  RegisterScreenFittingLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 

@@ -16,7 +16,9 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
+#include "uikit/BackgroundControl.h"
 #include "uikit/LocalizedText.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo {
 
@@ -52,6 +54,9 @@ void ResetGameGlobals() {
   GameController::playLevelTitleAnimation = nullptr;
   LoadingScene::hooks = {};
   LoadingScene::IsInstallPlay = false;
+  // UI kit.
+  ResetScreenFitting();
+  BackgroundControl::hooks = {};
   // The application controller turns multi-touch off when it starts.
   Input::multiTouchEnabled = true;
 }

@@ -12,6 +12,9 @@
 #include "board/TavloLetterLayout.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
+#include "content/WordLevel.h"
+#include "platform/core/SceneObject.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameConfig.h"
@@ -23,7 +26,9 @@
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/SceneStateMachines.h"
+#include "uikit/BackgroundControl.h"
 #include "uikit/LocalizedText.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo {
 namespace {
@@ -47,6 +52,20 @@ TEST(GameComposition, WiresTheHooksEvenOverOnesAlreadySet) {
   EXPECT_FALSE(LoadingScene::hooks.requestOpenAd);
   ResetGameGlobals();
   EXPECT_FALSE(oldStartUpRan);
+}
+
+TEST(GameComposition, TheBackgroundIsTheCurrentSeries) {
+  PlayerPrefs::UseInMemory();
+  ResetGameGlobals();
+  ComposeGame();
+  ASSERT_TRUE(BackgroundControl::hooks.currentSeriesBgimg);
+  HeadlessEngine h;
+  EXPECT_EQ(BackgroundControl::hooks.currentSeriesBgimg(), "") << "no level in progress yet";
+  auto* holder = SceneObject::Create("GameInfoHolder")->AddComponent<GameInfoHolder>();
+  holder->currentSeries = std::make_shared<WordSeries>();
+  holder->currentSeries->bgimg = "nature.png";
+  EXPECT_EQ(BackgroundControl::hooks.currentSeriesBgimg(), "nature.png");
+  ResetGameGlobals();
 }
 
 // One global each: a value that is not the default, and whether it is back at the default.
@@ -108,6 +127,15 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !LoadingScene::IsInstallPlay; }},
       {"multi-touch", [] { Input::multiTouchEnabled = false; }, [] { return Input::multiTouchEnabled; }},
       {"layout label texts", [] { ComposeGame(); }, [] { return !LocalizedText::lookup; }},
+      {"screen ratio caches", [] { ScaleControl::currentRatio(); }, [] { return ScaleControl::cr < 0; }},
+      {"banner screen size",
+       [] {
+         Loading::screenSize = {1080, 1920};
+       },
+       [] { return Loading::screenSize == Vector2(0, 0); }},
+      {"high-performance device", [] { DevicePerformance::isDeviceHighPerformance = true; },
+       [] { return !DevicePerformance::isDeviceHighPerformance; }},
+      {"background hook", [] { ComposeGame(); }, [] { return !BackgroundControl::hooks.currentSeriesBgimg; }},
   };
   for (const GlobalCase& c : cases) {
     SCOPED_TRACE(c.name);

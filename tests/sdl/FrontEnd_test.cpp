@@ -117,6 +117,31 @@ TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(FrontEnd, AResizedWindowRefitsTheScreenAndTellsItsListeners) {
+  UseDummyDrivers();
+  {
+    Engine engine;
+    DesktopFrontEnd frontEnd;
+    ASSERT_TRUE(frontEnd.Open(WindowOptions{}));  // 540 × 960: the width is matched
+    int heard = 0;
+    float matchHeard = -1;
+    Subscription watch = Screen::onSizeChanged.Subscribe([&] {
+      ++heard;
+      matchHeard = Screen::matchWidthOrHeight;
+    });
+    frontEnd.SetWindowSize(600, 600);
+    frontEnd.Frame(engine, 1.0 / 60);
+    EXPECT_EQ(Screen::width, 600);
+    EXPECT_EQ(Screen::height, 600);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(matchHeard, 1) << "listeners see the canvas already fitted to the square window";
+    frontEnd.Frame(engine, 1.0 / 60);
+    EXPECT_EQ(heard, 1) << "a frame without a resize is no change";
+    frontEnd.Close();
+  }
+  Screen::Reset();
+}
+
 TEST(FrontEnd, TheCloseButtonEndsTheGameAndEscapeStaysTheBackKey) {
   Engine engine;
   InputMapper mapper;

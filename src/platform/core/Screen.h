@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
 namespace tavlo {
@@ -19,6 +20,19 @@ struct Screen {
   static inline float dpi = kDefaultDpi;
   // 0 matches the width, 1 the height, between blends them (logarithmically, as canvas scalers do).
   static inline float matchWidthOrHeight = 0;
+  // Raised after the window took a new size (SetSize), so whatever is fitted to the screen's shape can
+  // be fitted again: a desktop window is resized at any time.
+  static inline Event<> onSizeChanged;
+
+  // The window's new size in pixels (at least 1 × 1). Raises onSizeChanged when the size differs.
+  static void SetSize(int pixelWidth, int pixelHeight) {
+    pixelWidth = pixelWidth > 1 ? pixelWidth : 1;
+    pixelHeight = pixelHeight > 1 ? pixelHeight : 1;
+    if (pixelWidth == width && pixelHeight == height) return;
+    width = pixelWidth;
+    height = pixelHeight;
+    if (onSizeChanged.HasListeners()) onSizeChanged();
+  }
 
   // Pixels per canvas unit.
   static float scaleFactor() {
@@ -42,11 +56,11 @@ struct Screen {
     float s = scaleFactor();
     return {canvas.x * s, static_cast<float>(height) - canvas.y * s};
   }
+  // Back to the reference window; listeners hear of it like any other change of size.
   static void Reset() {
-    width = kDefaultWidth;
-    height = kDefaultHeight;
     dpi = kDefaultDpi;
     matchWidthOrHeight = 0;
+    SetSize(kDefaultWidth, kDefaultHeight);
   }
 };
 

@@ -19,10 +19,11 @@
 namespace tavlo {
 
 void FitScreen(int pixelWidth, int pixelHeight) {
-  Screen::width = std::max(1, pixelWidth);
-  Screen::height = std::max(1, pixelHeight);
-  float aspect = static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
+  const int w = std::max(1, pixelWidth), h = std::max(1, pixelHeight);
+  // The match first, so that listeners of the size change already see the new canvas.
+  float aspect = static_cast<float>(w) / static_cast<float>(h);
   Screen::matchWidthOrHeight = aspect <= Screen::referenceWidth / Screen::referenceHeight ? 0.f : 1.f;
+  Screen::SetSize(w, h);
 }
 
 int RegisterSprites(const std::filesystem::path& root) {
@@ -136,6 +137,10 @@ void DesktopFrontEnd::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   if (Application::onApplicationPause.HasListeners()) Application::onApplicationPause(paused);
+}
+
+void DesktopFrontEnd::SetWindowSize(int width, int height) {
+  if (window_) SDL_SetWindowSize(window_, width, height);
 }
 
 void DesktopFrontEnd::CaptureNextFrame(const std::string& path) {

@@ -47,6 +47,10 @@ class DesktopFrontEnd {
   // False once the loop should stop.
   bool Frame(Engine& engine, double seconds);
 
+  // Resizes the window as a player dragging its border would: the new size reaches Screen with the
+  // window's events in the next frame.
+  void SetWindowSize(int width, int height);
+
   // Writes the next drawn frame as a PNG file.
   void CaptureNextFrame(const std::string& path);
   bool lastCaptureOk() const { return device_ && device_->lastCaptureOk(); }
@@ -77,6 +81,7 @@ class DesktopFrontEnd {
 
 // Sets Screen to a drawable of `pixelWidth` × `pixelHeight` and chooses how the canvas fits it the way
 // the game's screens expect: match the width on a screen as narrow as 9:16 or narrower, else the height.
+// A new size raises Screen::onSizeChanged (the window is resized, or opened at another size).
 void FitScreen(int pixelWidth, int pixelHeight);
 
 // Loads every .png under `root` as a sprite named by its path without extension ("bg/forest"); the

@@ -172,10 +172,12 @@ TEST(ArtKit, TheEngineAloneKnowsNoGameArt) {
 
 TEST(ArtKit, ARegisteredShapeIsDrawnByItsPainterAndCanBeReplaced) {
   ArtKit::ClearCache();
-  int calls = 0;
-  auto solid = [&calls](uint8_t red) {
-    return [&calls, red](const art::ArtKey& key, int fw, int fh) {
-      ++calls;
+  // The shape stays registered after this test (later ones draw every shape), so its painter owns
+  // its counter rather than pointing into this test's frame.
+  auto calls = std::make_shared<int>(0);
+  auto solid = [calls](uint8_t red) {
+    return [calls, red](const art::ArtKey& key, int fw, int fh) {
+      ++*calls;
       Pixmap pm;
       pm.width = fw;
       pm.height = fh;
@@ -198,14 +200,14 @@ TEST(ArtKit, ARegisteredShapeIsDrawnByItsPainterAndCanBeReplaced) {
   EXPECT_EQ(ArtKit::Render("test/ticket", 3, 2).rgba[0], 200);
   EXPECT_EQ(ArtKit::Render("test/ticket?dark=1", 3, 2).rgba[0], 0);  // the painter reads the key's parameters
   auto before = ArtKit::Get("test/ticket", 3, 2);
-  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(*calls, 3);
 
   // Registering again replaces the painter and the samples, and cached art is drawn anew.
   ArtKit::RegisterShape("test/ticket", solid(90), {"test/ticket"});
   EXPECT_EQ(ArtKit::Get("test/ticket", 3, 2)->rgba[0], 90);
   EXPECT_EQ(before->rgba[0], 200);  // what a holder has stays valid
   EXPECT_EQ(ArtKit::AllKeys().size(), keys.size() - 1);
-  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(*calls, 4);
 }
 
 TEST(ArtKit, SpriteNamesMapToArtKeysByPrefix) {

@@ -1,0 +1,61 @@
+// Choosing and placing the series background.
+#include "uikit/BackgroundControl.h"
+
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Graphic.h"
+#include "uikit/ScreenFitting.h"
+
+namespace tavlo {
+
+void BackgroundControl::Awake() {
+  Instance = this;
+  BackgroundImage();
+}
+
+Image* BackgroundControl::BackgroundImage() {
+  if (backgroundImage.unset()) backgroundImage = GetComponent<Image>();
+  return backgroundImage.Resolve(*this, "BackgroundControl.backgroundImage");
+}
+
+std::string BackgroundControl::SeriesBackgroundName(std::string_view bgimg) {
+  return std::string(bgimg.substr(0, bgimg.find('.')));
+}
+
+void BackgroundControl::SetBackgrounImage() {
+  SetBackgrounImage(hooks.currentSeriesBgimg ? hooks.currentSeriesBgimg() : std::string());
+}
+
+void BackgroundControl::SetBackgrounImage(const std::string& bgimg) {
+  const std::string name = SeriesBackgroundName(bgimg);
+  if (name == lastSeriesName) return;
+  if (name.empty()) {
+    Debug::LogWarning("[BackgroundControl] the series names no background (bgimg \"" + bgimg + "\")");
+    return;
+  }
+  Image* image = BackgroundImage();
+  if (!image) {
+    Debug::LogWarning("[BackgroundControl] " + gameObject->path() + " has no background image");
+    return;
+  }
+  lastSeriesName = name;
+  // Whichever background comes next, the previous animated one would cover it.
+  if (SceneObject* previous = lastSeriesBackgroundObject.get()) Destroy(previous);
+  lastSeriesBackgroundObject.reset();
+
+  const std::string animated = kAnimatedFolder + name;
+  if (DevicePerformance::isDeviceHighPerformance && Resources::HasTemplate(animated)) {
+    if (SceneObject* background = Instantiate(animated, image->gameObject)) {
+      image->SetSprite("");
+      image->color = {1, 1, 1, 0};
+      background->transform()->localScale = {1, 1, 1};
+      background->transform()->SetLocalPosition({0, 0, 0});
+      lastSeriesBackgroundObject = background;
+      return;
+    }
+  }
+  image->color = {1, 1, 1, 1};
+  image->SetSprite(kStillFolder + name);
+}
+
+}  // namespace tavlo
