@@ -11,6 +11,7 @@
 #include "platform/resources/Resources.h"
 #include "uikit/EngineLayoutComponents.h"
 #include "uikit/LayoutLoader.h"
+#include "uikit/SequenceAnimationLayout.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ tavlo::HeadlessEngine& Engine() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tavlo::Debug::SetQuiet(true);  // every fault is logged by design; keep the fuzzer's output readable
   tavlo::RegisterEngineLayoutComponents();
+  tavlo::RegisterSequenceAnimationLayoutComponents();
   for (const char* path : {"UI/Fuzz", "UI/Other"}) {
     const std::string file = path;
     tavlo::Resources::RegisterTemplate(file, [file](tavlo::SceneObject* parent) {

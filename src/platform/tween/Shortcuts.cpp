@@ -49,7 +49,8 @@ TweenPtr Rotate(RectTransform* target, float endZ, float duration, RotateMode mo
       duration,
       [state, read, endZ, mode](bool relative) {
         state->start = read();
-        if (relative)
+        const bool adds = mode == RotateMode::WorldAxisAdd || mode == RotateMode::LocalAxisAdd;
+        if (relative || adds)
           state->delta = endZ;
         else
           state->delta = mode == RotateMode::Fast ? ShortestTurn(state->start, endZ) : endZ - state->start;

@@ -15,6 +15,8 @@ namespace tavlo {
 enum class RotateMode {
   Fast,           // the shortest way round (at most 180 degrees)
   FastBeyond360,  // the full difference, so 720 turns twice
+  WorldAxisAdd,   // the value is added to the angle the element has when the tween starts
+  LocalAxisAdd,   // the same: a UI element turns about z only, where world and local axes agree
 };
 
 enum class PathType { Linear, CatmullRom };

@@ -147,6 +147,11 @@ TweenPtr Tween::SetEase(EaseFunction curve) {
   customEase_ = std::move(curve);
   return Self();
 }
+TweenPtr Tween::SetEase(const AnimationCurve& curve) {
+  if (curve.empty()) return Self();
+  customEase_ = [curve](float t) { return curve.EvaluateProgress(t); };
+  return Self();
+}
 TweenPtr Tween::SetDelay(float seconds) {
   if (!(seconds >= 0) || !std::isfinite(seconds)) {
     Debug::LogWarning("Tween: invalid delay " + std::to_string(seconds) + ", using 0");

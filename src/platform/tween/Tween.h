@@ -11,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/tween/AnimationCurve.h"
 #include "platform/tween/Ease.h"
 
 namespace tavlo {
@@ -43,6 +44,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Overshoot for Back eases, amplitude and period for Elastic eases.
   TweenPtr SetEase(Ease ease, float overshootOrAmplitude, float period = 0.f);
   TweenPtr SetEase(EaseFunction curve);
+  // Eased by a drawn curve read over its own span of time (AnimationCurve::EvaluateProgress). A curve
+  // without keys leaves the ease as it was: read as 0 throughout, it would hold the tween at its start.
+  TweenPtr SetEase(const AnimationCurve& curve);
   TweenPtr SetDelay(float seconds);
   // loops = -1 repeats forever. Yoyo plays every second loop backwards; Incremental adds the change
   // again on each loop.

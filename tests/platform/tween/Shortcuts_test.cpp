@@ -51,6 +51,28 @@ TEST_F(ShortcutsTest, RotationTakesTheShortWayUnlessAskedNotTo) {
   EXPECT_NEAR(rt->localEulerAngles.z, 360.f, 1e-3);
 }
 
+TEST_F(ShortcutsTest, EachRotateModeEndsWhereItSays) {
+  struct Case {
+    RotateMode mode;
+    float expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {RotateMode::Fast, 0.f, "30 to 360: back 30 the short way"},
+      {RotateMode::FastBeyond360, 360.f, "the full 330"},
+      {RotateMode::LocalAxisAdd, 390.f, "360 more than it had"},
+      {RotateMode::WorldAxisAdd, 390.f, "360 more than it had"},
+  };
+  for (const Case& c : cases) {
+    rt->localEulerAngles.z = 30;
+    DOLocalRotate(rt, {0, 0, 360}, 1.f, c.mode)->SetEase(Ease::Linear);
+    Run(0.5);
+    EXPECT_NEAR(rt->localEulerAngles.z, (30.f + c.expected) / 2, 1e-3) << c.what << ", half way";
+    Run(0.5);
+    EXPECT_NEAR(rt->localEulerAngles.z, c.expected, 1e-3) << c.what;
+  }
+}
+
 TEST_F(ShortcutsTest, ShakeMovesAndReturnsToItsStart) {
   rt->anchoredPosition = {200, 300};
   DOShakePosition(rt, 0.5f, 30.f);
