@@ -27,6 +27,7 @@
 #include "uikit/LayoutLoader.h"
 #include "uikit/LocalizedText.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SequenceAnimationLayout.h"
 
 namespace tavlo {
 
@@ -103,6 +104,7 @@ void BuildBoardOnlyServices(SceneObject* parent) {
 void RegisterLayoutKit() {
   RegisterEngineLayoutComponents();
   RegisterScreenFittingLayoutComponents();
+  RegisterSequenceAnimationLayoutComponents();
   RegisterScreenKitLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
