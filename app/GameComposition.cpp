@@ -6,8 +6,10 @@
 #include "content/ChapterData.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/resources/Resources.h"
 #include "progress/GUIDateTime.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
@@ -32,6 +34,8 @@
 namespace tavlo {
 
 namespace {
+
+constexpr const char* kToolbarLayout = "UI/Toolbar";
 
 template <class T>
 T* Singleton(const char* name, SceneObject* parent) {
@@ -87,9 +91,16 @@ void BuildMainServices(SceneObject* parent) {
   Singleton<GameController>("GameController", parent);
   Singleton<ApplicationController>("ApplicationController", parent);
   BuildSceneServices(parent);
-  // The screen controller base: the toolbar, and the pop-up stack that every pop-up shown joins and the
-  // back key and the board's gesture gate follow; the coin sounds of its coin flights.
-  Singleton<UIViewController>("UIViewController", parent);
+  // The screen controller base on the toolbar its layout file describes, with the pop-up stack that
+  // every pop-up shown joins and the back key and the board's gesture gate follow; the coin sounds of
+  // its coin flights. Without the packaged toolbar the controller still keeps the pop-up stack.
+  // Its own root canvas over the whole window, like the screens' canvases.
+  SceneObject* toolbar = Instantiate(std::string(kToolbarLayout), nullptr);
+  if (!toolbar || !toolbar->GetComponent<UIViewController>()) {
+    Debug::LogWarning(std::string("[GameComposition] no toolbar layout \"") + kToolbarLayout +
+                      "\" with a UIViewController: the screens have no toolbar");
+    Singleton<UIViewController>("UIViewController", parent);
+  }
   Singleton<CoinSoundControl>("CoinSoundControl", parent);
 }
 

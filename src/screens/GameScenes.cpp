@@ -8,9 +8,11 @@
 #include "platform/ui/Graphic.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/LanguageDilogController.h"
 #include "screens/LoadingScene.h"
 #include "screens/ProgressNotSavedNotice.h"
 #include "screens/ScreenTable.h"
+#include "uikit/BackgroundControl.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {
@@ -30,6 +32,26 @@ SceneObject* StretchedChild(const std::string& name, SceneObject* parent) {
   object->rectTransform()->Stretch();
   return object;
 }
+
+// Keeps the shared background on the current series' picture: at the start and whenever a screen is
+// presented (a new level may belong to another series). The same picture again loads nothing.
+class SeriesBackground : public Behaviour {
+ public:
+  void Start() override {
+    Refresh();
+    if (ApplicationSceneManager* manager = ApplicationSceneManager::Instance)
+      Listen(manager->onPresentingSceneChange.Subscribe([this](SceneType, SceneType) { Refresh(); }));
+  }
+
+ private:
+  void Refresh() {
+    if (BackgroundControl* control = gameObject->GetComponent<BackgroundControl>())
+      control->SetBackgrounImage();
+  }
+};
+
+// Above the screens (1) and the toolbar (5).
+constexpr int kPopupSortingOrder = 10;
 
 }  // namespace
 
@@ -71,14 +93,17 @@ ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
   SceneObject* root = SceneObject::Create("MainScene");
   if (services) services(root);
 
-  // The shared background sits under every screen and is faded in and out by the manager.
+  // The shared background sits under every screen and is faded in and out by the manager. It shows
+  // the current series' picture and is up from the start, so the toolbar never floats over black.
   SceneObject* background = StretchedCanvas("BackgroundCanvas", -1);
   CanvasGroup* fade = background->AddComponent<CanvasGroup>();
-  fade->alpha = 0;
-  Image* backgroundImage = StretchedChild("Background", background)->AddComponent<Image>();
+  fade->alpha = 1;
+  SceneObject* backgroundObject = StretchedChild("Background", background);
+  Image* backgroundImage = backgroundObject->AddComponent<Image>();
   backgroundImage->color = UiPalette::kBackground;
   backgroundImage->raycastTarget = false;
-  background->SetActive(false);
+  backgroundObject->AddComponent<BackgroundControl>();
+  backgroundObject->AddComponent<SeriesBackground>();
 
   SceneObject* screens = StretchedCanvas("Screens", 1);
   SceneObject* managerObject = SceneObject::Create("ApplicationSceneManager");
@@ -99,6 +124,8 @@ ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
     }
     manager->SceneObjects[i] = screen;
   }
+  // Pop-ups over every screen and the toolbar: the language picker, opened from the toolbar.
+  LanguageDilogController::Build(StretchedCanvas("PopupCanvas", kPopupSortingOrder));
   BuildProgressNotSavedNotice();
   return manager;
 }

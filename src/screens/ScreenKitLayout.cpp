@@ -3,6 +3,8 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "progress/CoinDisplays.h"
 #include "screens/UIViewController.h"
 #include "screens/ViewComponents.h"
 #include "uikit/LayoutComponents.h"
@@ -21,6 +23,49 @@ std::vector<std::string> Paths(const Json& fields, std::string_view name, Layout
       context.Fault(std::string(name) + ": an entry is not a child path; skipped");
   }
   return out;
+}
+
+// A child of `element` named by the field `name` (a path below the element), or null: the layout is
+// built children first, so the child already exists when its parent's components are read.
+template <class T>
+WeakRef<T> Child(SceneObject* element, const Json& fields, std::string_view name, LayoutContext& c) {
+  const std::string path = c.String(fields, name, "");
+  if (path.empty()) return {};
+  SceneObject* child = element->FindChild(path);
+  if (!child) {
+    c.Fault("field \"" + std::string(name) + "\": no child \"" + path + "\"");
+    return {};
+  }
+  if constexpr (std::is_same_v<T, SceneObject>) {
+    return child;
+  } else {
+    T* component = child->GetComponent<T>();
+    if (!component) c.Fault("field \"" + std::string(name) + "\": the child \"" + path + "\" has no Text");
+    return component;
+  }
+}
+
+// The booster price badges: free uses in one child, the price in another.
+template <class Badge>
+void RegisterPriceBadge(const char* type) {
+  LayoutComponents::Register(type, [](SceneObject* element, const Json& fields, LayoutContext& c) {
+    auto* badge = element->AddComponent<Badge>();
+    badge->freeText = Child<Text>(element, fields, "freeText", c);
+    badge->priceText = Child<Text>(element, fields, "priceText", c);
+    badge->FreeGo = Child<SceneObject>(element, fields, "FreeGo", c);
+    badge->PriceGo = Child<SceneObject>(element, fields, "PriceGo", c);
+  });
+}
+
+// The coin counter's balance and the booster buttons' price badges.
+void RegisterCoinDisplayLayoutComponents() {
+  LayoutComponents::Register("PlayerCoinText", [](SceneObject* element, const Json&, LayoutContext& c) {
+    if (!element->GetComponent<Text>()) c.Fault("PlayerCoinText needs a Text before it");
+    element->AddComponent<PlayerCoinText>();
+  });
+  RegisterPriceBadge<HintPriceObject>("HintPriceObject");
+  RegisterPriceBadge<ShufflePriceObject>("ShufflePriceObject");
+  RegisterPriceBadge<FanPriceObject>("FanPriceObject");
 }
 
 }  // namespace
@@ -65,6 +110,16 @@ void RegisterScreenKitLayoutComponents() {
         controller->CoinAnimationDuration =
             c.Float(fields, "CoinAnimationDuration", controller->CoinAnimationDuration);
       });
+  LayoutComponents::Register("UIViewControllerTap",
+                             [](SceneObject* element, const Json& fields, LayoutContext& c) {
+                               const std::string action = c.String(fields, "action", "");
+                               if (!UIViewControllerTap::IsAction(action)) {
+                                 c.Fault("no toolbar action \"" + action + "\"; the button does nothing");
+                                 return;
+                               }
+                               element->AddComponent<UIViewControllerTap>()->action = action;
+                             });
+  RegisterCoinDisplayLayoutComponents();
 }
 
 }  // namespace tavlo

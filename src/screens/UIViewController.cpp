@@ -147,7 +147,7 @@ SceneObject* FindChildLogged(const SceneObject* element, const std::string& path
 void UIViewController::FindElements() {
   const std::string who = std::string(kLog) + "toolbar";
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    SceneObject* o = gameObject->FindChild("Slot" + std::to_string(slot));
+    SceneObject* o = FindInSubtree(gameObject, "Slot" + std::to_string(slot));
     if (!o) continue;
     if (auto* button = o->GetComponent<UIViewAnimatableButton>())
       ButtonAnimationController[static_cast<size_t>(slot)] = button;
@@ -159,7 +159,7 @@ void UIViewController::FindElements() {
   if (found == 0) Debug::LogWarning(who + ": no toolbar slots under '" + gameObject->path() + "'");
   if (UIViewAnimatableButton* fan = Slot(kFanSlot)) FanBtn = fan->GetComponent<Button>();
   auto rectOf = [this](const char* name) -> RectTransform* {
-    SceneObject* o = gameObject->FindChild(name);
+    SceneObject* o = FindInSubtree(gameObject, name);
     if (!o)
       Debug::LogWarning(std::string(kLog) + "no element '" + name + "' under '" + gameObject->path() + "'");
     return o ? o->rectTransform() : nullptr;
@@ -625,6 +625,53 @@ bool UIViewController::isPopupViewAboutToShow() const { return GUIDateTime::isNe
 
 void UIViewController::TryShowPopupViewOnLaunch() {
   if (GUIDateTime::isNewDay) Invoke("ShowDailyReward", 1, [this] { ShowDailyReward(); });
+}
+
+}  // namespace tavlo
+
+namespace tavlo {
+
+const std::vector<std::pair<std::string_view, void (UIViewController::*)()>>& UIViewControllerTap::Actions() {
+  static const std::vector<std::pair<std::string_view, void (UIViewController::*)()>> actions = {
+      {"GoBack", &UIViewController::GoBack},
+      {"InviteFriends", &UIViewController::InviteFriends},
+      {"ShuffleWord", &UIViewController::ShuffleWord},
+      {"TakeTheHint", &UIViewController::TakeTheHint},
+      {"TakeTheFan", &UIViewController::TakeTheFan},
+      {"CheckBonusWord", &UIViewController::CheckBonusWord},
+      {"OpenDictionary", &UIViewController::OpenDictionary},
+      {"OpenSettingPage", &UIViewController::OpenSettingPage},
+      {"ShowLanguageDialog", &UIViewController::ShowLanguageDialog},
+      {"OpenSimpleDictionary", &UIViewController::OpenSimpleDictionary},
+      {"OpenMainDictionary", &UIViewController::OpenMainDictionary},
+      {"OpenBonusWordDictionary", &UIViewController::OpenBonusWordDictionary},
+      {"DisplayRateView", &UIViewController::DisplayRateView},
+      {"ShowDailyReward", &UIViewController::ShowDailyReward},
+  };
+  return actions;
+}
+
+bool UIViewControllerTap::IsAction(std::string_view name) {
+  for (const auto& [known, operation] : Actions())
+    if (known == name) return true;
+  return false;
+}
+
+void UIViewControllerTap::Start() {
+  Button* button = gameObject->GetComponent<Button>();
+  if (!button) {
+    Debug::LogWarning(std::string(kLog) + "'" + gameObject->path() + "' taps \"" + action +
+                      "\" but has no Button");
+    return;
+  }
+  for (const auto& [known, operation] : Actions()) {
+    if (known != action) continue;
+    Listen(button->onClick.Subscribe([operation = operation] {
+      if (UIViewController* controller = UIViewController::Instance) (controller->*operation)();
+    }));
+    return;
+  }
+  Debug::LogWarning(std::string(kLog) + "'" + gameObject->path() + "': no toolbar action \"" + action + "\"");
 }
 
 }  // namespace tavlo

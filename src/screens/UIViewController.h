@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -169,6 +171,18 @@ class UIViewController : public SingleInstance<UIViewController> {
   bool barLaidOut_ = false;
   GameEventLink hub_;
   Subscriptions beforeHandlers_, afterHandlers_, afterFileHandlers_;
+};
+
+// On a toolbar or pop-up button: its click calls the controller operation `action` names
+// ("GoBack", "ShowLanguageDialog", ...), so which button does what is written in the layout file.
+class UIViewControllerTap : public Behaviour {
+ public:
+  std::string action;
+
+  void Start() override;
+  // The operations a layout may name.
+  static const std::vector<std::pair<std::string_view, void (UIViewController::*)()>>& Actions();
+  static bool IsAction(std::string_view name);
 };
 
 }  // namespace tavlo

@@ -181,6 +181,7 @@ void Add(const char* type, void (*readOwn)(T&, LayoutContext&, const Json&)) {
     if (!element) return;
     auto read = [&](T& a) {
       ReadCommon(a, c, fields);
+      if (fields.contains("self")) a.selfPath = decltype(a.selfPath)::Read(fields, "self", c);
       readOwn(a, c, fields);
     };
     // A template's root placed by an element already has its component: the entry sets that one.

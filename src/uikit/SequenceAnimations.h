@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CopiedRefs.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/ElementRef.h"
 
 namespace tavlo {
 
@@ -115,6 +116,9 @@ class GUISequenceOf : public GUISequenceAnimation {
  public:
   std::vector<Frame> allSequence;
   WeakRef<Target> self;
+  // Another element of the layout to animate, by path from the layout's root (a layout file's "self"):
+  // a button's enter and leave animations are two elements that move the same face.
+  ElementRef<Target> selfPath;
 
   void Awake() override {
     copiedSelf_.Resolve(gameObject, self);
@@ -124,12 +128,16 @@ class GUISequenceOf : public GUISequenceAnimation {
  protected:
   GUISequenceOf() = default;
   GUISequenceOf(const GUISequenceOf& other)
-      : GUISequenceAnimation(other), allSequence(other.allSequence), self(other.self) {
+      : GUISequenceAnimation(other),
+        allSequence(other.allSequence),
+        self(other.self),
+        selfPath(other.selfPath) {
     copiedSelf_.Remember(other.gameObject, other.self);
   }
 
   Target* target() {
-    if (!self && gameObject) self = gameObject->GetComponent<Target>();
+    if (!self && !selfPath.unset()) self = selfPath.Resolve(*this, "the animation's \"self\"");
+    if (!self && selfPath.unset() && gameObject) self = gameObject->GetComponent<Target>();
     return self.get();
   }
   bool HasTarget() override { return target() != nullptr; }
