@@ -13,6 +13,7 @@
 #include "screens/ProgressNotSavedNotice.h"
 #include "screens/ScreenTable.h"
 #include "uikit/BackgroundControl.h"
+#include "uikit/ScreenFitting.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {
@@ -104,6 +105,8 @@ ApplicationSceneManager* BuildMainScene(const SceneServicesBuilder& services,
   backgroundImage->raycastTarget = false;
   backgroundObject->AddComponent<BackgroundControl>();
   backgroundObject->AddComponent<SeriesBackground>();
+  // The 9:16 picture covers a window of any shape without being squeezed.
+  backgroundObject->AddComponent<AspectRatioFillView>();
 
   SceneObject* screens = StretchedCanvas("Screens", 1);
   SceneObject* managerObject = SceneObject::Create("ApplicationSceneManager");
