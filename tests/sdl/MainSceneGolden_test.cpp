@@ -21,6 +21,7 @@
 #include "platform/ui/Graphic.h"
 #include "screens/GameScenes.h"
 #include "screens/UIViewController.h"
+#include "support/TestSeed.h"
 #include "uikit/GameArt.h"
 
 namespace tavlo {
@@ -36,7 +37,7 @@ class MainSceneGolden : public ::testing::TestWithParam<WindowShape> {
   void SetUp() override {
     PlayerPrefs::UseInMemory();
     ResetGameGlobals();
-    Random::InitState(20261225);
+    Random::InitState(testing::TestSeed());
     RegisterGameArt();
     // The packaged content (its archives' password is a setting) and the series backgrounds, pictures
     // under assets/bg, as the game loads them.
