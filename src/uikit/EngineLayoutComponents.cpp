@@ -17,6 +17,7 @@
 #include "platform/ui/TouchArea2D.h"
 #include "uikit/LayoutComponents.h"
 #include "uikit/LocalizedText.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo {
 
@@ -70,7 +71,12 @@ void ReadImage(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* image = Ensure<Image>(e);
   ReadGraphic(image, f, c);
   // An art-kit key ("art:coin") or the resource path of a picture.
-  if (const std::string sprite = c.String(f, "sprite", ""); !sprite.empty()) image->SetSprite(sprite);
+  // Colours in an art key may be palette names ("art:button?color=@accent").
+  if (const std::string sprite = c.String(f, "sprite", ""); !sprite.empty()) {
+    std::string unknown;
+    image->SetSprite(UiPalette::Substitute(sprite, &unknown));
+    if (!unknown.empty()) c.Fault("field \"sprite\": no palette colour @" + unknown);
+  }
   // "type" names the component itself, so the image's own type is written "imageType".
   image->type = ReadChoice(c, f, "imageType", {"Simple", "Sliced", "Tiled", "Filled"}, image->type);
   image->fillMethod =

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/UiPalette.h"
 
 namespace tavlo {
 
@@ -109,8 +110,11 @@ Color LayoutContext::Colour(const Json& fields, std::string_view name, Color fal
   const Json* f = Field(fields, name);
   if (!f) return fallback;
   Color c;
+  if (f->is_string() && f->get<std::string>().starts_with('@') &&
+      UiPalette::Find(std::string_view(f->get<std::string>()).substr(1), c))
+    return c;
   if (!f->is_string() || !Text::ParseColor(f->get<std::string>(), c)) {
-    Fault(TypeFault(name, "a colour (#RRGGBB or #RRGGBBAA)"));
+    Fault(TypeFault(name, "a colour (#RRGGBB, #RRGGBBAA or a palette name such as @accent)"));
     return fallback;
   }
   return c;

@@ -97,6 +97,16 @@ class MainScenePlay : public ProgressScene {
     Input::FeedKey(key, false);
     engine.Step(1.0 / 60);
   }
+  // The main scene on level 5, past the first level's tutorial.
+  void StartAtLevelFive() {
+    PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    PlayerPrefs::SetInt(GameData::UnlockLevelKey(), 5);
+    PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), 5);
+    SceneManager::LoadScene(kMainSceneName);
+    engine.Step(1.0 / 60);
+    Run(1);
+  }
+
   // Presents the play screen and lets the blocks land.
   void ShowPlayScreen() {
     ApplicationSceneManager::Instance->SwitchToPlayGameScene();
@@ -109,12 +119,7 @@ class MainScenePlay : public ProgressScene {
 
 TEST_F(MainScenePlay, HintsAreChargedAndFoundBonusWordsStayWithTheirLevel) {
   // Levels 5 and 6: no tutorial, and no coin letters (those come on every fourth level).
-  PlayerPrefs::SetInt("First_Play_Level_1", 1);
-  PlayerPrefs::SetInt(GameData::UnlockLevelKey(), 5);
-  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), 5);
-  SceneManager::LoadScene(kMainSceneName);
-  engine.Step(1.0 / 60);
-  Run(1);
+  StartAtLevelFive();
   ASSERT_NE(GameEventController::Instance, nullptr);
   int bonusReveals = 0;
   Subscription bonus = GameEventController::Instance->onBonusWordReveal.Subscribe([&] { ++bonusReveals; });
@@ -153,15 +158,10 @@ TEST_F(MainScenePlay, HintsAreChargedAndFoundBonusWordsStayWithTheirLevel) {
 
 // The screen controller base lives in the main scene and hears the board on the scene's one hub.
 TEST_F(MainScenePlay, TheLastWordLocksTheToolbarAndABonusWordBringsItsButton) {
-  PlayerPrefs::SetInt("First_Play_Level_1", 1);
-  PlayerPrefs::SetInt(GameData::UnlockLevelKey(), 5);
-  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), 5);
-  SceneManager::LoadScene(kMainSceneName);
-  engine.Step(1.0 / 60);
-  Run(1);
+  StartAtLevelFive();
   UIViewController* ui = UIViewController::Instance;
   ASSERT_NE(ui, nullptr);
-  // No toolbar in the scene yet: a bonus-word slot is put under the controller by hand.
+  // This content has no toolbar layout: a bonus-word slot is put under the controller by hand.
   auto* bonusSlot = SceneObject::Create("Slot6", ui->gameObject)->AddComponent<UIViewAnimatableButton>();
   ui->ButtonAnimationController[UIViewController::kBonusWordSlot] = bonusSlot;
   ShowPlayScreen();
