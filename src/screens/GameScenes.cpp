@@ -83,6 +83,8 @@ LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services) {
   bar->fillAmount = LoadingScene::kStartFill;
   bar->raycastTarget = false;
 
+  // Stores the loading canvas's size for the banner layout (the page has no waterfalls to choose).
+  canvas->AddComponent<Loading>()->canvasRect = canvas->rectTransform();
   if (services) services(canvas);
   LoadingScene* loading = SceneObject::Create("LoadingScene", canvas)->AddComponent<LoadingScene>();
   loading->progressBar = bar;

@@ -16,32 +16,26 @@ class TavloLetter;
 // subscribes (its Start, ordered by the kExecutionOrder values named here). Every event is raised
 // only when it has listeners.
 //
-// | event                  | raised by                                          | listeners, in subscription
-// order                         |
-// |------------------------|----------------------------------------------------|----------------------------------------------------------|
-// | onWordCollectCompleted | MatchedWordHandler, when the last answer is found  | GestureController (Start);
-// ApplicationSceneManager       | |                        | | (OnLevelCompleted, Start at its
-// kExecutionOrder 1000)    | | onWordReveal           | MatchedWordHandler, for each new answer            |
-// PickupedLetterHandler (combo)                            | | onBonusWordReveal      | WordDictionary and
-// the bonus-word stand-in         | PickupedLetterHandler (combo)                            | |
-// onLevelCompleted       | GameController::checkCompletedWord, LevelCompleted |
-// GameInfoHolder::saveCompletedLevelInfo (Start at -50),   | |                        | |
-// GameData::ResetMatchedWord and ResetDictionaryBonus      | |                        | | (Start at -48),
-// PickupedLetterHandler (Start at -45),    | |                        | | GestureController (Start at 0). The
-// progress is stored   | |                        |                                                    |
-// before the level's keys go, and both before the board.   | | onBeforeGotoNextLevel  | GameInfoHolder (next
-// level, chapter select)        | GameData::ResetMatchedWord, ResetDictionaryBonus         | |
-// afterAddWordAnimation  | the board, when a found word's animation ends      |
-// GameController::checkCompletedWord                       | | onAddWord              | GestureController,
-// when the swipe reaches a block  | PickupedLetterHandler                                    | |
-// onFingerLeftScreen     | GestureController                                  | PickupedLetterHandler | |
-// onCleanAllSelectWord   | CleanAllAnchorPoints                               | none | | onRemoveAnchorPoint
-// | RemoveAnchorPoint                                  | none | | OnFailToHint           | the board's letter
-// reveal it cannot pay for        | none yet                                                 | | OnFailToFan
-// | the board's word reveal it cannot pay for          | none yet | | OnFailToShuffle        | the board's
-// shuffle it cannot pay for              | none yet                                                 | |
-// onPlayerUseHint        | the board, after a paid letter reveal              | GameData::OnHintSuccess | |
-// OnCardChange           | the trivia card move                               | every TavloLetter |
+// Each event: who raises it → who hears it, in subscription order.
+// - onWordCollectCompleted: MatchedWordHandler, when the last answer is found → GestureController (Start);
+//   ApplicationSceneManager (OnLevelCompleted, Start at its kExecutionOrder 1000).
+// - onWordReveal: MatchedWordHandler, for each new answer → PickupedLetterHandler (combo).
+// - onBonusWordReveal: WordDictionary and the bonus-word stand-in → PickupedLetterHandler (combo).
+// - onLevelCompleted: GameController::checkCompletedWord, LevelCompleted →
+//   GameInfoHolder::saveCompletedLevelInfo (Start at -50); GameData::ResetMatchedWord and
+//   ResetDictionaryBonus (Start at -48); PickupedLetterHandler (Start at -45); GestureController (Start
+//   at 0). The progress is stored before the level's keys go, and both before the board.
+// - onBeforeGotoNextLevel: GameInfoHolder (next level, chapter select) → GameData::ResetMatchedWord,
+//   ResetDictionaryBonus.
+// - afterAddWordAnimation: the board, when a found word's animation ends →
+//   GameController::checkCompletedWord.
+// - onAddWord: GestureController, when the swipe reaches a block → PickupedLetterHandler.
+// - onFingerLeftScreen: GestureController → PickupedLetterHandler.
+// - onCleanAllSelectWord: CleanAllAnchorPoints → none. onRemoveAnchorPoint: RemoveAnchorPoint → none.
+// - OnFailToHint, OnFailToFan, OnFailToShuffle: the board's letter reveal, word reveal and shuffle it
+//   cannot pay for → none yet.
+// - onPlayerUseHint: the board, after a paid letter reveal → GameData::OnHintSuccess.
+// - OnCardChange: the trivia card move → every TavloLetter.
 //
 // UIViewController (the screen controller base) subscribes in its Awake, ahead of every listener
 // above: onWordCollectCompleted → disableButtonOnGameComplete, onBonusWordReveal → ShowBonusWordBtn.

@@ -10,10 +10,12 @@
 #include "GameComposition.h"
 #include "content/ContentArchives.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/ProgressFixtures.h"
 #include "screens/ProgressNotSavedNotice.h"
+#include "uikit/ScreenFitting.h"
 
 namespace tavlo::testing {
 namespace {
@@ -62,6 +64,8 @@ TEST_F(Loading, TheBarFillsSlowlyToItsMiddleThenQuicklyAndTheMainSceneFollows) {
   ASSERT_NE(bar, nullptr);
   EXPECT_NEAR(page->process, 0.1f, 0.011f);
   h.RunFor(0.5);
+  // The page has kept the screen's size for the banner layout.
+  EXPECT_EQ(tavlo::Loading::screenSize, Screen::canvasSize());
   EXPECT_GT(page->process, 0.15f);
   EXPECT_LT(page->process, 0.6f);
   EXPECT_FLOAT_EQ(bar->fillAmount, page->process);
