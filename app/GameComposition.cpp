@@ -91,10 +91,10 @@ void BuildMainServices(SceneObject* parent) {
   Singleton<GameController>("GameController", parent);
   Singleton<ApplicationController>("ApplicationController", parent);
   BuildSceneServices(parent);
-  // The screen controller base on the toolbar its layout file describes, with the pop-up stack that
-  // every pop-up shown joins and the back key and the board's gesture gate follow; the coin sounds of
-  // its coin flights. Without the packaged toolbar the controller still keeps the pop-up stack.
-  // Its own root canvas over the whole window, like the screens' canvases.
+  // The screen controller base on the toolbar its layout file describes (a root canvas over the whole
+  // window, like the screens'), with the pop-up stack that every pop-up shown joins and the back key
+  // and the board's gesture gate follow; then the coin sounds of its coin flights. Without the packaged
+  // toolbar the controller still keeps the pop-up stack.
   SceneObject* toolbar = Instantiate(std::string(kToolbarLayout), nullptr);
   if (!toolbar || !toolbar->GetComponent<UIViewController>()) {
     Debug::LogWarning(std::string("[GameComposition] no toolbar layout \"") + kToolbarLayout +
