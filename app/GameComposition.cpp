@@ -18,6 +18,7 @@
 #include "progress/PlayerCoinManager.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
+#include "screens/BonusWordLayout.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/ScreenKitLayout.h"
@@ -117,6 +118,7 @@ void RegisterLayoutKit() {
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
   RegisterScreenKitLayoutComponents();
+  RegisterBonusWordLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 

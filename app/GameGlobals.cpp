@@ -3,6 +3,7 @@
 
 #include "audio/SoundManager.h"
 #include "board/TavloLetterLayout.h"
+#include "board/TestNewModeLayout.h"
 #include "content/BonusWordCheck.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
@@ -46,6 +47,7 @@ void ResetGameGlobals() {
   LocalizedText::lookup = nullptr;
   // Board and audio.
   TavloLetterLayout::isSceneInAnimPlay = false;
+  TestNewModeLayout::flyingLetters = nullptr;
   SoundManager::effectRequested = nullptr;
   // Screens.
   PlayStateMachine::isTestGameMode = false;

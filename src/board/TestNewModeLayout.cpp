@@ -255,6 +255,8 @@ void TestNewModeLayout::LevelWordMatchAction(const std::string& word, int color,
   };
   if (flyWordIntoSlot)
     flyWordIntoSlot(word, index, slot->hintRoot, isHintMatch, arrive);
+  else if (flyingLetters)
+    flyingLetters(word, index, slot->hintRoot, isHintMatch, arrive);
   else
     FlyIntoSlot(word, index, isHintMatch, arrive);
 }

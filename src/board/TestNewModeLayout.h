@@ -32,11 +32,14 @@ class TestNewModeLayout : public TavloLetterLayout {
   // The banner's height on the screen, from the advertising client once it is wired in.
   float bannerHeight = 0;
 
-  // Flies the letters of a found word into slot `wordIndex` and then runs `callback`; the play screen's
-  // flying letters take this over. Unset: the board's own flight (the same path and timings).
-  std::function<void(const std::string& word, int wordIndex, RectTransform* target, bool isHintMatch,
-                     std::function<void()> callback)>
-      flyWordIntoSlot;
+  using SlotFlight = std::function<void(const std::string& word, int wordIndex, RectTransform* target,
+                                        bool isHintMatch, std::function<void()> callback)>;
+  // Flies the letters of a found word into slot `wordIndex` and then runs `callback`. Unset: the play
+  // screen's flying letters (flyingLetters) when there are any, else the board's own flight (the same
+  // path and timings).
+  SlotFlight flyWordIntoSlot;
+  // The play screen's flying letters put themselves here while they are enabled.
+  static inline SlotFlight flyingLetters;
 
   float PanelHeight() const override { return 1000; }
 
