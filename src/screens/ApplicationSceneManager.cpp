@@ -30,8 +30,8 @@ ApplicationSceneManager::~ApplicationSceneManager() {
 void ApplicationSceneManager::Awake() {
   Instance = this;
   DontDestroyOnLoad(gameObject);
-  Listen(TavloLetterLayout::onWordAnimPlaying.Subscribe([this] { OnWordAnimPlaying(); }));
-  Listen(TavloLetterLayout::onWordAnimStop.Subscribe([this] { OnWordAnimStop(); }));
+  Listen(TavloLetterLayout::onWordAnimPlaying.Subscribe([this] { SetWordAnimHold(boardAnimating_, true); }));
+  Listen(TavloLetterLayout::onWordAnimStop.Subscribe([this] { SetWordAnimHold(boardAnimating_, false); }));
 }
 
 void ApplicationSceneManager::Start() {

@@ -44,7 +44,7 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   // (source, destination); the source of the first change is Undefined.
   Event<SceneType, SceneType> onPresentingSceneChange;
 
-  bool isPlayWordAnim = false;    // a found word's animation is flying
+  bool isPlayWordAnim = false;    // a found word's animation is playing: the board's or its flying letters'
   bool isLevelCompleted = false;  // every answer word of the level was just found
   bool isChangingScene = false;   // a switch was accepted less than kChangeGuardSeconds ago
 
@@ -63,8 +63,11 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   void SwitchToSelectLevelScene() { SwitchTo(SceneType::LevelSelect); }
   void SwitchToCalendarScene() { SwitchTo(SceneType::Calendar); }
 
-  void OnWordAnimPlaying() { isPlayWordAnim = true; }
-  void OnWordAnimStop() { isPlayWordAnim = false; }
+  // The flying letters' hold. The board holds the guard on its own through its word-animation events:
+  // the two overlap (letters land after the board's 0.5 s; the trivia board's animation outlasts
+  // them), so each releases only its own hold.
+  void OnWordAnimPlaying() { SetWordAnimHold(lettersFlying_, true); }
+  void OnWordAnimStop() { SetWordAnimHold(lettersFlying_, false); }
   void OnLevelCompleted() { isLevelCompleted = true; }
   void IsLevelCompletedSetToFalse() { isLevelCompleted = false; }
   // Fades the shared background in (0.5 s) when it is off, and out and off when it is on.
@@ -94,6 +97,13 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   // controller bound.
   UISceneStateMachine* Prepare(const ScreenRow& row);
 
+  void SetWordAnimHold(bool& hold, bool on) {
+    hold = on;
+    isPlayWordAnim = boardAnimating_ || lettersFlying_;
+  }
+
+  bool boardAnimating_ = false;
+  bool lettersFlying_ = false;
   UISceneStateMachine* presenting_ = nullptr;
   std::array<ViewControllerRef, kSceneTypeSlots> registered_;
   std::array<bool, kSceneTypeSlots> warnedMissingScreen_{};
