@@ -13,6 +13,7 @@
 #include "progress/PlayerCoinManager.h"
 #include "progress/WordDictionary.h"
 #include "screens/FlyBonusWordController.h"
+#include "screens/TutorialRaise.h"
 #include "screens/UIViewController.h"
 #include "uikit/GUIBezierPathTool.h"
 
@@ -127,6 +128,14 @@ void BonusWordBtn::BonusWordAlreadyExist(const std::string&) {
   shake->SetTarget(shaken);
 }
 
+void BonusWordBtn::OnGuideViewPresent(const std::string& type) {
+  if (type == kTutorialType) RaiseAboveTutorial(gameObject->parent(), kTutorialSortingOrder);
+}
+
+void BonusWordBtn::OnGuideViewDismiss(const std::string& type) {
+  if (type == kTutorialType) LowerUnderTutorial(gameObject->parent());
+}
+
 void BonusWordBtn::DeliverBonusCredit() {
   const int words = BonusWordNumber;
   PlayCoinAnimation([words] {
@@ -168,7 +177,8 @@ void BonusWordBtn::PlayCoinAnimation(std::function<void()> callback) {
   const float d = Vector3::Distance(from, to);
   const Vector3 bend{(from.x + to.x) / 2, d / 2 + (from.y + to.y) / 2, (from.z + to.z) / 2};
   const std::vector<Vector3> path = GUIBezierPathTool::bezierPathForPoints({from, bend, to}, kPathSegments);
-  const float step = path.empty() ? coinAnimationDuration : coinAnimationDuration / static_cast<float>(path.size());
+  const float step =
+      path.empty() ? coinAnimationDuration : coinAnimationDuration / static_cast<float>(path.size());
   const float half = coinAnimationDuration * 0.5f;
   WeakRef<BonusWordBtn> button = this;
 

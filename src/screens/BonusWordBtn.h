@@ -29,6 +29,9 @@ class BonusWordBtn : public SingleInstance<BonusWordBtn> {
   static constexpr float kCoinStartScale = 0.5f, kCoinMidScale = 0.7f, kCoinStartAlpha = 0.5f;
   static constexpr float kCoinDestroyDelay = 0.1f;
   static constexpr int kPathSegments = 10;
+  // While the first-bonus-word tutorial is on screen the button's parent draws above it.
+  static constexpr const char* kTutorialType = "FirstFoundBonusWord";
+  static constexpr int kTutorialSortingOrder = 12;
 
   ElementRef<Text> bonusWordNumberText;
   // What shakes and where the letters land; the button's own object when unset.
@@ -56,6 +59,9 @@ class BonusWordBtn : public SingleInstance<BonusWordBtn> {
   // for again while coins fly are refused (the words are counted once).
   void PlayCoinAnimation(std::function<void()> callback);
   bool coinsFlying() const { return coinsFlying_; }
+  // The tutorial controller's present and dismiss events, each with the tutorial's type.
+  void OnGuideViewPresent(const std::string& type);
+  void OnGuideViewDismiss(const std::string& type);
 
   void Awake() override;
   void OnEnable() override { Instance = this; }

@@ -16,6 +16,7 @@
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/Graphic.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/TutorialRaise.h"
 
 namespace tavlo {
 
@@ -56,6 +57,14 @@ void FlyBonusWordController::Start() {
                       std::to_string(wordTextRect.size()) + " rectangles: only " +
                       std::to_string(SlotCount()) + " letters can fly");
   if (!flying()) ResetSlots();
+}
+
+void FlyBonusWordController::OnGuideViewPresent(const std::string& type) {
+  if (type == kTutorialType) RaiseAboveTutorial(gameObject, kTutorialSortingOrder);
+}
+
+void FlyBonusWordController::OnGuideViewDismiss(const std::string& type) {
+  if (type == kTutorialType) LowerUnderTutorial(gameObject);
 }
 
 int FlyBonusWordController::SlotCount() {
@@ -100,9 +109,10 @@ void FlyBonusWordController::OnNewModeWordMatch(const std::string& word, int wor
   flight.seconds = kAnswerFlightSeconds;
   flight.answerWord = true;
   TavloLetterLayout* board = TavloLetterLayout::Instance;
-  const LevelWord* slot = board && wordIndex >= 0 && wordIndex < static_cast<int>(board->levelWordObjList.size())
-                              ? board->levelWordObjList[static_cast<size_t>(wordIndex)]
-                              : nullptr;
+  const LevelWord* slot =
+      board && wordIndex >= 0 && wordIndex < static_cast<int>(board->levelWordObjList.size())
+          ? board->levelWordObjList[static_cast<size_t>(wordIndex)]
+          : nullptr;
   if (slot) {
     for (const WordLetter* square : slot->wordLetterList)
       flight.destinations.push_back(square ? square->myRect : nullptr);
@@ -147,8 +157,9 @@ void FlyBonusWordController::Fly(const std::string& word, Flight flight, std::fu
   for (int k = 0; k < usedSlots_; ++k) {
     RectTransform* rect = SlotRect(k);
     const TavloLetter* block = flight.sources[static_cast<size_t>(k)];
-    RectTransform* destination = flight.destinations.size() == 1 ? flight.destinations.front()
-                                                                 : flight.destinations[static_cast<size_t>(k)];
+    RectTransform* destination = flight.destinations.size() == 1
+                                     ? flight.destinations.front()
+                                     : flight.destinations[static_cast<size_t>(k)];
     const bool last = k == usedSlots_ - 1;
     if (!rect || !block || !destination) {
       if (last) Land();
@@ -158,7 +169,8 @@ void FlyBonusWordController::Fly(const std::string& word, Flight flight, std::fu
     rect->SetPosition(from->position());
     rect->sizeDelta = {size, size};
     DOKill(rect);
-    TweenPtr move = DOMove(rect, destination->position(), flight.seconds)->SetDelay(kLetterDelay * static_cast<float>(k));
+    TweenPtr move =
+        DOMove(rect, destination->position(), flight.seconds)->SetDelay(kLetterDelay * static_cast<float>(k));
     DOScale(rect, flight.endScale, flight.seconds)->SetEase(Ease::InQuad);
     Text* text = SlotText(k);
     if (answerWord_ && text) {

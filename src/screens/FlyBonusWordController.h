@@ -1,4 +1,5 @@
-// The flying letters: a found word's letters fly from the board into the bonus-word button or its answer slot.
+// The flying letters: a found word's letters fly from the board into the bonus-word button or its answer
+// slot.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,9 @@ class FlyBonusWordController : public SingleInstance<FlyBonusWordController> {
   static constexpr float kBonusFlightSeconds = 0.8f;
   static constexpr float kAnswerFlightSeconds = 0.6f;
   static constexpr float kAnswerColorSeconds = 0.3f;
+  // While the first-game tutorial is on screen the letters fly above it.
+  static constexpr const char* kTutorialType = "FirstEnterGame1";
+  static constexpr int kTutorialSortingOrder = 13;
 
   std::vector<ElementRef<Text>> wordText;
   std::vector<ElementRef<RectTransform>> wordTextRect;
@@ -38,6 +42,10 @@ class FlyBonusWordController : public SingleInstance<FlyBonusWordController> {
   // hint root) is not needed: each letter lands on its own square.
   void OnNewModeWordMatch(const std::string& word, int wordIndex, RectTransform* target, bool isHintMatch,
                           std::function<void()> callback);
+
+  // The tutorial controller's present and dismiss events, each with the tutorial's type.
+  void OnGuideViewPresent(const std::string& type);
+  void OnGuideViewDismiss(const std::string& type);
 
   // True from take-off until the last letter lands.
   bool flying() const { return flying_; }

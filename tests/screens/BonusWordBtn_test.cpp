@@ -1,5 +1,7 @@
 // The bonus-word button and the flying letters on a real board: letters into the button and into the
 // answer slots, rings, the shake, the coin payout and the scene manager's guard around each flight.
+#include "screens/BonusWordBtn.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,10 +14,10 @@
 #include "board/PlayFixtures.h"
 #include "board/WordLetter.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameConfig.h"
 #include "progress/WordDictionary.h"
-#include "screens/BonusWordBtn.h"
 #include "screens/FlyBonusWordController.h"
 #include "uikit/LayoutLoader.h"
 
@@ -106,8 +108,12 @@ class BonusWordPlay : public FlowScene {
     for (const auto& child : button->gameObject->children()) n += child->name == name ? 1 : 0;
     return n;
   }
-  static float Gap(RectTransform* a, RectTransform* b) { return Vector3::Distance(a->position(), b->position()); }
-  int Count(const std::string& sound) { return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound)); }
+  static float Gap(RectTransform* a, RectTransform* b) {
+    return Vector3::Distance(a->position(), b->position());
+  }
+  int Count(const std::string& sound) {
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+  }
 
   BoardScene s;
   double now = 0;
@@ -250,7 +256,8 @@ TEST_F(BonusWordPlay, AHintCompletedWordFliesFromItsOwnBlocks) {
   letters->OnNewModeWordMatch("POT", 2, nullptr, true, [&] { ++landed; });
   EXPECT_EQ(FlyingLetters(), (std::vector<std::string>{"P", "O", "T"}));
   for (int k = 0; k < 3; ++k)
-    EXPECT_LT(Vector3::Distance(Slot(k)->position(), blocks[static_cast<size_t>(k)]->letterBG->rectTransform()->position()),
+    EXPECT_LT(Vector3::Distance(Slot(k)->position(),
+                                blocks[static_cast<size_t>(k)]->letterBG->rectTransform()->position()),
               1.f);
   h.RunFor(0.7);
   EXPECT_EQ(landed, 1);
@@ -324,6 +331,33 @@ TEST_F(BonusWordPlay, AWordLongerThanTheSlotsFliesTheLettersThatFitAndStillLands
   EXPECT_EQ(landed, 1);
   EXPECT_TRUE(FlyingLetters().empty());
   EXPECT_FALSE(manager->isPlayWordAnim);
+}
+
+TEST_F(BonusWordPlay, ItsTutorialsLiftTheButtonAndTheLettersAboveTheirOverlay) {
+  BuildPlay();
+  struct Case {
+    const char* type;
+    SceneObject* lifted;
+    int order;
+  } cases[] = {{"FirstFoundBonusWord", ui, 12}, {"FirstEnterGame1", letters->gameObject, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    button->OnGuideViewPresent("Hint");
+    letters->OnGuideViewPresent("Hint");
+    EXPECT_EQ(c.lifted->GetComponent<Canvas>(), nullptr) << "another tutorial lifts nothing";
+    button->OnGuideViewPresent(c.type);
+    letters->OnGuideViewPresent(c.type);
+    Canvas* canvas = c.lifted->GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting);
+    EXPECT_EQ(canvas->sortingOrder, c.order);
+    EXPECT_NE(c.lifted->GetComponent<GraphicRaycaster>(), nullptr);
+    button->OnGuideViewDismiss(c.type);
+    letters->OnGuideViewDismiss(c.type);
+    h.Step();
+    EXPECT_EQ(c.lifted->GetComponent<Canvas>(), nullptr);
+    EXPECT_EQ(c.lifted->GetComponent<GraphicRaycaster>(), nullptr);
+  }
 }
 
 TEST(BonusWordLayout, MistakesInTheFieldsKeepTheDefaults) {
