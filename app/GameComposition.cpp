@@ -3,6 +3,7 @@
 
 #include "audio/CoinSoundControl.h"
 #include "board/ColorConfig.h"
+#include "board/TavloLetterLayout.h"
 #include "content/ChapterData.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
@@ -18,6 +19,7 @@
 #include "progress/PlayerCoinManager.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
+#include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/ScreenKitLayout.h"
@@ -70,6 +72,10 @@ void WireHooks() {
     auto* holder = GameInfoHolder::Instance;
     return holder && holder->currentSeries ? holder->currentSeries->bgimg : std::string();
   };
+  // Every answer word any board finds counts towards the play screen's praise, when it has one.
+  TavloLetterLayout::crossWordCount = [] {
+    if (EncourageCtrl::Instance) EncourageCtrl::Instance->CrossWordCount();
+  };
 }
 
 }  // namespace
@@ -117,6 +123,7 @@ void RegisterLayoutKit() {
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
   RegisterScreenKitLayoutComponents();
+  RegisterEncourageLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 

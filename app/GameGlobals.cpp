@@ -46,6 +46,7 @@ void ResetGameGlobals() {
   LocalizedText::lookup = nullptr;
   // Board and audio.
   TavloLetterLayout::isSceneInAnimPlay = false;
+  TavloLetterLayout::crossWordCount = nullptr;
   SoundManager::effectRequested = nullptr;
   // Screens.
   PlayStateMachine::isTestGameMode = false;

@@ -146,6 +146,7 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
       {"high-performance device", [] { DevicePerformance::isDeviceHighPerformance = true; },
        [] { return !DevicePerformance::isDeviceHighPerformance; }},
       {"background hook", [] { ComposeGame(); }, [] { return !BackgroundControl::hooks.currentSeriesBgimg; }},
+      {"praise hook", [] { ComposeGame(); }, [] { return !TavloLetterLayout::crossWordCount; }},
   };
   for (const GlobalCase& c : cases) {
     SCOPED_TRACE(c.name);
