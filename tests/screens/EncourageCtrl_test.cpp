@@ -294,7 +294,7 @@ TEST_F(Praise, ALayoutPlacesTheRibbonTheTextAndTheFireworks) {
   Resources::Reset();
 }
 
-// The board's finds reach the praise through the composition's hook, swiped or hinted alike.
+// The board's finds reach the praise through the composition's hook.
 TEST(PraiseOnTheBoard, AnswerWordsFoundOnTheBoardRaiseThePraise) {
   ResetGameGlobals();
   {
