@@ -5,7 +5,7 @@
 #include "board/ColorConfig.h"
 #include "board/TavloLetterLayout.h"
 #include "content/ChapterData.h"
-#include "content/LanguageService.h"
+#include "content/ContentLayout.h"
 #include "content/LevelData.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -29,7 +29,6 @@
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
 #include "uikit/LayoutLoader.h"
-#include "uikit/LocalizedText.h"
 #include "uikit/ScreenFitting.h"
 #include "uikit/SequenceAnimationLayout.h"
 
@@ -62,12 +61,6 @@ void WireHooks() {
     if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
   };
   ApplicationController::hooks.configReady = GameConfig::IsReady;
-  // The layouts' labels read the current language's interface texts and follow its changes.
-  LocalizedText::lookup = [](const std::string& key) {
-    return LanguageService::Instance().GetStringByKey(key, key);
-  };
-  static Subscription languageLabels;
-  languageLabels = LanguageService::ChangeLanguageEvent.Subscribe(LocalizedText::RefreshAll);
   BackgroundControl::hooks.currentSeriesBgimg = [] {
     auto* holder = GameInfoHolder::Instance;
     return holder && holder->currentSeries ? holder->currentSeries->bgimg : std::string();
@@ -120,6 +113,7 @@ void BuildBoardOnlyServices(SceneObject* parent) {
 
 void RegisterLayoutKit() {
   RegisterEngineLayoutComponents();
+  RegisterContentLayoutComponents();
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
   RegisterScreenKitLayoutComponents();
