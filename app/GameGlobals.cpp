@@ -20,7 +20,6 @@
 #include "screens/SceneStateMachines.h"
 #include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
-#include "uikit/LocalizedText.h"
 #include "uikit/ScreenFitting.h"
 
 namespace tavlo {
@@ -44,10 +43,10 @@ void ResetGameGlobals() {
   ChapterSelectFlags::FinishSeries = false;
   ChapterSelectFlags::FinishChapter = false;
   // The UI kit.
-  LocalizedText::lookup = nullptr;
   // Board and audio.
   TavloLetterLayout::isSceneInAnimPlay = false;
   TestNewModeLayout::flyingLetters = nullptr;
+  TavloLetterLayout::crossWordCount = nullptr;
   SoundManager::effectRequested = nullptr;
   // Screens.
   PlayStateMachine::isTestGameMode = false;
