@@ -20,7 +20,8 @@ class TavloLetter;
 // - onWordCollectCompleted: MatchedWordHandler, when the last answer is found → GestureController (Start);
 //   ApplicationSceneManager (OnLevelCompleted, Start at its kExecutionOrder 1000).
 // - onWordReveal: MatchedWordHandler, for each new answer → PickupedLetterHandler (combo).
-// - onBonusWordReveal: WordDictionary and the bonus-word stand-in → PickupedLetterHandler (combo).
+// - onBonusWordReveal: WordDictionary and the bonus-word stand-in → PickupedLetterHandler (combo);
+//   BonusWordBtn (FoundNewBonusWord, Start at 0).
 // - onLevelCompleted: GameController::checkCompletedWord, LevelCompleted →
 //   GameInfoHolder::saveCompletedLevelInfo (Start at -50); GameData::ResetMatchedWord and
 //   ResetDictionaryBonus (Start at -48); PickupedLetterHandler (Start at -45); GestureController (Start
