@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "FlowFixtures.h"
 #include "GameComposition.h"
+#include "PlayScreenBoard.h"
 #include "audio/CoinSoundControl.h"
 #include "board/LevelWord.h"
-#include "board/PlayFixtures.h"
 #include "board/WordLetter.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -45,30 +44,23 @@ constexpr const char* kLayout = R"({
 
 constexpr float kBonusCoins = 2;
 
-// The board of GridTable (TOP / OPT / POT in rows) on the play screen; "POP" (up from the centre,
-// then right along the top row) is its one bonus word.
-class BonusWordPlay : public FlowScene {
+// The board of PlayScreenBoard; "POP" (up from the centre, then right along the top row) is its one
+// bonus word.
+class BonusWordPlay : public PlayScreenBoard {
  protected:
   void SetUp() override {
-    FlowScene::SetUp();
+    PlayScreenBoard::SetUp();
     RegisterLayoutKit();
     GameConfig::config = GameConfig::Accept(R"({"bonus_coins": 2, "Update": {}})");
     SoundManager::effectRequested = [this](const std::string& name, bool) { sounds.push_back(name); };
   }
   void TearDown() override {
     SoundManager::effectRequested = nullptr;
-    FlowScene::TearDown();
+    PlayScreenBoard::TearDown();
   }
 
   void BuildPlay(bool withLetters = true) {
-    Build();
-    Settle();
-    manager->SwitchToPlayGameScene();
-    Settle();
-    BonusWordCheck::Reset();
-    s = BuildBoardScene(Level({"TOP", "OPT", "POT"}, 1));
-    s.board->millisecondClock = [this] { return now += 0.05; };
-    s.board->guideLayoutSource = [] { return std::optional<GuideLayoutTable>(GridTable()); };
+    BuildPlayScreenBoard();
     data = SceneObject::Create("GameData")->AddComponent<GameData>();
     SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
     SceneObject::Create("CoinSoundControl")->AddComponent<CoinSoundControl>();
@@ -85,13 +77,7 @@ class BonusWordPlay : public FlowScene {
   }
 
   TavloLetter* At(int row, int column) { return (*LetterGraph::letterMap)[row][column].myTavloLetter.get(); }
-  void SwipeBlocks(const std::vector<TavloLetter*>& blocks) {
-    std::vector<Vector2> points;
-    for (TavloLetter* b : blocks) points.push_back(b->rectTransform()->position().xy());
-    h.Swipe(points);
-  }
   void SwipePop() { SwipeBlocks({At(1, 1), At(0, 1), At(0, 2)}); }
-  void SwipeWord(int w) { SwipeBlocks(*s.board->wordLayoutDic.Find(w)); }
 
   RectTransform* Element(const std::string& path) { return ui->FindChild(path)->rectTransform(); }
   RectTransform* Slot(int k) { return Element("Letters/L" + std::to_string(k)); }
@@ -115,8 +101,6 @@ class BonusWordPlay : public FlowScene {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
   }
 
-  BoardScene s;
-  double now = 0;
   SceneObject* ui = nullptr;
   BonusWordBtn* button = nullptr;
   FlyBonusWordController* letters = nullptr;
@@ -263,10 +247,22 @@ TEST_F(BonusWordPlay, AHintCompletedWordFliesFromItsOwnBlocks) {
   EXPECT_EQ(landed, 1);
 }
 
-TEST_F(BonusWordPlay, SceneSwitchesWaitUntilABonusWordsLettersHaveLanded) {
+struct GuardCase {
+  const char* name;
+  bool answerWord;
+  double heldAt;  // a switch this long after the release is refused; 0.1 s later one is accepted
+};
+
+class SceneGuard : public BonusWordPlay, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(SceneGuard, SceneSwitchesWaitUntilTheLettersHaveLanded) {
+  const GuardCase& c = GetParam();
   BuildPlay();
-  SwipePop();
-  h.RunFor(0.8);
+  if (c.answerWord)
+    SwipeWord(0);
+  else
+    SwipePop();
+  h.RunFor(c.heldAt);
   manager->SwitchToSelectChapterScene();
   EXPECT_EQ(current(), SceneType::GamePlay);
   h.RunFor(0.1);
@@ -275,18 +271,12 @@ TEST_F(BonusWordPlay, SceneSwitchesWaitUntilABonusWordsLettersHaveLanded) {
   EXPECT_EQ(current(), SceneType::ChapterSelect);
 }
 
-TEST_F(BonusWordPlay, SceneSwitchesWaitUntilAnAnswerWordsLettersHaveLanded) {
-  BuildPlay();
-  SwipeWord(0);
-  // The board's own word animation is over at 0.5 s; the last letter lands at 0.66 s.
-  h.RunFor(0.6);
-  manager->SwitchToSelectChapterScene();
-  EXPECT_EQ(current(), SceneType::GamePlay);
-  h.RunFor(0.1);
-  EXPECT_FALSE(manager->isPlayWordAnim);
-  manager->SwitchToSelectChapterScene();
-  EXPECT_EQ(current(), SceneType::ChapterSelect);
-}
+// A bonus word's last letter lands 0.86 s after the release; an answer word's at 0.66 s, after the
+// board's own word animation (0.5 s) is over.
+INSTANTIATE_TEST_SUITE_P(Flights, SceneGuard,
+                         ::testing::Values(GuardCase{"BonusWord", false, 0.8},
+                                           GuardCase{"AnswerWord", true, 0.6}),
+                         [](const ::testing::TestParamInfo<GuardCase>& param) { return param.param.name; });
 
 TEST_F(BonusWordPlay, AFlightCutShortLandsAtOnceAndReleasesTheGuard) {
   BuildPlay();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FlowFixtures.h"
+#include "PlayScreenBoard.h"
 #include "board/MatchedWordHandler.h"
 #include "board/PlayFixtures.h"
 #include "progress/PlayerCoinManager.h"
@@ -150,34 +151,16 @@ TEST_F(LevelEnd, ALevelAlreadyCompleteWhenTheBoardReturnsAlsoEnds) {
   EXPECT_EQ(current(), SceneType::GameComplete);
 }
 
-// A board of three words on the play screen, with the game controller that ends the level:
-//   T O P    word 0
-//   O P T    word 1
-//   P O T    word 2
-class BoardOnPlayScreen : public FlowScene {
+// The board on the play screen, with the game controller that ends the level.
+class BoardOnPlayScreen : public PlayScreenBoard {
  protected:
   void BuildBoard() {
-    Build();
-    Settle();
-    manager->SwitchToPlayGameScene();
-    Settle();
-    BonusWordCheck::Reset();
-    s = BuildBoardScene(Level({"TOP", "OPT", "POT"}, 1));
-    s.board->millisecondClock = [this] { return now += 0.05; };
-    s.board->guideLayoutSource = [] { return std::optional<GuideLayoutTable>(GridTable()); };
+    BuildPlayScreenBoard();
     s.board->crossWordCount = [this] { ++praiseCounts; };
     SceneObject::Create("GameController")->AddComponent<GameController>();
     SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
     h.RunFor(3.5);  // the blocks fly in
   }
-  void SwipeWord(int w) {
-    std::vector<Vector2> points;
-    for (TavloLetter* b : *s.board->wordLayoutDic.Find(w))
-      points.push_back(b->rectTransform()->position().xy());
-    h.Swipe(points);
-  }
-  BoardScene s;
-  double now = 0;
   int praiseCounts = 0;
 };
 
