@@ -3,6 +3,7 @@
 
 #include "audio/CoinSoundControl.h"
 #include "board/ColorConfig.h"
+#include "board/WordTray.h"
 #include "content/ChapterData.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
@@ -117,6 +118,7 @@ void RegisterLayoutKit() {
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
   RegisterScreenKitLayoutComponents();
+  RegisterWordTrayLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 
