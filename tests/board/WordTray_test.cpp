@@ -8,7 +8,9 @@
 #include "PlayFixtures.h"
 #include "board/UIGradient.h"
 #include "content/LanguageService.h"
+#include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
+#include "uikit/LayoutLoader.h"
 #include "progress/GameData.h"
 #include "uikit/UiPalette.h"
 
@@ -251,6 +253,35 @@ TEST(WordTray, TheFirstTutorialLiftsTheTrayAboveItUntilADismissal) {
   p.h.Step();
   EXPECT_EQ(tray->GetComponent<Canvas>(), nullptr);
   EXPECT_EQ(p.tray->tutorialLayer(), nullptr);
+}
+
+TEST(WordTray, ALayoutNamingAMissingElementIsLoggedAndTheRestWorks) {
+  HeadlessEngine h;
+  PlayerPrefs::UseInMemory();
+  RegisterLayoutKit();
+  LogCapture log;
+  SceneObject* root = LayoutLoader::Build("UI/TrayTest", R"({
+    "name": "Root",
+    "components": [{"type": "PickupLetterTextController", "PickupLetterTray": "Bar",
+                    "pickupLetterText": "Bar/Label", "canvasGroup": "Bar", "uIGradient": "Bar"}],
+    "children": [{"name": "Bar", "components": [{"type": "Image"}, {"type": "UIGradient", "color1": "#FF0000"}]}]
+  })",
+                                          nullptr);
+  auto* tray = root->GetComponent<PickupLetterTextController>();
+  ASSERT_NE(tray, nullptr);
+  h.Step();
+  EXPECT_TRUE(log.Contains("Bar/Label", LogLevel::Warning)) << "the missing label is named";
+  EXPECT_TRUE(log.Contains("CanvasGroup", LogLevel::Warning)) << "the element without the component";
+  tray->SetPickupWord("TOP");
+  EXPECT_TRUE(root->FindChild("Bar")->activeSelf());
+  EXPECT_EQ(tray->pickupWord(), "TOP");
+  tray->SetPickupWord("");
+  EXPECT_FALSE(root->FindChild("Bar")->activeSelf());
+  // The gradient read its colour and painted its image.
+  UIGradient* gradient = root->FindChild("Bar")->GetComponent<UIGradient>();
+  EXPECT_EQ(gradient->color1, Color(1, 0, 0, 1));
+  EXPECT_EQ(root->FindChild("Bar")->GetComponent<Image>()->spriteName,
+            UIGradient::SpriteName(gradient->color1, gradient->color2, gradient->radius));
 }
 
 // ---- the notice banner ----
