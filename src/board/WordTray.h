@@ -58,6 +58,8 @@ class PickupLetterTextController : public SingleInstance<PickupLetterTextControl
   void PickupWrongWord();
   // Back to the whole-word reveal, or empty.
   void ResetPickupWord();
+  // The tray takes the current word colour and gradient (the counter moved on).
+  void ColourTray();
 
   // What the screens around the board tell the tray: a pop-up appeared, the play screen starts to
   // leave, a tutorial view appeared or went.
@@ -77,7 +79,6 @@ class PickupLetterTextController : public SingleInstance<PickupLetterTextControl
  private:
   void Resolve();
   void Subscribe();
-  void ColourTray();
   void HideEffects();
   void ShowEffect(RectTransform* effect);
   TavloLetterLayout* Board() const;

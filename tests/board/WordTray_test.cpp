@@ -192,6 +192,23 @@ TEST(WordTray, AnEmptyTrayShowsTheWholeWordRevealUntilThatWordIsFound) {
   EXPECT_EQ(p.tray->pickupWord(), "");
 }
 
+TEST(WordTray, AWordCompletedByHintsRecoloursTheRevealOfAnother) {
+  TrayPlay p;
+  GameData* data = testing::AddCoinStore(10);
+  p.h.Step();
+  data->SetCoinBalance(1000);
+  p.s.board->revealIndex = 1;  // OPT shows in the tray
+  p.s.board->isWholeWordShow = true;
+  p.tray->ResetPickupWord();
+  p.ExpectColours(0);
+  for (int i = 0; i < 3; ++i) p.s.board->RandomRevealOneLetter();  // all of TOP
+  p.h.RunFor(1.5);
+  ASSERT_TRUE(p.Block(0, 0)->isRightWord);
+  EXPECT_EQ(p.TrayText(), "OPT");
+  p.ExpectColours(1);
+  GameData::configSource = nullptr;
+}
+
 TEST(WordTray, OnThePanelBoardFindingTheStoredRevealDeletesIt) {
   // The panel board shows its reveal in the word's slot; only the stored key tells the tray.
   struct Case {
