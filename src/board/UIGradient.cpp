@@ -25,7 +25,8 @@ void UIGradient::SetColors(Color begin, Color end) {
 void UIGradient::Apply() {
   Image* image = GetComponent<Image>();
   if (!image) {
-    if (!warned_) Debug::LogWarning("[UIGradient] " + name() + " has no Image to paint; the gradient is not shown");
+    if (!warned_)
+      Debug::LogWarning("[UIGradient] " + name() + " has no Image to paint; the gradient is not shown");
     warned_ = true;
     return;
   }

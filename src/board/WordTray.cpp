@@ -14,6 +14,16 @@
 
 namespace tavlo {
 
+namespace {
+// The selection handler a piece follows: the one it was given, else the scene's; null (logged,
+// saying what the piece then does without it) when there is none.
+PickupedLetterHandler* HandlerFor(const WeakRef<PickupedLetterHandler>& given, const std::string& without) {
+  PickupedLetterHandler* handler = given ? given.get() : PickupedLetterHandler::Instance;
+  if (!handler) Debug::LogWarning(without);
+  return handler;
+}
+}  // namespace
+
 // ---- the word tray ----
 
 void PickupLetterTextController::Awake() { Instance = this; }
@@ -45,17 +55,17 @@ void PickupLetterTextController::Resolve() {
 
 void PickupLetterTextController::Subscribe() {
   events_.Clear();
-  PickupedLetterHandler* handler = picked ? picked.get() : PickupedLetterHandler::Instance;
-  if (!handler) {
-    Debug::LogWarning("[PickupLetterTextController] no selection handler in the scene; the tray stays empty");
-    return;
-  }
+  PickupedLetterHandler* handler = HandlerFor(
+      picked, "[PickupLetterTextController] no selection handler in the scene; the tray stays empty");
+  if (!handler) return;
   events_ += handler->onPickupWordChange.Subscribe([this](const std::string& w) { UpdatePickupWord(w); });
   events_ += handler->onPickupNewLevelWord.Subscribe([this](const std::string& w) { PickupCorrectWord(w); });
-  events_ += handler->onPickupNewDictionaryWord.Subscribe([this](const std::string& w) { PickupCorrectWord(w); });
-  events_ += handler->onPickupExistedLevelWord.Subscribe([this](const std::string& w) { PickupExistedWord(w); });
   events_ +=
-      handler->onPickupExistedDictionaryWord.Subscribe([this](const std::string& w) { PickupExistedWord(w); });
+      handler->onPickupNewDictionaryWord.Subscribe([this](const std::string& w) { PickupCorrectWord(w); });
+  events_ +=
+      handler->onPickupExistedLevelWord.Subscribe([this](const std::string& w) { PickupExistedWord(w); });
+  events_ += handler->onPickupExistedDictionaryWord.Subscribe(
+      [this](const std::string& w) { PickupExistedWord(w); });
   events_ += handler->onPickupWrongWord.Subscribe([this] { PickupWrongWord(); });
 }
 
@@ -148,8 +158,9 @@ void PickupLetterTextController::OnGuideViewPresent(const std::string& type) {
     if (!tray || tutorialLayer_) return;
     // A canvas the layout gave the tray stays; only the layer made here is taken away again.
     if (tray->gameObject->GetComponent<Canvas>()) {
-      Debug::LogWarning("[PickupLetterTextController] the tray has a drawing layer of its own; the tutorial "
-                        "does not lift it");
+      Debug::LogWarning(
+          "[PickupLetterTextController] the tray has a drawing layer of its own; the tutorial "
+          "does not lift it");
       return;
     }
     Canvas* layer = tray->gameObject->AddComponent<Canvas>();
@@ -203,11 +214,9 @@ void GameNofitication::OnDisable() {
 
 void GameNofitication::Subscribe() {
   events_.Clear();
-  PickupedLetterHandler* handler = picked ? picked.get() : PickupedLetterHandler::Instance;
-  if (!handler) {
-    Debug::LogWarning("[GameNofitication] no selection handler in the scene; no notices are shown");
-    return;
-  }
+  PickupedLetterHandler* handler =
+      HandlerFor(picked, "[GameNofitication] no selection handler in the scene; no notices are shown");
+  if (!handler) return;
   events_ += handler->onWordLengthWrong.Subscribe([this] { ShowNotification(kWrongWordLengthKey); });
   events_ += handler->onPickupExistedDictionaryWord.Subscribe(
       [this](const std::string&) { ShowNotification(kBonusWordAlreadyFoundKey); });
@@ -244,12 +253,13 @@ void RegisterWordTrayLayoutComponents() {
         tray->wrongAnimation = ElementRef<RectTransform>::Read(fields, "wrongAnimation", c);
         tray->uIGradient = ElementRef<UIGradient>::Read(fields, "uIGradient", c);
       });
-  LayoutComponents::Register("GameNofitication", [](SceneObject* element, const Json& fields, LayoutContext& c) {
-    auto* notice = element->AddComponent<GameNofitication>();
-    notice->rt = ElementRef<RectTransform>::Read(fields, "rt", c);
-    notice->content = ElementRef<Text>::Read(fields, "content", c);
-    notice->img = ElementRef<Image>::Read(fields, "img", c);
-  });
+  LayoutComponents::Register("GameNofitication",
+                             [](SceneObject* element, const Json& fields, LayoutContext& c) {
+                               auto* notice = element->AddComponent<GameNofitication>();
+                               notice->rt = ElementRef<RectTransform>::Read(fields, "rt", c);
+                               notice->content = ElementRef<Text>::Read(fields, "content", c);
+                               notice->img = ElementRef<Image>::Read(fields, "img", c);
+                             });
   LayoutComponents::Register("UIGradient", [](SceneObject* element, const Json& fields, LayoutContext& c) {
     auto* gradient = element->AddComponent<UIGradient>();
     gradient->color1 = c.Colour(fields, "color1", gradient->color1);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "board/UIGradient.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -12,7 +13,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "board/UIGradient.h"
 #include "uikit/ElementRef.h"
 
 namespace tavlo {

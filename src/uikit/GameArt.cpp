@@ -373,7 +373,9 @@ void RegisterGameArt() {
   };
   const Row rows[] = {
       {"coin", Coin},
-      {"gradient", Gradient, {"gradient?from=#0096FF&to=#0039A4", "gradient?from=#F6137D&to=#8D0015&radius=0.2"}},
+      {"gradient",
+       Gradient,
+       {"gradient?from=#0096FF&to=#0039A4", "gradient?from=#F6137D&to=#8D0015&radius=0.2"}},
       {"star", Star, {"star", "star?outline=1"}},
       {"lock", Lock},
       {"chest", Chest, {"chest", "chest?open=1"}},

@@ -10,8 +10,8 @@
 #include "content/LanguageService.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
-#include "uikit/LayoutLoader.h"
 #include "progress/GameData.h"
+#include "uikit/LayoutLoader.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {

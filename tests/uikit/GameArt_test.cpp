@@ -13,12 +13,19 @@
 namespace tavlo {
 namespace {
 
-const std::vector<std::string> kGameKeys = {
-    "coin",         "star",        "star?outline=1", "lock",          "chest",        "chest?open=1",
-    "icon/back",    "icon/bonus",  "icon/calendar",  "icon/check",    "icon/close",   "icon/dictionary",
-    "icon/gift",    "icon/hint",   "icon/home",      "icon/language", "icon/music",   "icon/play",
-    "icon/plus",    "icon/reveal", "icon/settings",  "icon/share",    "icon/shuffle", "icon/sound_off",
-    "icon/sound_on", "gradient?from=#0096FF&to=#0039A4"};
+const std::vector<std::string> kGameKeys = {"coin",           "star",
+                                            "star?outline=1", "lock",
+                                            "chest",          "chest?open=1",
+                                            "icon/back",      "icon/bonus",
+                                            "icon/calendar",  "icon/check",
+                                            "icon/close",     "icon/dictionary",
+                                            "icon/gift",      "icon/hint",
+                                            "icon/home",      "icon/language",
+                                            "icon/music",     "icon/play",
+                                            "icon/plus",      "icon/reveal",
+                                            "icon/settings",  "icon/share",
+                                            "icon/shuffle",   "icon/sound_off",
+                                            "icon/sound_on",  "gradient?from=#0096FF&to=#0039A4"};
 
 class GameArt : public ::testing::Test {
  protected:
