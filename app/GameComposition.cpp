@@ -3,9 +3,10 @@
 
 #include "audio/CoinSoundControl.h"
 #include "board/ColorConfig.h"
+#include "board/TavloLetterLayout.h"
 #include "board/WordTray.h"
 #include "content/ChapterData.h"
-#include "content/LanguageService.h"
+#include "content/ContentLayout.h"
 #include "content/LevelData.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -19,6 +20,7 @@
 #include "progress/PlayerCoinManager.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
+#include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
 #include "screens/ScreenKitLayout.h"
@@ -28,7 +30,6 @@
 #include "uikit/GUIEventHandler.h"
 #include "uikit/GameEventController.h"
 #include "uikit/LayoutLoader.h"
-#include "uikit/LocalizedText.h"
 #include "uikit/ScreenFitting.h"
 #include "uikit/SequenceAnimationLayout.h"
 
@@ -61,15 +62,13 @@ void WireHooks() {
     if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
   };
   ApplicationController::hooks.configReady = GameConfig::IsReady;
-  // The layouts' labels read the current language's interface texts and follow its changes.
-  LocalizedText::lookup = [](const std::string& key) {
-    return LanguageService::Instance().GetStringByKey(key, key);
-  };
-  static Subscription languageLabels;
-  languageLabels = LanguageService::ChangeLanguageEvent.Subscribe(LocalizedText::RefreshAll);
   BackgroundControl::hooks.currentSeriesBgimg = [] {
     auto* holder = GameInfoHolder::Instance;
     return holder && holder->currentSeries ? holder->currentSeries->bgimg : std::string();
+  };
+  // Every answer word any board finds counts towards the play screen's praise, when it has one.
+  TavloLetterLayout::crossWordCount = [] {
+    if (EncourageCtrl::Instance) EncourageCtrl::Instance->CrossWordCount();
   };
 }
 
@@ -115,9 +114,11 @@ void BuildBoardOnlyServices(SceneObject* parent) {
 
 void RegisterLayoutKit() {
   RegisterEngineLayoutComponents();
+  RegisterContentLayoutComponents();
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
   RegisterScreenKitLayoutComponents();
+  RegisterEncourageLayoutComponents();
   RegisterWordTrayLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }

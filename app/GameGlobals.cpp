@@ -19,7 +19,6 @@
 #include "screens/SceneStateMachines.h"
 #include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
-#include "uikit/LocalizedText.h"
 #include "uikit/ScreenFitting.h"
 
 namespace tavlo {
@@ -43,9 +42,9 @@ void ResetGameGlobals() {
   ChapterSelectFlags::FinishSeries = false;
   ChapterSelectFlags::FinishChapter = false;
   // The UI kit.
-  LocalizedText::lookup = nullptr;
   // Board and audio.
   TavloLetterLayout::isSceneInAnimPlay = false;
+  TavloLetterLayout::crossWordCount = nullptr;
   SoundManager::effectRequested = nullptr;
   // Screens.
   PlayStateMachine::isTestGameMode = false;

@@ -4,13 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "content/ContentLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
+#include "screens/ScreenKitLayout.h"
 #include "uikit/EngineLayoutComponents.h"
 #include "uikit/LayoutLoader.h"
+#include "uikit/ScreenFitting.h"
 #include "uikit/SequenceAnimationLayout.h"
 
 namespace {
@@ -32,7 +35,10 @@ tavlo::HeadlessEngine& Engine() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tavlo::Debug::SetQuiet(true);  // every fault is logged by design; keep the fuzzer's output readable
   tavlo::RegisterEngineLayoutComponents();
+  tavlo::RegisterContentLayoutComponents();
+  tavlo::RegisterScreenFittingLayoutComponents();
   tavlo::RegisterSequenceAnimationLayoutComponents();
+  tavlo::RegisterScreenKitLayoutComponents();
   for (const char* path : {"UI/Fuzz", "UI/Other"}) {
     const std::string file = path;
     tavlo::Resources::RegisterTemplate(file, [file](tavlo::SceneObject* parent) {

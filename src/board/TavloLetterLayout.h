@@ -198,8 +198,9 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void PlayWordAnimation();
   void StopWordAnimation();
   Routine AfterSuccedAnim();
-  // The praise ribbon counts every newly found answer word; the play screen plugs in here.
-  std::function<void()> crossWordCount;
+  // The praise ribbon counts every newly found answer word, on whichever board found it; the
+  // composition plugs the play screen's ribbon in here.
+  static inline std::function<void()> crossWordCount;
   // Raised as a found word's animation starts and ends: the screens hold their switches meanwhile.
   static inline Event<> onWordAnimPlaying;
   static inline Event<> onWordAnimStop;

@@ -30,7 +30,9 @@ void LanguageText::Refresh() {
   Text* label = label_.get();
   if (!label) return;
   // Always from the design text: the label may show another language's text by now.
-  std::string text = LanguageService::Instance().GetFromFile(File, Key, designText_);
+  const LanguageService& service = LanguageService::Instance();
+  std::string text =
+      File.empty() ? service.GetStringByKey(Key, designText_) : service.GetFromFile(File, Key, designText_);
   label->text = isToUpper ? ToUpperChars(text) : text;
 }
 

@@ -21,7 +21,7 @@ class LanguageText : public Cloneable<LanguageText> {
   LanguageText(const LanguageText& other)
       : Cloneable(other), File(other.File), Key(other.Key), isToUpper(other.isToUpper) {}
 
-  std::string File;  // group id: the text file's name without extension
+  std::string File;  // group id: the text file's name without extension; empty: any file of the language
   std::string Key;
   bool isToUpper = false;
 

@@ -16,7 +16,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TouchArea2D.h"
 #include "uikit/LayoutComponents.h"
-#include "uikit/LocalizedText.h"
 #include "uikit/UiPalette.h"
 
 namespace tavlo {
@@ -92,12 +91,6 @@ void ReadImage(SceneObject* e, const Json& f, LayoutContext& c) {
   Set(c, f, "preserveAspect", image->preserveAspect);
 }
 
-void ReadLocalizedText(SceneObject* e, const Json& f, LayoutContext& c) {
-  auto* localized = Ensure<LocalizedText>(e);
-  Set(c, f, "key", localized->key);
-  Set(c, f, "isToUpper", localized->isToUpper);
-}
-
 void ReadText(SceneObject* e, const Json& f, LayoutContext& c) {
   auto* text = Ensure<Text>(e);
   ReadGraphic(text, f, c);
@@ -115,8 +108,7 @@ void ReadText(SceneObject* e, const Json& f, LayoutContext& c) {
   Set(c, f, "resizeTextForBestFit", text->resizeTextForBestFit);
   Set(c, f, "resizeTextMinSize", text->resizeTextMinSize);
   Set(c, f, "resizeTextMaxSize", text->resizeTextMaxSize);
-  // A language key: the words follow the player's language.
-  if (f.contains("key") || f.contains("isToUpper")) ReadLocalizedText(e, f, c);
+  // A language key ("key") is read by the content layer's reader of texts, which takes this one's place.
 }
 
 void ReadButton(SceneObject* e, const Json& f, LayoutContext& c) {
@@ -311,7 +303,6 @@ void ReadParticleSystem(SceneObject* e, const Json& f, LayoutContext& c) {
 void RegisterEngineLayoutComponents() {
   LayoutComponents::Register("Image", ReadImage);
   LayoutComponents::Register("Text", ReadText);
-  LayoutComponents::Register("LocalizedText", ReadLocalizedText);
   LayoutComponents::Register("Button", ReadButton);
   LayoutComponents::Register("Canvas", ReadCanvas);
   LayoutComponents::Register("CanvasGroup", ReadCanvasGroup);

@@ -3,7 +3,7 @@
 
 namespace tavlo {
 
-// Registers "Image", "Text", "LocalizedText", "Button", "Canvas", "CanvasGroup", "RectMask2D",
+// Registers "Image", "Text", "Button", "Canvas", "CanvasGroup", "RectMask2D",
 // "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup", "LayoutElement",
 // "ContentSizeFitter", "ScrollRect", "EventTrigger", "TouchArea2D", "AudioSource" and "ParticleSystem" with
 // LayoutComponents. Fields carry the components' own field names (assets/UI/README.md).

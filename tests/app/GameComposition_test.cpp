@@ -29,7 +29,6 @@
 #include "screens/SceneStateMachines.h"
 #include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
-#include "uikit/LocalizedText.h"
 #include "uikit/ScreenFitting.h"
 
 namespace tavlo {
@@ -128,7 +127,6 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
       {"first launch", [] { LoadingScene::IsInstallPlay = true; },
        [] { return !LoadingScene::IsInstallPlay; }},
       {"multi-touch", [] { Input::multiTouchEnabled = false; }, [] { return Input::multiTouchEnabled; }},
-      {"layout label texts", [] { ComposeGame(); }, [] { return !LocalizedText::lookup; }},
       {"screen ratio caches", [] { ScaleControl::currentRatio(); }, [] { return ScaleControl::cr < 0; }},
       {"banner state", [] { UIViewController::isBannerShown = [] { return true; }; },
        [] { return !UIViewController::isBannerShown; }},
@@ -146,6 +144,7 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
       {"high-performance device", [] { DevicePerformance::isDeviceHighPerformance = true; },
        [] { return !DevicePerformance::isDeviceHighPerformance; }},
       {"background hook", [] { ComposeGame(); }, [] { return !BackgroundControl::hooks.currentSeriesBgimg; }},
+      {"praise hook", [] { ComposeGame(); }, [] { return !TavloLetterLayout::crossWordCount; }},
   };
   for (const GlobalCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -326,25 +326,25 @@ TEST_F(ViewController, TapsReachTheCurrentMachineAndTheLockHoldsOnlySome) {
   manager->SwitchToPlayGameScene();
   Settle();
   struct Case {
-    void (UIViewController::*tap)();
+    void (*tap)(UIViewController&);
     const char* call;
     bool lockedToo;
   };
   const Case cases[] = {
-      {&UIViewController::ShuffleWord, "shuffle", true},
-      {&UIViewController::TakeTheHint, "hint", true},
-      {&UIViewController::TakeTheFan, "fan", true},
-      {&UIViewController::CheckBonusWord, "bonus", true},
-      {&UIViewController::OpenDictionary, "dictionary", false},
+      {[](UIViewController& u) { u.ShuffleWord(); }, "shuffle", true},
+      {[](UIViewController& u) { u.TakeTheHint(); }, "hint", true},
+      {[](UIViewController& u) { u.TakeTheFan(); }, "fan", true},
+      {[](UIViewController& u) { u.CheckBonusWord(); }, "bonus", true},
+      {[](UIViewController& u) { u.OpenDictionary(); }, "dictionary", false},
   };
   TestController* play = controller(SceneType::GamePlay);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
     ui->buttonCanResponse = true;
-    (ui->*c.tap)();
+    c.tap(*ui);
     EXPECT_EQ(play->Count(c.call), 1);
     ui->buttonCanResponse = false;
-    (ui->*c.tap)();
+    c.tap(*ui);
     EXPECT_EQ(play->Count(c.call), c.lockedToo ? 2 : 1);
   }
   // Home answers none of them.

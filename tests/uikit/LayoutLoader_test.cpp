@@ -22,7 +22,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "uikit/EngineLayoutComponents.h"
 #include "uikit/LayoutComponents.h"
-#include "uikit/LocalizedText.h"
 
 namespace tavlo {
 namespace {
@@ -502,7 +501,7 @@ TEST_F(LayoutFiles, PackagedFolderIsRegisteredUnderUI) {
   EXPECT_NE(Template("UI/Toolbar"), nullptr);
 }
 
-// The composition's lookup: the language's interface texts, on activation and on every change.
+// Keyed labels take the current language's interface texts when they start and on every change.
 class LayoutLanguage : public LayoutFiles {
  protected:
   void SetUp() override {
@@ -522,32 +521,37 @@ TEST_F(LayoutLanguage, KeyedTextsFollowTheLanguage) {
       {"name": "Play", "components": [{"type": "Text", "key": "Play", "isToUpper": true}]},
       {"name": "Close", "active": false, "components": [{"type": "Text", "key": "Close"}]},
       {"name": "Literal", "components": [{"type": "Text", "text": "Tavlo"}]},
-      {"name": "Unknown", "components": [{"type": "Text", "key": "NoSuchKey"}]}]})");
+      {"name": "Unknown", "components": [{"type": "Text", "text": "Designed", "key": "NoSuchKey"}]},
+      {"name": "Bound", "components": [{"type": "Text"}, {"type": "LanguageText", "Key": "Close"}]}]})");
   ComposeGame();
   SceneObject* dialog = Template("UI/Dialog");
   ASSERT_NE(dialog, nullptr);
+  h.Step();
   auto text = [&](const char* path) { return dialog->FindChild(path)->GetComponent<Text>()->text; };
   EXPECT_EQ(text("Play"), "PLAY");
   EXPECT_EQ(text("Literal"), "Tavlo");
-  EXPECT_EQ(text("Unknown"), "NoSuchKey");
+  EXPECT_EQ(text("Unknown"), "Designed");  // what the layout gave, where the language has no such key
+  EXPECT_EQ(text("Bound"), "Close");
 
   LanguageService::SetCurrentLanguage(LanguageType::DE);
   EXPECT_EQ(text("Play"), "SPIELEN");
   EXPECT_EQ(text("Literal"), "Tavlo");
-  // Shown after the change: the current language's text when it becomes active.
+  EXPECT_EQ(text("Bound"), "Schließen");
+  // Shown after the change: the current language's text when it first becomes active.
   dialog->FindChild("Close")->SetActive(true);
+  h.Step();
   EXPECT_EQ(text("Close"), "Schließen");
   LanguageService::SetCurrentLanguage(LanguageType::EN);
   EXPECT_EQ(text("Close"), "Close");
   EXPECT_EQ(text("Play"), "PLAY");
 }
 
-TEST_F(LayoutLoaderTest, WithoutALookupTheKeyShows) {
+TEST_F(LayoutLoaderTest, AKeyWithoutTheContentReadersLeavesTheDesignedText) {
   SceneObject* root = LayoutLoader::Build(
       "UI/Keys", R"({"name": "Keys", "components": [{"type": "Text", "text": "x", "key": "Menu_Title"}]})",
       nullptr);
   h.Step();
-  EXPECT_EQ(root->GetComponent<Text>()->text, "Menu_Title");
+  EXPECT_EQ(root->GetComponent<Text>()->text, "x");
 }
 
 // The small popup in tests/fixtures/layouts: built from files, placed on the canvas, and pressable.
