@@ -4,6 +4,7 @@
 #include "audio/CoinSoundControl.h"
 #include "board/ColorConfig.h"
 #include "board/TavloLetterLayout.h"
+#include "board/WordTray.h"
 #include "content/ChapterData.h"
 #include "content/ContentLayout.h"
 #include "content/LevelData.h"
@@ -120,6 +121,7 @@ void RegisterLayoutKit() {
   RegisterScreenKitLayoutComponents();
   RegisterBonusWordLayoutComponents();
   RegisterEncourageLayoutComponents();
+  RegisterWordTrayLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 

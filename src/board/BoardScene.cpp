@@ -8,9 +8,11 @@
 #include "board/MatchedWordHandler.h"
 #include "board/PickupedLetterHandler.h"
 #include "board/TestNewModeLayout.h"
+#include "board/WordTray.h"
 #include "content/WordLevel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/resources/Resources.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/Canvas.h"
@@ -97,6 +99,27 @@ BoardScene BuildBoard(SceneObject* parent, std::shared_ptr<WordLevel> level, Gam
   return s;
 }
 
+void AddWordTrayAndNotice(BoardScene& scene) {
+  // Both are packaged layouts, registered with the rest of the layout kit; a board built without the
+  // kit (the board's own tests) plays without them.
+  if (Resources::HasTemplate(kWordTrayLayout)) {
+    SceneObject* tray = Instantiate(std::string(kWordTrayLayout), scene.root);
+    scene.tray = tray ? tray->GetComponent<PickupLetterTextController>() : nullptr;
+    if (scene.tray) {
+      scene.tray->picked = scene.picked;
+      scene.tray->board = scene.board;
+      // The board hangs the tray under the answer panel's last row, and the whole word flies to it.
+      scene.board->pickupRt = tray->rectTransform();
+      scene.board->pickUpBGRect = tray->rectTransform();
+    }
+  }
+  if (Resources::HasTemplate(kNoticeLayout)) {
+    SceneObject* notice = Instantiate(std::string(kNoticeLayout), scene.root);
+    scene.notice = notice ? notice->GetComponent<GameNofitication>() : nullptr;
+    if (scene.notice) scene.notice->picked = scene.picked;
+  }
+}
+
 void StartBoardOnFirstFrame(const BoardScene& board, bool resume) {
   auto* starter = board.root->AddComponent<BoardStarter>();
   starter->scene = board;
@@ -120,6 +143,7 @@ BoardScene BuildBoardScene(std::shared_ptr<WordLevel> level, bool resume) {
   auto* hub = SceneObject::Create("GameEventController", root)->AddComponent<GameEventController>();
   BoardScene s = BuildBoard(root, std::move(level), *hub);
   s.root = root;
+  AddWordTrayAndNotice(s);
   StartBoardOnFirstFrame(s, resume);
   return s;
 }

@@ -7,8 +7,10 @@
 namespace tavlo {
 
 class GameEventController;
+class GameNofitication;
 class GestureController;
 class MatchedWordHandler;
+class PickupLetterTextController;
 class PickupedLetterHandler;
 class SceneObject;
 class TestNewModeLayout;
@@ -21,6 +23,9 @@ struct BoardScene {
   PickupedLetterHandler* picked = nullptr;
   MatchedWordHandler* matched = nullptr;
   TestNewModeLayout* board = nullptr;
+  // The word tray and the notice banner above the board (when the scene has them).
+  PickupLetterTextController* tray = nullptr;
+  GameNofitication* notice = nullptr;
 };
 
 // What plays a level's words, under `parent`: the gesture gate, the selection and the answer words.
@@ -39,6 +44,14 @@ TestNewModeLayout* BuildBoardView(SceneObject* parent, std::shared_ptr<WordLevel
 // screen): the services, the view and the booster keys, under one object `root`. The board's
 // listeners and raisers meet on `hub`, the scene's one hub; none is made here.
 BoardScene BuildBoard(SceneObject* parent, std::shared_ptr<WordLevel> level, GameEventController& hub);
+
+// The packaged layouts of the word tray and the notice banner.
+inline constexpr const char* kWordTrayLayout = "UI/WordTray";
+inline constexpr const char* kNoticeLayout = "UI/NoticeBanner";
+
+// Puts the word tray and the notice banner from their layouts above `scene`'s board, following its
+// selection; nothing when the layouts are not registered.
+void AddWordTrayAndNotice(BoardScene& scene);
 
 // Starts `board`'s level once every object around it has started (the board's grid exists then):
 // fresh (its stored found words are dropped), or with `resume` as the store left it.

@@ -14,6 +14,7 @@
 #include "board/TavloLetterLayout.h"
 #include "board/TestNewModeLayout.h"
 #include "board/WordLetter.h"
+#include "board/WordTray.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
@@ -221,6 +222,9 @@ Routine TavloLetterLayout::HintSucceed(int w) {
     PlayerPrefs::DeleteKey(GameData::TavloWholeWordKey());
     PickupedLetterHandler* picked = PickupedLetterHandler::Instance;
     if (picked && picked->onPickupWordChange.HasListeners()) picked->onPickupWordChange("");
+  } else if (isWholeWordShow && PickupLetterTextController::Instance) {
+    // Another word: the tray keeps showing the revealed one, in the colour the counter moved on to.
+    PickupLetterTextController::Instance->ColourTray();
   }
   for (TavloLetter* block : DescendingReadingOrder(blocks)) {
     block->isRightWord = true;

@@ -3,6 +3,7 @@
 
 #include "board/GestureController.h"
 #include "board/TavloLetterLayout.h"
+#include "board/WordTray.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/UiShortcuts.h"
@@ -72,6 +73,8 @@ void ApplicationSceneManager::SetPresentingSceneFSM(UISceneStateMachine* machine
 }
 
 void ApplicationSceneManager::TellGestureGate(SceneType source, SceneType destination) {
+  if (IsPlayScene(source) && PickupLetterTextController::Instance)
+    PickupLetterTextController::Instance->OnViewWillDisappear();
   GestureController* gate = GestureController::Instance;
   if (!gate) return;
   if (IsPlayScene(source)) gate->OnViewWillDisappear();

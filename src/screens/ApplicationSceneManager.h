@@ -89,7 +89,8 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
  private:
   void StoreCurrentView(const std::string& viewName);
   // The board's gesture gate sits below the screens, so it hears here that the play screen starts to
-  // go (the swipe is dropped and the board locked) or is shown again (unlocked unless a pop-up is open).
+  // go (the swipe is dropped and the board locked) or is shown again (unlocked unless a pop-up is open);
+  // the word tray empties as the play screen starts to go.
   static void TellGestureGate(SceneType source, SceneType destination);
   // Activates the screen object of `type`; false (logged once per type) when there is none.
   bool ActivateScreen(SceneType type);

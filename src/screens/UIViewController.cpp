@@ -10,6 +10,7 @@
 #include "audio/CoinSoundControl.h"
 #include "board/GestureController.h"
 #include "board/TavloLetterLayout.h"
+#include "board/WordTray.h"
 #include "content/LanguageService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -97,10 +98,11 @@ void UIViewController::Awake() {
   ApplicationController::hooks.tryHidePresendingView = [] {
     return Instance && Instance->TryHidePresendingView();
   };
-  // The board's gesture gate sits below the screens and cannot listen here itself; the gate of the
-  // moment (the board may be built again) is told.
+  // The board's gesture gate and word tray sit below the screens and cannot listen here themselves;
+  // the ones of the moment (the board may be built again) are told.
   Listen(onPopupViewOnScreen.Subscribe([] {
     if (GestureController::Instance) GestureController::Instance->OnPopupViewOnScreen();
+    if (PickupLetterTextController::Instance) PickupLetterTextController::Instance->OnPopupViewOnScreen();
   }));
   Listen(onPopupViewClear.Subscribe([] {
     if (GestureController::Instance) GestureController::Instance->OnPopupViewClear();

@@ -1,6 +1,7 @@
 // The game's own art (coins, stars, locks, chests and the icons), painted with the art kit's tools.
 #include "uikit/GameArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,6 +37,26 @@ Pixmap Coin(const ArtKey&, int fw, int fh) {
       },
       Flat(Color{1, 1, 1, 0.45f}), 0.08f * s.scale());
   return Finish(s, ic.c);
+}
+
+// A flat rounded bar running from `from` on the left to `to` on the right (a word tray's face), with
+// a faint gloss over its upper half so it does not look printed on.
+Pixmap Gradient(const ArtKey& key, int fw, int fh) {
+  Color from = Color::white(), to = Color::white();
+  if (auto it = key.params.find("from"); it != key.params.end()) Text::ParseColor(it->second, from);
+  if (auto it = key.params.find("to"); it != key.params.end()) Text::ParseColor(it->second, to);
+  const float s = static_cast<float>(std::min(fw, fh));
+  const float radius = Mathf::Clamp(key.FloatOr("radius", 0.5f), 0.f, 0.5f) * s;
+  ArtFrame c{fw, fh};
+  Surface srf(fw, fh, {fw / 2.f, fh / 2.f}, 1);
+  const V2 half{fw / 2.f, fh / 2.f};
+  auto bar = [=](V2 p) { return SdBox(p, {0, 0}, half, radius); };
+  srf.Fill(bar, [=](V2 p) { return Mix(from, to, Mathf::InverseLerp(-half.x, half.x, p.x)); });
+  srf.Fill([=](V2 p) { return Both(bar(p), -p.y); },
+           [=](V2 p) {
+             return Color{1, 1, 1, 0.16f * Mathf::InverseLerp(0, half.y, p.y)};
+           });
+  return Finish(srf, c);
 }
 
 Pixmap Star(const ArtKey& key, int fw, int fh) {
@@ -352,6 +373,9 @@ void RegisterGameArt() {
   };
   const Row rows[] = {
       {"coin", Coin},
+      {"gradient",
+       Gradient,
+       {"gradient?from=#0096FF&to=#0039A4", "gradient?from=#F6137D&to=#8D0015&radius=0.2"}},
       {"star", Star, {"star", "star?outline=1"}},
       {"lock", Lock},
       {"chest", Chest, {"chest", "chest?open=1"}},

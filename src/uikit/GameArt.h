@@ -3,7 +3,7 @@
 
 namespace tavlo {
 
-// Adds "coin", "star", "lock", "chest" and the "icon/..." shapes to ArtKit. Called at start-up,
+// Adds "coin", "star", "lock", "chest", "gradient" and the "icon/..." shapes to ArtKit. Called at start-up,
 // before anything is drawn; calling it again registers the same art again.
 void RegisterGameArt();
 

@@ -28,6 +28,9 @@ inline constexpr Color kInk = Color::FromBytes(46, 59, 67);
 inline constexpr Color kBadge = Color::FromBytes(46, 59, 67, 230);
 // Light plates (the coin counter).
 inline constexpr Color kPlate = Color::FromBytes(255, 255, 255, 238);
+// The red of a refused word (the word tray's mark for a word that is not one); the accent green marks
+// a word that is one.
+inline constexpr Color kWrong = Color::FromBytes(222, 64, 58);
 
 // The colours layout files may name ("@accent"), so every screen paints from this one palette.
 struct NamedColour {
@@ -44,6 +47,7 @@ inline constexpr NamedColour kNamed[] = {
     {"ink", kInk},
     {"badge", kBadge},
     {"plate", kPlate},
+    {"wrong", kWrong},
 };
 
 // The colour named `name` (without its "@"); false when the palette has no such colour.

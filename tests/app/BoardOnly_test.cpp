@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "GameComposition.h"
 #include "GameGlobals.h"
 #include "board/TavloLetter.h"
 #include "board/TavloLetterLayout.h"
+#include "board/WordTray.h"
 #include "content/BonusWordCheck.h"
 #include "content/LanguageService.h"
 #include "content/WordLevel.h"
@@ -23,6 +25,7 @@
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqlitePrefsBackend.h"
+#include "platform/ui/Graphic.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
 #include "progress/WordDictionary.h"
@@ -227,6 +230,43 @@ TEST(BoardOnly, TheBoardTakesNoSwipeWhileThePickerIsOpen) {
   h.Swipe(centres(1));
   h.RunFor(1);
   for (TavloLetter* block : *board->wordLayoutDic.Find(1)) EXPECT_TRUE(block->isRightWord);
+}
+
+// The word tray and the notice banner above the board: the tray shows the word being spelled, and
+// empties when the picker opens in front of the board; a word of no answer's length brings the notice.
+TEST(BoardOnly, TheTrayFollowsTheSwipeAndEmptiesWhenThePickerOpens) {
+  PlayerPrefs::UseInMemory();
+  RegisterLayoutKit();
+  BoardOnlyRun run;
+  HeadlessEngine& h = run.h;
+  PickupLetterTextController* tray = PickupLetterTextController::Instance;
+  ASSERT_NE(tray, nullptr);
+  SceneObject* bar = tray->PickupLetterTray.get()->gameObject;
+  const std::vector<TavloLetter*> cat = *TavloLetterLayout::Instance->wordLayoutDic.Find(0);
+  h.Press(cat[0]->rectTransform()->position().xy());
+  h.MoveTo(cat[1]->rectTransform()->position().xy());
+  EXPECT_TRUE(bar->activeInHierarchy());
+  EXPECT_EQ(tray->pickupLetterText.get()->text, "CA");
+  h.PressKey(KeyCode::L);
+  EXPECT_FALSE(bar->activeInHierarchy());
+  EXPECT_EQ(tray->pickupWord(), "");
+  h.Release();
+  h.RunFor(1);
+  EXPECT_FALSE(bar->activeInHierarchy());
+
+  ASSERT_NE(LanguageDilogController::Instance, nullptr);
+  LanguageDilogController::Instance->CloseView();
+  h.RunFor(1);
+  h.Press(cat[0]->rectTransform()->position().xy());
+  h.MoveTo(cat[1]->rectTransform()->position().xy());
+  h.Release();  // two letters: no word of the level has two
+  h.RunFor(0.6);
+  const std::vector<GameNofitication*> notices = SceneObject::FindObjectsOfType<GameNofitication>();
+  ASSERT_EQ(notices.size(), 1u);
+  GameNofitication* notice = notices.front();
+  // This run loads no interface texts: the key is the text.
+  EXPECT_EQ(notice->content.get()->text, GameNofitication::kWrongWordLengthKey);
+  EXPECT_FLOAT_EQ(notice->rt.get()->anchoredPosition.y, 0);
 }
 
 }  // namespace

@@ -13,12 +13,19 @@
 namespace tavlo {
 namespace {
 
-const std::vector<std::string> kGameKeys = {
-    "coin",         "star",        "star?outline=1", "lock",          "chest",        "chest?open=1",
-    "icon/back",    "icon/bonus",  "icon/calendar",  "icon/check",    "icon/close",   "icon/dictionary",
-    "icon/gift",    "icon/hint",   "icon/home",      "icon/language", "icon/music",   "icon/play",
-    "icon/plus",    "icon/reveal", "icon/settings",  "icon/share",    "icon/shuffle", "icon/sound_off",
-    "icon/sound_on"};
+const std::vector<std::string> kGameKeys = {"coin",           "star",
+                                            "star?outline=1", "lock",
+                                            "chest",          "chest?open=1",
+                                            "icon/back",      "icon/bonus",
+                                            "icon/calendar",  "icon/check",
+                                            "icon/close",     "icon/dictionary",
+                                            "icon/gift",      "icon/hint",
+                                            "icon/home",      "icon/language",
+                                            "icon/music",     "icon/play",
+                                            "icon/plus",      "icon/reveal",
+                                            "icon/settings",  "icon/share",
+                                            "icon/shuffle",   "icon/sound_off",
+                                            "icon/sound_on",  "gradient?from=#0096FF&to=#0039A4"};
 
 class GameArt : public ::testing::Test {
  protected:
@@ -80,6 +87,20 @@ TEST_F(GameArt, IconsAreWhiteUntilGivenAColour) {
   }
   EXPECT_GT(whiteOpaque, 100);
   EXPECT_GT(redOpaque, 100);
+}
+
+TEST_F(GameArt, GradientRunsFromItsFirstColourOnTheLeftToItsSecondOnTheRight) {
+  // Square corners, so the ends are painted edge to edge.
+  Pixmap pm = ArtKit::Render("gradient?from=#FF0000&to=#0000FF&radius=0", 100, 20);
+  ASSERT_EQ(pm.width, 100);
+  const uint8_t* left = pm.At(1, 15);
+  const uint8_t* right = pm.At(98, 15);
+  EXPECT_GT(left[0], 230);
+  EXPECT_LT(left[2], 25);
+  EXPECT_LT(right[0], 25);
+  EXPECT_GT(right[2], 230);
+  const uint8_t* middle = pm.At(50, 15);
+  EXPECT_NEAR(middle[0], middle[2], 20);
 }
 
 }  // namespace
