@@ -24,6 +24,7 @@
 #include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
+#include "screens/PlayGameView.h"
 #include "screens/ScreenKitLayout.h"
 #include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
@@ -122,6 +123,7 @@ void RegisterLayoutKit() {
   RegisterBonusWordLayoutComponents();
   RegisterEncourageLayoutComponents();
   RegisterWordTrayLayoutComponents();
+  RegisterPlayScreenLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 

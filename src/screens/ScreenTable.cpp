@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "screens/PlayGameView.h"
 #include "screens/SceneStateMachines.h"
 
 namespace tavlo {
@@ -19,7 +20,7 @@ constexpr std::array<ScreenRow, 8> kScreens = {{
     // type, name, object, view, machine owner, machine, rebind, bonus words, builder
     {T::Home, "Home", "HomeView", "HomeView", T::Home, Make<HomeStateMachine>, false, false, nullptr},
     {T::GamePlay, "GamePlay", "GamePlayView", "GamePlayView", T::GamePlay, Make<PlayStateMachine>, true, true,
-     nullptr},
+     BuildPlayScreen},
     {T::GameComplete, "GameComplete", "GameCompleteView", "GameCompleteView", T::GameComplete,
      Make<CompleteGameStateMachine>, false, false, nullptr},
     {T::LevelSelect, "LevelSelect", "SelectLevelView", "SelectLevelView", T::LevelSelect,
@@ -29,7 +30,7 @@ constexpr std::array<ScreenRow, 8> kScreens = {{
     {T::Calendar, "Calendar", "CalendarView", "Calendar", T::Calendar, Make<CalendarStateMachine>, false,
      false, nullptr},
     {T::NewGamePlay, "NewGamePlay", "NewGamePlayView", "GamePlayView", T::GamePlay, nullptr, true, true,
-     nullptr},
+     BuildPlayScreen},
     {T::TriviaGamePlay, "TriviaGamePlay", "TriviaGamePlayView", "GamePlayView", T::GamePlay, nullptr, true,
      true, nullptr},
 }};

@@ -56,7 +56,8 @@ TEST_F(PackagedToolbar, SlotsSlideInAndOutWithTheScreens) {
   for (int slot : {0, 1, 3}) EXPECT_TRUE(Shown(slot)) << slot;
   for (int slot : {2, 4, 5, 6, 7, 8, 9}) EXPECT_FALSE(Shown(slot)) << slot;
 
-  PlayerPrefs::SetInt("First_Play_Level_5", 1);  // every booster has been introduced
+  // Every booster has been introduced (the shuffle on level 3, the hint on 4, the whole word on 5).
+  for (int level : {3, 4, 5}) PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
   ApplicationSceneManager::Instance->SwitchTo(SceneType::GamePlay);
   h.RunFor(1.5);
   for (int slot : {1, 2, 3, 4, 5, 8, 9}) EXPECT_TRUE(Shown(slot)) << slot;

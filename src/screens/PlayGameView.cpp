@@ -1,0 +1,310 @@
+// The play screen: its controller's fades and events, its view's title and buttons, and its board.
+#include "screens/PlayGameView.h"
+
+#include <memory>
+
+#include "board/BoardScene.h"
+#include "board/MatchedWordHandler.h"
+#include "board/TavloLetterLayout.h"
+#include "board/TestNewModeLayout.h"
+#include "content/LanguageService.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/tween/UiShortcuts.h"
+#include "platform/ui/Button.h"
+#include "progress/GameConfig.h"
+#include "progress/GameData.h"
+#include "progress/GameInfoHolder.h"
+#include "progress/WordDictionary.h"
+#include "screens/ApplicationSceneManager.h"
+#include "screens/BonusWordBtn.h"
+#include "screens/UIViewController.h"
+#include "uikit/BackgroundControl.h"
+#include "uikit/GUIEventHandler.h"
+#include "uikit/LayoutComponents.h"
+
+namespace tavlo {
+
+// ---- PlayGameViewController ----
+
+CanvasGroup* PlayGameViewController::Group() {
+  if (ViewCanvasGroup.unset()) return gameObject->GetComponent<CanvasGroup>();
+  return ViewCanvasGroup.Resolve(*this, "PlayGameViewController's \"ViewCanvasGroup\"");
+}
+
+SceneObject* PlayGameViewController::Root() { return CanvasObject ? CanvasObject.get() : gameObject; }
+
+void PlayGameViewController::SetSortingOrder(int order) {
+  Canvas* c = canvas.unset() ? gameObject->GetComponent<Canvas>()
+                             : canvas.Resolve(*this, "PlayGameViewController's \"canvas\"");
+  if (c) c->sortingOrder = order;
+}
+
+void PlayGameViewController::ViewWillAppear() {
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->ShowBackgroundCanvas();
+  shown = true;
+  Root()->SetActive(true);
+  if (fade_) fade_->Kill();
+  if (CanvasGroup* group = Group()) {
+    fade_ = DOFade(group, 1, fadeInDuration);
+    fade_->OnComplete([this] { SetSortingOrder(kShownSortingOrder); });
+  } else {
+    SetSortingOrder(kShownSortingOrder);
+  }
+  onViewWillAppear();
+}
+
+void PlayGameViewController::ViewWillDisappear() {
+  shown = false;
+  if (fade_) fade_->Kill();
+  auto hide = [this] {
+    SetSortingOrder(kHiddenSortingOrder);
+    Root()->SetActive(false);
+  };
+  if (CanvasGroup* group = Group()) {
+    fade_ = DOFade(group, 0, fadeOutDuration);
+    fade_->OnComplete(hide);
+  } else {
+    hide();
+  }
+  // The listeners hear of the change at once, not after the fade.
+  onViewWillDisAppear();
+}
+
+void PlayGameViewController::OnDictionaryBtnTap() {
+  if (UIViewController::Instance) UIViewController::Instance->OpenMainDictionary();
+}
+
+void PlayGameViewController::OnBonusWordBtnTap() {
+  if (UIViewController::Instance) UIViewController::Instance->OpenBonusWordDictionary();
+  BonusView();
+}
+
+void PlayGameViewController::OnDestroy() {
+  if (fade_) fade_->Kill();
+}
+
+// ---- PlayGameView ----
+
+void PlayGameView::ResolveAll() {
+  SelectChapterObj.Resolve(*this, "PlayGameView's \"SelectChapterObj\"");
+  LevelText.Resolve(*this, "PlayGameView's \"LevelText\"");
+  AaBtn.Resolve(*this, "PlayGameView's \"AaBtn\"");
+  GamePanelRect.Resolve(*this, "PlayGameView's \"GamePanelRect\"");
+}
+
+void PlayGameView::Start() {
+  ResolveAll();
+  started_ = true;
+  if (PlayGameViewController* controller = PlayGameViewController::Instance) {
+    listeners_ += controller->onViewWillAppear.Subscribe([this] { Prepare(); });
+    listeners_ += controller->onViewWillDisAppear.Subscribe([this] { TryHideAaBtn(); });
+  }
+  hub_.Follow([this](GameEventController& hub, Subscriptions& handlers) {
+    handlers += hub.onWordReveal.Subscribe([this] { TryShowAaBtn(); });
+    handlers += hub.onBonusWordReveal.Subscribe([this] { TryShowAaBtn(); });
+    handlers += hub.onWordCollectCompleted.Subscribe([this] { buttonCanResponse = false; });
+  });
+  if (GUIEventHandler* gui = GUIEventHandler::Instance) {
+    listeners_ += gui->onBannerADAboutToShow.Subscribe([this] { HandleBannerAdLayout(); });
+    listeners_ += gui->testOnAdHeightChange.Subscribe([this] { HandleBannerAdLayout(); });
+  }
+  listeners_ += LanguageService::ChangeLanguageEvent.Subscribe([this] { SetTitle(); });
+  if (RectTransform* chapter = SelectChapterObj.get())
+    if (Button* button = chapter->gameObject->GetComponent<Button>())
+      listeners_ += button->onClick.Subscribe([this] { SelectChapter(); });
+  // The screen appeared before this first frame: prepare what its appearance asked for.
+  if (PlayGameViewController::Instance && PlayGameViewController::Instance->shown) Prepare();
+}
+
+void PlayGameView::OnEnable() {
+  if (PlayerPrefs::GetInt(kFirstInKey, 0) == 2 && GameConfig::IsInstallPlay)
+    PlayerPrefs::SetInt(kFirstInKey, 0);
+  if (GUIEventHandler::Instance) GUIEventHandler::Instance->EnterPlayGameView();
+  buttonCanResponse = true;
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->IsLevelCompletedSetToFalse();
+}
+
+void PlayGameView::OnDisable() {
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->IsLevelCompletedSetToFalse();
+}
+
+void PlayGameView::OnDestroy() {
+  hub_.Clear();
+  listeners_.Clear();
+}
+
+void PlayGameView::Prepare() {
+  if (!started_) return;
+  if (BackgroundControl::Instance) BackgroundControl::Instance->SetBackgrounImage();
+  if (RectTransform* chapter = SelectChapterObj.get())
+    chapter->gameObject->SetActive(!GameData::IsDailyMode());
+  SetTitle();
+  TryShowAaBtn();
+  HandleBannerAdLayout();
+  if (BonusWordBtn* bonus = BonusWordBtn::Instance) bonus->UpdateText();
+}
+
+void PlayGameView::SetTitle() {
+  Text* title = LevelText.get();
+  if (!title) return;
+  LanguageService& texts = LanguageService::Instance();
+  if (GameData::IsDailyMode()) {
+    title->text = texts.GetStringByKey("Daily", "DAILY");
+    return;
+  }
+  std::string format = texts.GetStringByKey("Level", "Level {0}");
+  const GameInfoHolder* holder = GameInfoHolder::Instance;
+  const std::string order =
+      holder && holder->currentLevel() ? std::to_string(holder->currentLevel()->order) : std::string();
+  const size_t slot = format.find("{0}");
+  if (slot != std::string::npos) format.replace(slot, 3, order);
+  title->text = format;
+}
+
+void PlayGameView::TryShowAaBtn() {
+  UIViewAnimatableButton* button = AaBtn.get();
+  if (!button || button->didEnter) return;
+  const MatchedWordHandler* matched = MatchedWordHandler::Instance;
+  if (matched && !matched->matchedLevelWord.empty()) button->Enter();
+}
+
+void PlayGameView::OnWordMatched() {
+  UIViewAnimatableButton* button = AaBtn.get();
+  if (button && !button->didEnter) button->Enter();
+}
+
+void PlayGameView::TryHideAaBtn() {
+  UIViewAnimatableButton* button = AaBtn.get();
+  if (button && button->didEnter) button->Evacuate();
+}
+
+void PlayGameView::HandleBannerAdLayout() {
+  RectTransform* panel = GamePanelRect.get();
+  if (!panel) return;
+  const bool banner = UIViewController::isBannerShown && UIViewController::isBannerShown();
+  panel->anchoredPosition = banner ? kPanelWithBanner : kPanelWithoutBanner;
+}
+
+void PlayGameView::SelectChapter() {
+  if (!buttonCanResponse || TavloLetterLayout::isSceneInAnimPlay) return;
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
+}
+
+void PlayGameView::OpenDictionary() {
+  if (UIViewController::Instance) UIViewController::Instance->OpenDictionary();
+}
+
+void PlayGameView::TryShowBonusWordBtn() {
+  UIViewController* ui = UIViewController::Instance;
+  if (!ui || !WordDictionary::Instance || WordDictionary::Instance->playerDiscoveredBonusWord.empty()) return;
+  if (UIViewAnimatableButton* button = ui->ButtonAnimationController[UIViewController::kBonusWordSlot].get())
+    button->Enter();
+}
+
+void PlayGameView::GameCompleted() {
+  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->SwitchToCompleteGameScene();
+}
+
+void PlayGameView::DisableButtonFor(float delay) {
+  buttonCanResponse = false;
+  CancelInvoke("EnableButton");
+  Invoke("EnableButton", delay, [this] { EnableButton(); });
+}
+
+// ---- the screen's builder ----
+
+namespace {
+
+// Puts the board of the current level under the view's board area while the screen is shown, and
+// lets the controller's booster events reach it.
+class PlayScreenBoard : public Behaviour {
+ public:
+  WeakRef<PlayGameView> view;
+  BoardScene board;
+
+  void Start() override {
+    PlayGameViewController* controller = gameObject->GetComponentInChildren<PlayGameViewController>(true);
+    if (!controller) controller = PlayGameViewController::Instance;
+    if (!controller) return;
+    Listen(controller->onViewWillAppear.Subscribe([this] { Show(); }));
+    Listen(controller->onViewWillDisAppear.Subscribe([this] { Remove(); }));
+    Listen(controller->handleHintEvent.Subscribe([this] {
+      if (board.board) board.board->RandomRevealOneLetter();
+    }));
+    Listen(controller->handleFanEvent.Subscribe([this] {
+      if (board.board) board.board->RandomRevealOneWord();
+    }));
+    Listen(controller->handleShuffleEvent.Subscribe([this] {
+      if (board.board) board.board->OnShuffleBtnClick();
+    }));
+    // The screen appeared before this first frame.
+    if (controller->shown) Show();
+  }
+
+  void Show() {
+    Remove();
+    GameInfoHolder* holder = GameInfoHolder::Instance;
+    GameEventController* hub = GameEventController::Instance;
+    if (!holder || !holder->currentLevel() || !hub) {
+      Debug::LogWarning(
+          "[PlayGameView] no level in progress or no event hub: the play screen shows no board");
+      return;
+    }
+    PlayGameView* v = view.get();
+    SceneObject* area = v && v->GamePanelRect.get() ? v->GamePanelRect.get()->gameObject : gameObject;
+    board = BuildBoard(area, holder->currentLevel(), *hub);
+    AddWordTrayAndNotice(board);
+    if (UIViewController* ui = UIViewController::Instance) {
+      board.board->hintRect = ui->GetHintBtnTran();
+      board.board->wholeWordRect = ui->GetFanBtnTran();
+    }
+    StartBoardOnFirstFrame(board, true);
+  }
+
+  void Remove() {
+    if (board.root) Destroy(board.root);
+    board = {};
+  }
+};
+
+}  // namespace
+
+void BuildPlayScreen(SceneObject* screen) {
+  SceneObject* layout = Resources::HasTemplate(kPlayScreenLayout)
+                            ? Instantiate(std::string(kPlayScreenLayout), screen)
+                            : nullptr;
+  PlayGameViewController* controller =
+      layout ? layout->GetComponentInChildren<PlayGameViewController>(true) : nullptr;
+  PlayGameView* view = layout ? layout->GetComponentInChildren<PlayGameView>(true) : nullptr;
+  if (!layout) Debug::LogWarning(std::string("[PlayGameView] no layout \"") + kPlayScreenLayout + "\"");
+  if (!controller) controller = screen->AddComponent<PlayGameViewController>();
+  if (!view) view = screen->AddComponent<PlayGameView>();
+  // The screen object is what the scene manager activates; it is also what goes when the screen fades out.
+  controller->CanvasObject = screen;
+  screen->AddComponent<PlayScreenBoard>()->view = view;
+}
+
+void RegisterPlayScreenLayoutComponents() {
+  LayoutComponents::Register(
+      "PlayGameViewController",
+      [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
+        auto* controller = element->AddComponent<PlayGameViewController>();
+        controller->ViewCanvasGroup = ElementRef<CanvasGroup>::Read(fields, "ViewCanvasGroup", c);
+        controller->canvas = ElementRef<Canvas>::Read(fields, "canvas", c);
+        controller->fadeInDuration = c.Float(fields, "fadeInDuration", 0.5f);
+        controller->fadeOutDuration = c.Float(fields, "fadeOutDuration", 0.5f);
+      });
+  LayoutComponents::Register(
+      "PlayGameView", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
+        auto* view = element->AddComponent<PlayGameView>();
+        view->SelectChapterObj = ElementRef<RectTransform>::Read(fields, "SelectChapterObj", c);
+        view->LevelText = ElementRef<Text>::Read(fields, "LevelText", c);
+        view->AaBtn = ElementRef<UIViewAnimatableButton>::Read(fields, "AaBtn", c);
+        view->GamePanelRect = ElementRef<RectTransform>::Read(fields, "GamePanelRect", c);
+      });
+}
+
+}  // namespace tavlo

@@ -1,0 +1,197 @@
+// The packaged play screen in the composed main scene: the board of the level in progress under the
+// toolbar, the booster taps reaching it, the title and the buttons, and the way out of the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameComposition.h"
+#include "GameGlobals.h"
+#include "board/MatchedWordHandler.h"
+#include "board/TavloLetter.h"
+#include "board/TestNewModeLayout.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/Settings.h"
+#include "platform/store/PlayerPrefs.h"
+#include "progress/GameData.h"
+#include "progress/GameInfoHolder.h"
+#include "screens/ApplicationSceneManager.h"
+#include "screens/GameScenes.h"
+#include "screens/PlayGameView.h"
+#include "screens/UISceneStateMachine.h"
+#include "screens/UIViewController.h"
+#include "support/TestSeed.h"
+
+namespace tavlo::testing {
+namespace {
+
+class PackagedPlayScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::UseInMemory();
+    ResetGameGlobals();
+    Random::InitState(TestSeed());
+    // Past every tutorial: the boosters are all introduced.
+    for (int level = 1; level <= 5; ++level)
+      PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
+    ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
+    ComposeGame();
+    SceneManager::LoadScene(kLoadingSceneName);
+    h.RunFor(6);
+    ASSERT_NE(UIViewController::Instance, nullptr);
+    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
+  }
+  void TearDown() override { ResetGameGlobals(); }
+
+  SceneType current() const {
+    UISceneStateMachine* machine = ApplicationSceneManager::Instance->PresentingSceneFSM();
+    return machine ? machine->type : SceneType::Undefined;
+  }
+  void ShowPlayScreen() {
+    if (current() != SceneType::GamePlay) ApplicationSceneManager::Instance->SwitchToPlayGameScene();
+    h.RunFor(4);
+    ASSERT_EQ(current(), SceneType::GamePlay);
+    view = SceneObject::FindObjectOfType<PlayGameView>();
+    ASSERT_NE(view, nullptr);
+    board = view->GamePanelRect->gameObject->GetComponentInChildren<TestNewModeLayout>();
+    ASSERT_NE(board, nullptr);
+  }
+  Vector2 FaceCentre(int slot) {
+    UIViewAnimatableButton* button =
+        UIViewController::Instance->ButtonAnimationController[static_cast<size_t>(slot)].get();
+    return button->gameObject->FindChild("Face")->rectTransform()->position().xy();
+  }
+  void SpellWord(int w) {
+    std::vector<Vector2> points;
+    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
+      points.push_back(block->rectTransform()->position().xy());
+    h.Swipe(points);
+    h.RunFor(1.5);
+  }
+
+  HeadlessEngine h;
+  PlayGameView* view = nullptr;
+  TestNewModeLayout* board = nullptr;
+};
+
+TEST_F(PackagedPlayScreen, ShowsTheLevelInProgressUnderTheToolbar) {
+  ShowPlayScreen();
+  ASSERT_NE(GameInfoHolder::Instance->currentLevel(), nullptr);
+  EXPECT_EQ(board->currentLevel, GameInfoHolder::Instance->currentLevel());
+  EXPECT_EQ(GameInfoHolder::Instance->currentLevel()->order, 1);
+  EXPECT_FALSE(board->wordLayoutDic.empty());
+  EXPECT_EQ(view->LevelText->text, "Level 1");
+  EXPECT_TRUE(view->SelectChapterObj->gameObject->activeSelf());
+  // The screen has faded in and sits under the toolbar's canvas.
+  auto* group = PlayGameViewController::Instance->gameObject->GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  auto* canvas = PlayGameViewController::Instance->gameObject->GetComponent<Canvas>();
+  EXPECT_EQ(canvas->sortingOrder, 1);
+  EXPECT_LT(canvas->sortingOrder,
+            UIViewController::Instance->gameObject->GetComponent<Canvas>()->sortingOrder);
+  // No found word yet: the dictionary button waits outside.
+  EXPECT_FALSE(view->AaBtn->didEnter);
+}
+
+TEST_F(PackagedPlayScreen, TheHintButtonRevealsALetterAndCharges) {
+  ShowPlayScreen();
+  const float coins = GameData::Instance->CoinBalance();
+  const int free = GameData::FreeHintCount();
+  ASSERT_EQ(board->HasAnyHintLetter(), -1);
+  h.Tap(FaceCentre(UIViewController::kHintSlot));
+  h.RunFor(1.5);
+  EXPECT_GE(board->HasAnyHintLetter(), 0);
+  const bool charged = GameData::Instance->CoinBalance() < coins;
+  const bool usedFree = GameData::FreeHintCount() == free - 1;
+  EXPECT_TRUE(charged != usedFree) << "coins " << coins << " -> " << GameData::Instance->CoinBalance()
+                                   << ", free hints " << free << " -> " << GameData::FreeHintCount();
+}
+
+TEST_F(PackagedPlayScreen, TheBackKeyGoesHomeAndTakesTheBoardAway) {
+  ShowPlayScreen();
+  h.PressKey(KeyCode::Escape);
+  h.RunFor(1.5);
+  EXPECT_EQ(current(), SceneType::Home);
+  EXPECT_EQ(SceneObject::FindObjectOfType<TestNewModeLayout>(true), nullptr);
+  EXPECT_FALSE(view->gameObject->activeInHierarchy());
+}
+
+TEST_F(PackagedPlayScreen, SpellingEveryWordCompletesTheLevelAndAdvancesIt) {
+  ShowPlayScreen();
+  const int words = static_cast<int>(board->levelWords.size());
+  ASSERT_GT(words, 0);
+  for (int w = 0; w < words; ++w) SpellWord(w);
+  EXPECT_FALSE(view->buttonCanResponse);
+  h.RunFor(3);
+  EXPECT_EQ(current(), SceneType::GameComplete);
+  EXPECT_EQ(GameData::UnlockLevel(), 2);
+}
+
+TEST_F(PackagedPlayScreen, TheDictionaryButtonComesWithTheFirstFoundWord) {
+  ShowPlayScreen();
+  ASSERT_FALSE(view->AaBtn->didEnter);
+  SpellWord(0);
+  EXPECT_TRUE(view->AaBtn->didEnter);
+  // Leaving takes it away; a level resumed with a found word shows it at once.
+  ApplicationSceneManager::Instance->SwitchToHomeScene();
+  h.RunFor(1.5);
+  EXPECT_FALSE(view->AaBtn->didEnter);
+  ShowPlayScreen();
+  ASSERT_FALSE(MatchedWordHandler::Instance->matchedLevelWord.empty());
+  EXPECT_TRUE(view->AaBtn->didEnter);
+}
+
+TEST_F(PackagedPlayScreen, DailyModeShowsTheDailyTitleWithoutTheChapterButton) {
+  GameData::curGameMode = GameMode::Daily;
+  ShowPlayScreen();
+  EXPECT_EQ(view->LevelText->text, "DAILY");
+  EXPECT_FALSE(view->SelectChapterObj->gameObject->activeSelf());
+  h.PressKey(KeyCode::Escape);
+  h.RunFor(1.5);
+  EXPECT_EQ(current(), SceneType::Calendar);
+  EXPECT_EQ(GameData::curGameMode, GameMode::Normal);
+}
+
+TEST_F(PackagedPlayScreen, TheBoardAreaMakesRoomForTheBanner) {
+  struct Case {
+    bool banner;
+    Vector2 panel;
+  };
+  for (Case c : {Case{true, {0, 35}}, Case{false, {0, 10}}}) {
+    SCOPED_TRACE(c.banner ? "banner" : "no banner");
+    UIViewController::isBannerShown = [banner = c.banner] { return banner; };
+    ShowPlayScreen();
+    EXPECT_EQ(view->GamePanelRect->anchoredPosition, c.panel);
+    ApplicationSceneManager::Instance->SwitchToHomeScene();
+    h.RunFor(1.5);
+  }
+}
+
+TEST_F(PackagedPlayScreen, BoosterEventsWithoutListenersDoNothingAndFadesReportAtOnce) {
+  ShowPlayScreen();
+  PlayGameViewController* controller = PlayGameViewController::Instance;
+  int appear = 0, disappear = 0, bonus = 0;
+  Subscription a = controller->onViewWillAppear.Subscribe([&] { ++appear; });
+  Subscription d = controller->onViewWillDisAppear.Subscribe([&] { ++disappear; });
+  Subscription b = controller->handleBonusViewEvent.Subscribe([&] { ++bonus; });
+  controller->SelectNewLetter();  // no listener: nothing happens
+  controller->OnBonusWordBtnTap();
+  EXPECT_EQ(bonus, 1);
+  ApplicationSceneManager::Instance->SwitchToHomeScene();
+  h.Step();
+  EXPECT_EQ(disappear, 1);
+  // The screen stays up while it fades and goes once faded.
+  EXPECT_TRUE(controller->CanvasObject->activeSelf());
+  h.RunFor(1);
+  EXPECT_FALSE(controller->CanvasObject->activeSelf());
+  EXPECT_EQ(controller->gameObject->GetComponent<Canvas>()->sortingOrder, 0);
+  EXPECT_EQ(appear, 0);
+}
+
+}  // namespace
+}  // namespace tavlo::testing
