@@ -20,6 +20,7 @@
 #include "progress/PlayerCoinManager.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
+#include "screens/ApplicationSceneManager.h"
 #include "screens/BonusWordLayout.h"
 #include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
@@ -132,6 +133,7 @@ void ComposeGame() { ComposeGame(GameComposition{}); }
 void ComposeGame(const GameComposition& composition) {
   WireHooks();
   RegisterLayoutKit();
+  ApplicationSceneManager::firstScreen = composition.firstScreen;
   SceneManager::RegisterScene(kLoadingSceneName, [] { BuildLoadingScene(BuildLoadingServices); });
   SceneManager::RegisterScene(
       kMainSceneName, [screens = composition.screens] { BuildMainScene(BuildMainServices, screens); });

@@ -14,6 +14,7 @@
 #include "progress/ScreenFlags.h"
 #include "progress/WordDictionary.h"
 #include "screens/ApplicationController.h"
+#include "screens/ApplicationSceneManager.h"
 #include "screens/GUIView.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
@@ -50,6 +51,7 @@ void ResetGameGlobals() {
   SoundManager::effectRequested = nullptr;
   // Screens.
   PlayStateMachine::isTestGameMode = false;
+  ApplicationSceneManager::firstScreen = SceneType::Home;
   ApplicationController::hooks = {};
   ApplicationController::AboutToQuit = false;
   ApplicationController::applicationPauseByAd = false;

@@ -39,7 +39,7 @@ void ApplicationSceneManager::Start() {
   hub_.Follow([this](GameEventController& hub, Subscriptions& handlers) {
     handlers += hub.onWordCollectCompleted.Subscribe([this] { OnLevelCompleted(); });
   });
-  SwitchToHomeScene();
+  SwitchTo(firstScreen);
 }
 
 void ApplicationSceneManager::SetPresentingSceneFSM(UISceneStateMachine* machine) {

@@ -37,6 +37,9 @@ class ApplicationSceneManager : public SingleInstance<ApplicationSceneManager> {
   ApplicationSceneManager();
   ~ApplicationSceneManager() override;
 
+  // The screen presented on the first frame; the game's composition chooses it.
+  static inline SceneType firstScreen = SceneType::Home;
+
   std::array<WeakRef<SceneObject>, kSceneTypeSlots> SceneObjects;
   WeakRef<SceneObject> BackgroundCanvas;
   WeakRef<CanvasGroup> backgroundFadeGroup;

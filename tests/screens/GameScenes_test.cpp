@@ -199,6 +199,7 @@ TEST_F(MainScene, StartsOnTheHomeScreenWithTheLevelInProgress) {
   composition.screens[SceneIndex(SceneType::Home)] = [&](SceneObject* screen) {
     home = screen->AddComponent<TestController>();
   };
+  composition.firstScreen = SceneType::Home;
   ComposeGame(composition);
   PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), 5);
   SceneManager::LoadScene(kMainSceneName);

@@ -66,6 +66,7 @@ class MainScenePlay : public ProgressScene {
     composition.screens[SceneIndex(SceneType::GamePlay)] = [this](SceneObject* screen) {
       play = screen->AddComponent<BoardScreen>();
     };
+    composition.firstScreen = SceneType::Home;  // the cases present the play screen themselves
     ComposeGame(composition);
   }
   void TearDown() override {

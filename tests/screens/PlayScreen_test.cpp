@@ -51,6 +51,13 @@ class PackagedPlayScreen : public ::testing::Test {
     UISceneStateMachine* machine = ApplicationSceneManager::Instance->PresentingSceneFSM();
     return machine ? machine->type : SceneType::Undefined;
   }
+  // The play screen presented again after the home screen (the game opens on it).
+  void ShowPlayScreenAgain() {
+    ApplicationSceneManager::Instance->SwitchToHomeScene();
+    h.RunFor(1.5);
+    ASSERT_EQ(current(), SceneType::Home);
+    ShowPlayScreen();
+  }
   void ShowPlayScreen() {
     if (current() != SceneType::GamePlay) ApplicationSceneManager::Instance->SwitchToPlayGameScene();
     h.RunFor(4);
@@ -78,7 +85,9 @@ class PackagedPlayScreen : public ::testing::Test {
   TestNewModeLayout* board = nullptr;
 };
 
-TEST_F(PackagedPlayScreen, ShowsTheLevelInProgressUnderTheToolbar) {
+TEST_F(PackagedPlayScreen, OpensOnTheLevelInProgressUnderTheToolbar) {
+  // No switch asked for: the game opens on the play screen.
+  ASSERT_EQ(current(), SceneType::GamePlay);
   ShowPlayScreen();
   ASSERT_NE(GameInfoHolder::Instance->currentLevel(), nullptr);
   EXPECT_EQ(board->currentLevel, GameInfoHolder::Instance->currentLevel());
@@ -148,7 +157,7 @@ TEST_F(PackagedPlayScreen, TheDictionaryButtonComesWithTheFirstFoundWord) {
 
 TEST_F(PackagedPlayScreen, DailyModeShowsTheDailyTitleWithoutTheChapterButton) {
   GameData::curGameMode = GameMode::Daily;
-  ShowPlayScreen();
+  ShowPlayScreenAgain();
   EXPECT_EQ(view->LevelText->text, "DAILY");
   EXPECT_FALSE(view->SelectChapterObj->gameObject->activeSelf());
   h.PressKey(KeyCode::Escape);
@@ -165,10 +174,8 @@ TEST_F(PackagedPlayScreen, TheBoardAreaMakesRoomForTheBanner) {
   for (Case c : {Case{true, {0, 35}}, Case{false, {0, 10}}}) {
     SCOPED_TRACE(c.banner ? "banner" : "no banner");
     UIViewController::isBannerShown = [banner = c.banner] { return banner; };
-    ShowPlayScreen();
+    ShowPlayScreenAgain();
     EXPECT_EQ(view->GamePanelRect->anchoredPosition, c.panel);
-    ApplicationSceneManager::Instance->SwitchToHomeScene();
-    h.RunFor(1.5);
   }
 }
 

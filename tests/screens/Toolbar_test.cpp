@@ -27,7 +27,10 @@ class PackagedToolbar : public ::testing::Test {
     ResetGameGlobals();
     Random::InitState(TestSeed());
     ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
-    ComposeGame();
+    // The home screen first: the slots are followed from there into the play screen.
+    GameComposition composition;
+    composition.firstScreen = SceneType::Home;
+    ComposeGame(composition);
     SceneManager::LoadScene(kLoadingSceneName);
     h.RunFor(6);
     controller = UIViewController::Instance;

@@ -56,7 +56,9 @@ TEST_P(MainSceneGolden, TheHomeToolbarOverTheSeriesBackground) {
   FitScreen(shape.width, shape.height);
   SoftwareRenderDevice device(shape.width, shape.height);
   ASSERT_TRUE(device.ok());
-  ComposeGame();
+  GameComposition composition;
+  composition.firstScreen = SceneType::Home;
+  ComposeGame(composition);
   SceneManager::LoadScene(kLoadingSceneName);
   h.RunFor(6);  // loaded, the home screen presented and its toolbar slots slid in
   ASSERT_NE(UIViewController::Instance, nullptr);
