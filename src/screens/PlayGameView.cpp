@@ -7,6 +7,7 @@
 #include "board/MatchedWordHandler.h"
 #include "board/TavloLetterLayout.h"
 #include "board/TestNewModeLayout.h"
+#include "board/WordTray.h"
 #include "content/LanguageService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -257,6 +258,9 @@ class PlayScreenBoard : public Behaviour {
     SceneObject* area = v && v->GamePanelRect.get() ? v->GamePanelRect.get()->gameObject : gameObject;
     board = BuildBoard(area, holder->currentLevel(), *hub);
     AddWordTrayAndNotice(board);
+    // The notice slides down from the top edge of the screen, not from the top of the board's area
+    // (which leaves room for the title).
+    if (board.notice && v) board.notice->gameObject->SetParent(v->gameObject, false);
     if (UIViewController* ui = UIViewController::Instance) {
       board.board->hintRect = ui->GetHintBtnTran();
       board.board->wholeWordRect = ui->GetFanBtnTran();
@@ -265,6 +269,7 @@ class PlayScreenBoard : public Behaviour {
   }
 
   void Remove() {
+    if (board.notice) Destroy(board.notice->gameObject);
     if (board.root) Destroy(board.root);
     board = {};
   }

@@ -139,6 +139,7 @@ TEST_F(PackagedPlayScreen, SpellingEveryWordCompletesTheLevelAndAdvancesIt) {
   h.RunFor(3);
   EXPECT_EQ(current(), SceneType::GameComplete);
   EXPECT_EQ(GameData::UnlockLevel(), 2);
+  EXPECT_EQ(GameData::LastPlayingLevelOrder(), 2);  // the level in progress is the next one
 }
 
 TEST_F(PackagedPlayScreen, TheDictionaryButtonComesWithTheFirstFoundWord) {
