@@ -7,6 +7,7 @@
 #include "GameComposition.h"
 #include "GameGlobals.h"
 #include "GoldenImage.h"
+#include "board/TestNewModeLayout.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
@@ -75,6 +76,32 @@ TEST_P(MainSceneGolden, TheHomeToolbarOverTheSeriesBackground) {
   EXPECT_FALSE(background->GetComponent<Image>()->spriteName.empty());
   RenderFrame(device);
   ExpectMatchesGolden(device.Capture(), shape.golden);
+}
+
+// The game opens on the play screen of level 1: the title and the chapter button, the answer panel and
+// the board under the toolbar's back, language, coin and bonus-word buttons.
+TEST_F(MainSceneGolden, ThePlayScreenOfLevelOne) {
+  HeadlessEngine h;
+  FitScreen(540, 960);
+  SoftwareRenderDevice device(540, 960);
+  ASSERT_TRUE(device.ok());
+  // The board's layout is drawn from the random stream and relaxes on its clock: both fixed here.
+  Random::InitState(20240611);
+  ComposeGame();
+  SceneManager::LoadScene(kLoadingSceneName);
+  TestNewModeLayout* board = nullptr;
+  for (int frame = 0; frame < 600 && !board; ++frame) {
+    h.Step();
+    board = SceneObject::FindObjectOfType<TestNewModeLayout>();
+  }
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(board->wordLayoutDic.empty()) << "laid out before its clock could be set";
+  double now = 0;
+  board->millisecondClock = [&] { return now += 0.001; };
+  h.RunFor(5);  // laid out, the blocks landed and the toolbar's play buttons slid in
+  ASSERT_FALSE(board->wordLayoutDic.empty());
+  RenderFrame(device);
+  ExpectMatchesGolden(device.Capture(), "play_screen_540x960.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, MainSceneGolden,
