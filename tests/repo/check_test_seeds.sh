@@ -18,6 +18,7 @@ allowed=(
   tests/support/TestSeed.cpp          # draws the seeds
   tests/platform/core/Random_test.cpp # the generator's own reproducibility, seed by seed
   tests/sdl/BoardGolden_test.cpp      # a stored picture of one particular board
+  tests/sdl/MainSceneGolden_test.cpp  # the play screen's stored picture holds one particular board
   tests/platform/store/StoreSandbox.h # unique folder names, not a test's draws
 )
 generator='InitState|RandomStream|mt19937(_64)?|minstd_rand0?|default_random_engine|ranlux[0-9a-z_]*|knuth_b'
