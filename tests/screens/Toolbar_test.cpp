@@ -11,6 +11,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Graphic.h"
+#include "progress/CoinDisplays.h"
+#include "progress/GameData.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameScenes.h"
 #include "screens/LanguageDilogController.h"
@@ -65,6 +68,15 @@ TEST_F(PackagedToolbar, SlotsSlideInAndOutWithTheScreens) {
   h.RunFor(1.5);
   for (int slot : {1, 2, 3, 4, 5, 8, 9}) EXPECT_TRUE(Shown(slot)) << slot;
   for (int slot : {0, 7}) EXPECT_FALSE(Shown(slot)) << slot;
+  // The counter shows the balance and each booster its price, as the store and the configuration say.
+  auto textAt = [&](int slot, const char* path) {
+    SceneObject* o = Face(slot)->FindChild(path);
+    return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : std::string("(none)");
+  };
+  EXPECT_EQ(textAt(3, "Balance"), CoinText(GameData::Instance->CoinBalance()));
+  EXPECT_EQ(textAt(5, "Badge/Price/Amount"), CoinText(GameData::priceForHint()));
+  EXPECT_EQ(textAt(4, "Badge/Price/Amount"), CoinText(GameData::priceForShuffle()));
+  EXPECT_EQ(textAt(9, "Price/Amount"), CoinText(GameData::priceForFan()));
   // The play screen's booster buttons sit inside the window, above its bottom edge.
   for (int slot : {4, 5, 8}) {
     const Vector2 centre = CentreOf(slot);
