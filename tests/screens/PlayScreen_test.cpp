@@ -10,6 +10,7 @@
 #include "board/MatchedWordHandler.h"
 #include "board/TavloLetter.h"
 #include "board/TestNewModeLayout.h"
+#include "content/LanguageService.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
@@ -35,6 +36,7 @@ class PackagedPlayScreen : public ::testing::Test {
     PlayerPrefs::UseInMemory();
     ResetGameGlobals();
     Random::InitState(TestSeed());
+    LanguageService::ResetToFirstUse();  // the packaged interface texts
     // Past every tutorial: the boosters are all introduced.
     for (int level = 1; level <= 5; ++level)
       PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
@@ -199,6 +201,27 @@ TEST_F(PackagedPlayScreen, BoosterEventsWithoutListenersDoNothingAndFadesReportA
   EXPECT_FALSE(controller->CanvasObject->activeSelf());
   EXPECT_EQ(controller->gameObject->GetComponent<Canvas>()->sortingOrder, 0);
   EXPECT_EQ(appear, 0);
+}
+
+TEST_F(PackagedPlayScreen, TheTitleFollowsTheLanguage) {
+  ShowPlayScreen();
+  LanguageService::SetCurrentLanguage(LanguageType::IT);
+  h.RunFor(0.5);
+  EXPECT_EQ(view->LevelText->text, "Livello 1");
+}
+
+TEST_F(PackagedPlayScreen, TheChapterButtonWaitsForTheScreensButtonLock) {
+  ShowPlayScreen();
+  const Vector2 chapter = view->SelectChapterObj->position().xy();
+  view->DisableButtonFor(1);
+  h.Tap(chapter);
+  h.RunFor(0.5);
+  EXPECT_EQ(current(), SceneType::GamePlay);
+  h.RunFor(0.6);
+  EXPECT_TRUE(view->buttonCanResponse);
+  h.Tap(chapter);
+  h.RunFor(1);
+  EXPECT_EQ(current(), SceneType::ChapterSelect);
 }
 
 }  // namespace
