@@ -99,7 +99,10 @@ void PlayGameView::ResolveAll() {
 void PlayGameView::Start() {
   ResolveAll();
   started_ = true;
-  if (PlayGameViewController* controller = PlayGameViewController::Instance) {
+  // Each play screen has its own controller beside its view; the singleton is whichever was enabled last.
+  controller_ = gameObject->GetComponentInParent<PlayGameViewController>();
+  if (!controller_) controller_ = PlayGameViewController::Instance;
+  if (PlayGameViewController* controller = controller_.get()) {
     listeners_ += controller->onViewWillAppear.Subscribe([this] { Prepare(); });
     listeners_ += controller->onViewWillDisAppear.Subscribe([this] { TryHideAaBtn(); });
   }
@@ -117,7 +120,7 @@ void PlayGameView::Start() {
     if (Button* button = chapter->gameObject->GetComponent<Button>())
       listeners_ += button->onClick.Subscribe([this] { SelectChapter(); });
   // The screen appeared before this first frame: prepare what its appearance asked for.
-  if (PlayGameViewController::Instance && PlayGameViewController::Instance->shown) Prepare();
+  if (controller_ && controller_->shown) Prepare();
 }
 
 void PlayGameView::OnEnable() {

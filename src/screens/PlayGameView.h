@@ -107,6 +107,7 @@ class PlayGameView : public Behaviour {
   void ResolveAll();
   GameEventLink hub_;
   Subscriptions listeners_;
+  WeakRef<PlayGameViewController> controller_;
   bool started_ = false;
 };
 
