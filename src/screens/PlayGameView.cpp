@@ -5,6 +5,7 @@
 
 #include "board/BoardScene.h"
 #include "board/MatchedWordHandler.h"
+#include "board/PickupedLetterHandler.h"
 #include "board/TavloLetterLayout.h"
 #include "board/TestNewModeLayout.h"
 #include "board/WordTray.h"
@@ -229,10 +230,16 @@ class PlayScreenBoard : public Behaviour {
   WeakRef<PlayGameView> view;
   BoardScene board;
 
+ private:
+  WeakRef<PlayGameViewController> controller_;
+  Subscriptions boardListeners_;
+
+ public:
   void Start() override {
     PlayGameViewController* controller = gameObject->GetComponentInChildren<PlayGameViewController>(true);
     if (!controller) controller = PlayGameViewController::Instance;
     if (!controller) return;
+    controller_ = controller;
     Listen(controller->onViewWillAppear.Subscribe([this] { Show(); }));
     Listen(controller->onViewWillDisAppear.Subscribe([this] { Remove(); }));
     Listen(controller->handleHintEvent.Subscribe([this] {
@@ -268,10 +275,15 @@ class PlayScreenBoard : public Behaviour {
       board.board->hintRect = ui->GetHintBtnTran();
       board.board->wholeWordRect = ui->GetFanBtnTran();
     }
+    // The controller reports the selection's changes on the board's behalf.
+    boardListeners_ += board.picked->onPickupWordChange.Subscribe([this](const std::string&) {
+      if (controller_) controller_->SelectNewLetter();
+    });
     StartBoardOnFirstFrame(board, true);
   }
 
   void Remove() {
+    boardListeners_.Clear();
     if (board.notice) Destroy(board.notice->gameObject);
     if (board.root) Destroy(board.root);
     board = {};

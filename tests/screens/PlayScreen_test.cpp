@@ -203,6 +203,21 @@ TEST_F(PackagedPlayScreen, BoosterEventsWithoutListenersDoNothingAndFadesReportA
   EXPECT_EQ(appear, 0);
 }
 
+TEST_F(PackagedPlayScreen, TheControllerReportsTheSelectionsChanges) {
+  ShowPlayScreen();
+  int changes = 0;
+  Subscription s = PlayGameViewController::Instance->selectNewLetter.Subscribe([&] { ++changes; });
+  std::vector<TavloLetter*> blocks = *board->wordLayoutDic.Find(0);
+  h.Press(blocks[0]->rectTransform()->position().xy());
+  h.Step();
+  EXPECT_EQ(changes, 1);
+  h.MoveTo(blocks[1]->rectTransform()->position().xy());
+  h.Step();
+  EXPECT_EQ(changes, 2);
+  h.Release();
+  h.RunFor(0.5);
+}
+
 TEST_F(PackagedPlayScreen, TheTitleFollowsTheLanguage) {
   ShowPlayScreen();
   LanguageService::SetCurrentLanguage(LanguageType::IT);
