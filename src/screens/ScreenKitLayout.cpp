@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
 std::vector<std::string> Paths(const Json& fields, std::string_view name, LayoutContext& context) {
   std::vector<std::string> out;
   for (const Json& entry : context.Array(fields, name)) {
-    if (entry.is_string())
+    if (entry.is_string() && !entry.get<std::string>().empty())
       out.push_back(entry.get<std::string>());
     else
       context.Fault(std::string(name) + ": an entry is not a child path; skipped");

@@ -139,13 +139,6 @@ void UIViewController::Update() {
   handleBannerAdLayout();
 }
 
-SceneObject* FindChildLogged(const SceneObject* element, const std::string& path, const std::string& what) {
-  if (!element) return nullptr;
-  SceneObject* found = element->FindChild(path);
-  if (!found) Debug::LogWarning(what + ": no element '" + path + "' under '" + element->path() + "'");
-  return found;
-}
-
 void UIViewController::FindElements() {
   const std::string who = std::string(kLog) + "toolbar";
   for (int slot = 0; slot < kSlotCount; ++slot) {

@@ -8,6 +8,7 @@
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/PointerEvents.h"
 #include "screens/ApplicationController.h"
+#include "uikit/LayoutLoader.h"
 
 namespace tavlo {
 namespace {
@@ -22,7 +23,8 @@ void Replay(SceneObject* o) {
 void AddResolved(const SceneObject* element, const std::vector<std::string>& paths,
                  std::vector<WeakRef<SceneObject>>& into) {
   for (const std::string& path : paths)
-    if (SceneObject* o = FindChildLogged(element, path, "[UIViewAnimatableButton]")) into.emplace_back(o);
+    if (!path.empty())
+      if (SceneObject* o = FindLayoutElement(element, path)) into.emplace_back(o);
 }
 
 }  // namespace
@@ -48,7 +50,7 @@ void UIViewAnimatableButton::Evacuate() {
 
 void UIViewButton::Start() {
   if (!pointerDownImagePath.empty() && !pointerDownImage)
-    if (SceneObject* o = FindChildLogged(gameObject, pointerDownImagePath, "[UIViewButton]"))
+    if (SceneObject* o = FindLayoutElement(gameObject, pointerDownImagePath))
       pointerDownImage = o->GetComponent<Image>();
   EventTrigger* trigger = gameObject->GetComponent<EventTrigger>();
   if (!trigger) trigger = gameObject->AddComponent<EventTrigger>();
@@ -111,13 +113,12 @@ void DisableApplicationEscape::OnDisable() {
 
 void GUIShadowViewController::ResolvePaths() {
   if (!BackgroundShadow && !backgroundShadowPath.empty())
-    if (SceneObject* o = FindChildLogged(gameObject, backgroundShadowPath, "[GUIShadowViewController]"))
+    if (SceneObject* o = FindLayoutElement(gameObject, backgroundShadowPath))
       BackgroundShadow = o->GetComponent<Image>();
   if (!settingViewAppearAnimationObject && !appearPath.empty())
-    settingViewAppearAnimationObject = FindChildLogged(gameObject, appearPath, "[GUIShadowViewController]");
+    settingViewAppearAnimationObject = FindLayoutElement(gameObject, appearPath);
   if (!settingViewDisppearAnimationObject && !disappearPath.empty())
-    settingViewDisppearAnimationObject =
-        FindChildLogged(gameObject, disappearPath, "[GUIShadowViewController]");
+    settingViewDisppearAnimationObject = FindLayoutElement(gameObject, disappearPath);
 }
 
 void GUIShadowViewController::OnEnable() {

@@ -102,7 +102,4 @@ class AutoDestroyOnDisable : public Behaviour {
   void OnDisable() override;
 };
 
-// The child of `element` at `path`, with one log line naming `what` when it is missing.
-SceneObject* FindChildLogged(const SceneObject* element, const std::string& path, const std::string& what);
-
 }  // namespace tavlo
