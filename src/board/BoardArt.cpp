@@ -1,26 +1,11 @@
 // The board's art keys, with the answer-panel plates in the word colours.
 #include "board/BoardArt.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "board/TavloLetterLayout.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Graphic.h"
 
 namespace tavlo {
-
-namespace {
-int Byte(float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.f)); }
-}  // namespace
-
-std::string BoardArt::Hex(Color c, bool withAlpha) {
-  char buf[16];
-  if (withAlpha)
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-  else
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", Byte(c.r), Byte(c.g), Byte(c.b));
-  return buf;
-}
 
 std::string BoardArt::PlainFace() { return "art:block?color=#FFF8EC&shadow=0"; }
 std::string BoardArt::ColouredFace() { return "art:block?color=#FFFFFF&shadow=0"; }
@@ -30,7 +15,7 @@ std::string BoardArt::Coin() { return "art:coin"; }
 std::string BoardArt::SlotPlate(int colorIndex) {
   const auto& group = TavloLetterLayout::DefaultLetterColorGroup();
   if (colorIndex < 0 || colorIndex >= static_cast<int>(group.size())) colorIndex = 0;
-  return "art:plate?color=" + Hex(group[static_cast<size_t>(colorIndex)].first) + "&radius=0.3";
+  return "art:plate?color=" + Text::FormatColor(group[static_cast<size_t>(colorIndex)].first) + "&radius=0.3";
 }
 
 std::vector<std::string> BoardArt::SlotPlates() {

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
-
 namespace tavlo {
 
 // The art is drawn in code by the art kit at whatever size an element has, so every name here is a
@@ -30,8 +28,6 @@ struct BoardArt {
   // One empty letter square of a slot and its shadow.
   static std::string SlotLetterSquare();
   static std::string SlotLetterShadow();
-  // "#RRGGBB" (alpha dropped) or "#RRGGBBAA".
-  static std::string Hex(Color c, bool withAlpha = false);
 };
 
 }  // namespace tavlo

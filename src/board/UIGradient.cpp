@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "board/BoardArt.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -13,7 +12,7 @@ namespace tavlo {
 std::string UIGradient::SpriteName(Color begin, Color end, float radius) {
   char r[16];
   std::snprintf(r, sizeof r, "%.2f", Mathf::Clamp(radius, 0.f, 0.5f));
-  return "art:gradient?from=" + BoardArt::Hex(begin) + "&to=" + BoardArt::Hex(end) + "&radius=" + r;
+  return "art:gradient?from=" + Text::FormatColor(begin) + "&to=" + Text::FormatColor(end) + "&radius=" + r;
 }
 
 void UIGradient::SetColors(Color begin, Color end) {

@@ -2,19 +2,12 @@
 #include "uikit/UiPalette.h"
 
 #include <cctype>
-#include <cmath>
-#include <cstdio>
+
+#include "platform/ui/Graphic.h"
 
 namespace tavlo::UiPalette {
 
 namespace {
-
-std::string Hex(Color c) {
-  auto byte = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255)); };
-  char out[10];
-  std::snprintf(out, sizeof out, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-  return out;
-}
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
@@ -41,7 +34,7 @@ std::string Substitute(std::string_view text, std::string* unknown) {
     const std::string_view name = text.substr(i + 1, end - i - 1);
     Color colour;
     if (Find(name, colour)) {
-      result += Hex(colour);
+      result += Text::FormatColor(colour, /*withAlpha=*/true);
     } else {
       if (unknown && unknown->empty()) *unknown = std::string(name);
       result += text.substr(i, end - i);

@@ -83,13 +83,13 @@ TEST(WordColors, BlockOfTheSeventeenthWordShowsColourZero) {
 
 TEST(WordColors, PaletteMatchesTheDesignedFirstAndLastGradients) {
   // Spot checks on the designer's table: colour 0 (blue), 8 (red) and 16 (dark green).
-  EXPECT_EQ(BoardArt::Hex(TavloLetterLayout::GetGradientColorByIndex(0).BeginColor), "#0096FF");
-  EXPECT_EQ(BoardArt::Hex(TavloLetterLayout::GetGradientColorByIndex(0).Endolor), "#0039A4");
-  EXPECT_EQ(BoardArt::Hex(TavloLetterLayout::GetGradientColorByIndex(8).BeginColor), "#D70000");
-  EXPECT_EQ(BoardArt::Hex(TavloLetterLayout::GetGradientColorByIndex(16).Endolor), "#003A20");
+  EXPECT_EQ(Text::FormatColor(TavloLetterLayout::GetGradientColorByIndex(0).BeginColor), "#0096FF");
+  EXPECT_EQ(Text::FormatColor(TavloLetterLayout::GetGradientColorByIndex(0).Endolor), "#0039A4");
+  EXPECT_EQ(Text::FormatColor(TavloLetterLayout::GetGradientColorByIndex(8).BeginColor), "#D70000");
+  EXPECT_EQ(Text::FormatColor(TavloLetterLayout::GetGradientColorByIndex(16).Endolor), "#003A20");
   std::set<std::string> begins;
   for (int i = 0; i < TavloLetterLayout::kColorCount; ++i)
-    begins.insert(BoardArt::Hex(TavloLetterLayout::GetLetterCorlorByIndex(i)));
+    begins.insert(Text::FormatColor(TavloLetterLayout::GetLetterCorlorByIndex(i)));
   EXPECT_EQ(begins.size(), 17u) << "every found word of a run of 16 looks different";
 }
 

@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace tavlo {
@@ -175,6 +177,16 @@ std::string Text::StripRichText(std::string_view source) {
   std::string out;
   for (const TextRun& run : ParseRichText(source, 1, Color::white())) out += run.text;
   return out;
+}
+
+std::string Text::FormatColor(Color c, bool withAlpha) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.f)); };
+  char buf[16];
+  if (withAlpha)
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  else
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
+  return buf;
 }
 
 }  // namespace tavlo

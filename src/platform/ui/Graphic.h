@@ -99,6 +99,8 @@ class Text : public Cloneable<Text, Graphic>, public TextStyle {
   static std::string StripRichText(std::string_view source);
   // "#RRGGBB", "#RRGGBBAA", "#RGB" or a basic colour name ("red", "white", ...).
   static bool ParseColor(std::string_view value, Color& out);
+  // "#RRGGBB", or "#RRGGBBAA" with `withAlpha`: what ParseColor reads back (channels rounded to bytes).
+  static std::string FormatColor(Color c, bool withAlpha = false);
 };
 
 }  // namespace tavlo
