@@ -113,7 +113,7 @@ void RegisterScreenKitLayoutComponents() {
   LayoutComponents::Register("UIViewControllerTap",
                              [](SceneObject* element, const Json& fields, LayoutContext& c) {
                                const std::string action = c.String(fields, "action", "");
-                               if (!UIViewControllerTap::IsAction(action)) {
+                               if (!UIViewControllerTap::Find(action)) {
                                  c.Fault("no toolbar action \"" + action + "\"; the button does nothing");
                                  return;
                                }

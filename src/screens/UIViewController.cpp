@@ -626,8 +626,9 @@ void UIViewController::TryShowPopupViewOnLaunch() {
 
 namespace tavlo {
 
-const std::vector<std::pair<std::string_view, void (UIViewController::*)()>>& UIViewControllerTap::Actions() {
-  static const std::vector<std::pair<std::string_view, void (UIViewController::*)()>> actions = {
+const std::vector<std::pair<std::string_view, UIViewControllerTap::Operation>>&
+UIViewControllerTap::Actions() {
+  static const std::vector<std::pair<std::string_view, Operation>> actions = {
       {"GoBack", &UIViewController::GoBack},
       {"InviteFriends", &UIViewController::InviteFriends},
       {"ShuffleWord", &UIViewController::ShuffleWord},
@@ -646,10 +647,10 @@ const std::vector<std::pair<std::string_view, void (UIViewController::*)()>>& UI
   return actions;
 }
 
-bool UIViewControllerTap::IsAction(std::string_view name) {
+UIViewControllerTap::Operation UIViewControllerTap::Find(std::string_view name) {
   for (const auto& [known, operation] : Actions())
-    if (known == name) return true;
-  return false;
+    if (known == name) return operation;
+  return nullptr;
 }
 
 void UIViewControllerTap::Start() {
@@ -659,14 +660,15 @@ void UIViewControllerTap::Start() {
                       "\" but has no Button");
     return;
   }
-  for (const auto& [known, operation] : Actions()) {
-    if (known != action) continue;
-    Listen(button->onClick.Subscribe([operation = operation] {
-      if (UIViewController* controller = UIViewController::Instance) (controller->*operation)();
-    }));
+  const Operation operation = Find(action);
+  if (!operation) {
+    Debug::LogWarning(std::string(kLog) + "'" + gameObject->path() + "': no toolbar action \"" + action +
+                      "\"");
     return;
   }
-  Debug::LogWarning(std::string(kLog) + "'" + gameObject->path() + "': no toolbar action \"" + action + "\"");
+  Listen(button->onClick.Subscribe([operation] {
+    if (UIViewController* controller = UIViewController::Instance) (controller->*operation)();
+  }));
 }
 
 }  // namespace tavlo

@@ -180,9 +180,11 @@ class UIViewControllerTap : public Behaviour {
   std::string action;
 
   void Start() override;
+  using Operation = void (UIViewController::*)();
   // The operations a layout may name.
-  static const std::vector<std::pair<std::string_view, void (UIViewController::*)()>>& Actions();
-  static bool IsAction(std::string_view name);
+  static const std::vector<std::pair<std::string_view, Operation>>& Actions();
+  // The operation `name` names, or null.
+  static Operation Find(std::string_view name);
 };
 
 }  // namespace tavlo
