@@ -418,6 +418,29 @@ TEST_F(PackagedPlayScreen, EachBoosterTakesAFreeUseFirstThenCoinsAndItsBadgeFoll
   for (const Booster& b : kBoosters) EXPECT_EQ(b.badge(), CoinText(b.price())) << b.name;
 }
 
+TEST_F(PackagedPlayScreen, ABoosterThePlayerCannotPayForSaysSoAndDoesNothing) {
+  ShowPlayScreen();
+  for (const Booster& b : kBoosters) {
+    SCOPED_TRACE(b.name);
+    b.setFreeUses(0);
+    GameData::Instance->SetCoinBalance(b.price() - 1);
+    h.RunFor(2);  // any earlier notice has gone back up
+    ASSERT_FALSE(NoticeShown());
+    const std::vector<std::string> before = BoardState();
+    h.Tap(FaceCentre(b.slot));
+    h.RunFor(0.6);
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_EQ(NoticeText(), "Not enough coins");
+    h.RunFor(1.5);
+    EXPECT_EQ(BoardState(), before);
+    EXPECT_FLOAT_EQ(GameData::Instance->CoinBalance(), b.price() - 1);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("player_own_coins", -1), b.price() - 1);
+    EXPECT_EQ(b.freeUses(), 0);
+    EXPECT_EQ(b.badge(), CoinText(b.price()));
+    EXPECT_FALSE(NoticeShown());
+  }
+}
+
 TEST_F(PackagedPlayScreen, TheHintDotsFlyFromTheHintButtonToTheLetterAndItsSlot) {
   ShowPlayScreen();
   const int w = 0;
