@@ -180,6 +180,15 @@ class PackagedPlayScreen : public ::testing::Test {
     h.RunFor(1.5);
   }
   void SpellWord(int w) { SpellBlocks(*board->wordLayoutDic.Find(w)); }
+  // Taps the booster's button: whether the board acted on it. A shuffle may lay the words out as
+  // they were, so it is known by its animation starting.
+  bool TapActs(const Booster& b) {
+    const std::vector<std::string> before = BoardState();
+    h.Tap(FaceCentre(b.slot));
+    const bool shuffling = board->isShuffleAnimPlaying;
+    h.RunFor(1.5);
+    return b.slot == UIViewController::kShuffleSlot ? shuffling : BoardState() != before;
+  }
   // Where every block stands and what it and each answer slot show: equal snapshots, nothing done.
   std::vector<std::string> BoardState() const {
     std::vector<std::string> state;
@@ -394,18 +403,12 @@ TEST_F(PackagedPlayScreen, EachBoosterTakesAFreeUseFirstThenCoinsAndItsBadgeFoll
     h.RunFor(0.1);
     EXPECT_EQ(b.badge(), "X1");
     const float coins = GameData::Instance->CoinBalance();
-    std::vector<std::string> before = BoardState();
-    h.Tap(FaceCentre(b.slot));
-    h.RunFor(1.5);
-    EXPECT_NE(BoardState(), before) << "the free " << b.name << " did nothing";
+    EXPECT_TRUE(TapActs(b)) << "the free " << b.name << " did nothing";
     EXPECT_EQ(b.freeUses(), 0);
     EXPECT_FLOAT_EQ(GameData::Instance->CoinBalance(), coins);
     EXPECT_EQ(b.badge(), CoinText(b.price()));
 
-    before = BoardState();
-    h.Tap(FaceCentre(b.slot));
-    h.RunFor(1.5);
-    EXPECT_NE(BoardState(), before) << "the paid " << b.name << " did nothing";
+    EXPECT_TRUE(TapActs(b)) << "the paid " << b.name << " did nothing";
     EXPECT_FLOAT_EQ(GameData::Instance->CoinBalance(), coins - b.price());
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("player_own_coins", -1), coins - b.price());
     EXPECT_EQ(CounterText(), CoinText(coins - b.price()));
@@ -428,6 +431,7 @@ TEST_F(PackagedPlayScreen, ABoosterThePlayerCannotPayForSaysSoAndDoesNothing) {
     ASSERT_FALSE(NoticeShown());
     const std::vector<std::string> before = BoardState();
     h.Tap(FaceCentre(b.slot));
+    EXPECT_FALSE(board->isShuffleAnimPlaying);
     h.RunFor(0.6);
     EXPECT_TRUE(NoticeShown());
     EXPECT_EQ(NoticeText(), "Not enough coins");
@@ -493,14 +497,17 @@ TEST_F(PackagedPlayScreen, TheShuffleButtonMovesTheBlocksAndFoundWordsStayFound)
   std::map<TavloLetter*, std::pair<int, int>> cells;
   for (const auto& [w, blocks] : board->wordLayoutDic)
     for (TavloLetter* block : blocks) cells[block] = cellOf(block);
-  h.Tap(FaceCentre(UIViewController::kShuffleSlot));
-  h.RunFor(1.5);
+  // A shuffle may lay the words out as they were; three in a row do not.
   int moved = 0;
-  for (const auto& [w, blocks] : board->wordLayoutDic)
-    for (TavloLetter* block : blocks) {
-      moved += cellOf(block) != cells[block] ? 1 : 0;
-      EXPECT_EQ(block->isRightWord, w == 0) << "word " << w;
-    }
+  for (int shuffle = 0; shuffle < 3 && moved == 0; ++shuffle) {
+    h.Tap(FaceCentre(UIViewController::kShuffleSlot));
+    h.RunFor(1.5);
+    for (const auto& [w, blocks] : board->wordLayoutDic)
+      for (TavloLetter* block : blocks) {
+        moved += cellOf(block) != cells[block] ? 1 : 0;
+        EXPECT_EQ(block->isRightWord, w == 0) << "word " << w;
+      }
+  }
   EXPECT_GT(moved, 0);
   // The words can still be spelled where they now stand.
   SpellWord(1);
