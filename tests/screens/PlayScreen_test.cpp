@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
@@ -619,6 +620,35 @@ TEST_F(PackagedPlayScreen, TheBonusWordsCoinsFlyFromTheirButtonIntoTheCoinCounte
     EXPECT_TRUE(Over(counter, at)) << "the coin ends at " << at.x << "," << at.y;
   }
   EXPECT_FLOAT_EQ(GameData::Instance->CoinBalance(), coins + GameConfig::config->bonus_coins);
+}
+
+TEST_F(PackagedPlayScreen, EveryBoostersLabelIsOnTheScreenUnderItsButton) {
+  ShowPlayScreen();
+  struct Label {
+    const char* name;
+    Component* badge;
+    int slot;
+  };
+  const Vector2 screen = Screen::canvasSize();
+  for (Label l :
+       {Label{"hint", SceneObject::FindObjectOfType<HintPriceObject>(), UIViewController::kHintSlot},
+        Label{"whole word", SceneObject::FindObjectOfType<FanPriceObject>(), UIViewController::kFanSlot},
+        Label{"shuffle", SceneObject::FindObjectOfType<ShufflePriceObject>(),
+              UIViewController::kShuffleSlot}}) {
+    SCOPED_TRACE(l.name);
+    ASSERT_NE(l.badge, nullptr);
+    RectTransform* badge = l.badge->gameObject->rectTransform();
+    const Vector3 c = badge->position();
+    const Rect r = badge->rect();
+    EXPECT_GE(c.x - r.width / 2, 0);
+    EXPECT_LE(c.x + r.width / 2, screen.x);
+    EXPECT_GE(c.y - r.height / 2, 0) << "the label hangs below the bottom edge";
+    EXPECT_LE(c.y + r.height / 2, screen.y);
+    // Under its button: in its column, below its middle.
+    RectTransform* face = Face(l.slot);
+    EXPECT_NEAR(c.x, face->position().x, 1);
+    EXPECT_LT(c.y, face->position().y);
+  }
 }
 
 }  // namespace
