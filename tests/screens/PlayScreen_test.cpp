@@ -26,6 +26,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "progress/CoinDisplays.h"
 #include "progress/GameConfig.h"
@@ -649,6 +650,14 @@ TEST_F(PackagedPlayScreen, EveryBoostersLabelIsOnTheScreenUnderItsButton) {
     EXPECT_NEAR(c.x, face->position().x, 1);
     EXPECT_LT(c.y, face->position().y);
   }
+}
+
+TEST_F(PackagedPlayScreen, TheNoticeDrawsAboveTheToolbar) {
+  ShowPlayScreen();
+  GameNofitication* notice = Notice();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_GT(Canvas::SortingOrderOf(notice->rt.get()->gameObject),
+            Canvas::SortingOrderOf(Face(UIViewController::kBonusWordSlot)->gameObject));
 }
 
 }  // namespace
