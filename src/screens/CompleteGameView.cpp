@@ -2,12 +2,14 @@
 #include "screens/CompleteGameView.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "audio/SoundManager.h"
 #include "content/LanguageService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Resources.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/UiShortcuts.h"
 #include "platform/ui/Button.h"
@@ -59,6 +61,79 @@ bool CompleteLevelViewController::OffersPromotion(int u) {
   if (u < 10) return true;
   if (u <= 99) return u % 3 == 0;
   return u % 5 == 4;
+}
+
+std::string CompleteLevelViewController::OwedKey() {
+  return LanguageService::GetLanguageName() + "_level_complete_owed";
+}
+
+CompleteLevelViewController::Owed CompleteLevelViewController::ReadOwed() {
+  Owed owed;
+  if (!PlayerPrefs::HasKey(OwedKey())) return owed;
+  const std::string text = PlayerPrefs::GetString(OwedKey(), "");
+  int words = 0, series = 0;
+  const char* end = text.data() + text.size();
+  auto [afterWords, wordsError] = std::from_chars(text.data(), end, words);
+  const bool ok = wordsError == std::errc() && afterWords != end && *afterWords == ',' &&
+                  std::from_chars(afterWords + 1, end, series).ec == std::errc() && words >= 0 &&
+                  (series == 0 || series == 1);
+  if (!ok) {
+    Debug::LogWarning(std::string(kLog) + "unreadable level-complete payout \"" + text + "\" under " +
+                      OwedKey() + ": nothing is paid for it");
+    return owed;
+  }
+  owed.bonusWords = words;
+  owed.seriesReward = series == 1;
+  return owed;
+}
+
+void CompleteLevelViewController::WriteOwed(const Owed& owed) {
+  if (owed.bonusWords <= 0 && !owed.seriesReward)
+    PlayerPrefs::DeleteKey(OwedKey());
+  else
+    PlayerPrefs::SetString(OwedKey(),
+                           std::to_string(owed.bonusWords) + "," + (owed.seriesReward ? "1" : "0"));
+}
+
+void CompleteLevelViewController::SettleOwed() {
+  if (!PlayerPrefs::HasKey(OwedKey())) return;
+  const Owed owed = ReadOwed();
+  PlayerPrefs::Batch batch;
+  PlayerPrefs::DeleteKey(OwedKey());
+  if (owed.bonusWords <= 0 && !owed.seriesReward) return;
+  PlayerCoinManager* coins = PlayerCoinManager::Instance;
+  if (!coins) {
+    Debug::LogWarning(std::string(kLog) + "no coin manager: the last level's payout stays owed");
+    WriteOwed(owed);
+    return;
+  }
+  Debug::Log(std::string(kLog) +
+             "paying what the last completed level still owed: " + std::to_string(owed.bonusWords) +
+             " bonus words" + (owed.seriesReward ? " and the series reward" : ""));
+  if (owed.bonusWords > 0) coins->PlayerFindBonusWord(owed.bonusWords);
+  if (owed.seriesReward) coins->PlayerFinishChapter(false);
+}
+
+void CompleteLevelViewController::Awake() {
+  Instance = this;
+  // Ahead of the progress store's own listeners, so the level is still the one in progress here.
+  hub_.Follow([this](GameEventController& hub, Subscriptions& handlers) {
+    handlers += hub.onLevelCompleted.Subscribe([this] { RecordOwed(); });
+  });
+  // Once everything has started: the coin manager and the configuration are there.
+  Invoke("SettleOwed", 0, [] { SettleOwed(); });
+}
+
+void CompleteLevelViewController::RecordOwed() {
+  GameInfoHolder* holder = GameInfoHolder::Instance;
+  const std::shared_ptr<WordLevel> level = holder ? holder->currentLevel() : nullptr;
+  if (GameData::IsDailyMode() || !level) return;
+  if (level->order != GameData::UnlockLevel() || GameData::AllLevelsComplete()) return;
+  Owed owed;
+  owed.bonusWords = BonusWordBtn::Instance ? BonusWordBtn::Instance->BonusWordNumber : 0;
+  const std::shared_ptr<WordSeries> series = level->Series();
+  owed.seriesReward = series && level->order == series->lastLevelAtSet;
+  WriteOwed(owed);
 }
 
 void CompleteLevelViewController::SetSortingOrder(int order) {
@@ -445,7 +520,12 @@ void CompleteGameView::CheckBonusWord() {
   BonusWordBtn* bonus = BonusWordBtn::Instance;
   if (!bonus || bonus->BonusWordNumber <= 0) return;
   Invoke("DeliverBonusCredit", kBonusWordPayDelay, [] {
-    if (BonusWordBtn::Instance) BonusWordBtn::Instance->DeliverBonusCredit();
+    if (!BonusWordBtn::Instance) return;
+    BonusWordBtn::Instance->DeliverBonusCredit([] {
+      CompleteLevelViewController::Owed owed = CompleteLevelViewController::ReadOwed();
+      owed.bonusWords = 0;
+      CompleteLevelViewController::WriteOwed(owed);
+    });
   });
 }
 
@@ -467,6 +547,14 @@ void CompleteGameView::determineNextBtnAppearence() {
     buttons->SetViewAsLevelCompleted();
   else
     buttons->SetViewAsNext();
+}
+
+void CompleteGameView::PaySeriesReward(bool doubled) {
+  PlayerPrefs::Batch batch;
+  CompleteLevelViewController::Owed owed = CompleteLevelViewController::ReadOwed();
+  owed.seriesReward = false;
+  CompleteLevelViewController::WriteOwed(owed);
+  if (PlayerCoinManager::Instance) PlayerCoinManager::Instance->PlayerFinishChapter(doubled);
 }
 
 void CompleteGameView::LockButtons() {
@@ -493,7 +581,7 @@ void CompleteGameView::Continue() {
   GameInfoHolder* holder = GameInfoHolder::Instance;
   if (firstCompletion() && seriesEnd_) {
     if (NextBtn* buttons = nextBtn.get()) buttons->PlayCoinAnimation(NextBtn::kCollectPlace);
-    if (PlayerCoinManager::Instance) PlayerCoinManager::Instance->PlayerFinishChapter(false);
+    PaySeriesReward(false);
     PlayUI("click");
     if (holder) holder->GoToChapterSelectAction();
     Invoke("LeaveToChapters", kLeaveDelay, [this] {
@@ -532,7 +620,7 @@ void CompleteGameView::OnRewardSucccess() {
   bool toChapters = seriesEnd_;
   if (firstCompletion() && seriesEnd_) {
     if (buttons) buttons->PlayCoinAnimation(NextBtn::kCollectVideoPlace);
-    if (PlayerCoinManager::Instance) PlayerCoinManager::Instance->PlayerFinishChapter(true);
+    PaySeriesReward(true);
     PlayUI("click");
     if (holder) holder->GoToChapterSelectAction();
   } else {

@@ -17,6 +17,7 @@
 #include "screens/IViewControllerDelegate.h"
 #include "screens/SceneButtons.h"
 #include "uikit/ElementRef.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -46,17 +47,34 @@ class CompleteLevelViewController : public SingleInstance<CompleteLevelViewContr
   // Whether the promotion panel is offered at this unlock level.
   static bool OffersPromotion(int unlockLevel);
 
+  // What a first completion earns beyond the level itself, kept in the store from the moment the level
+  // is complete until the screen has paid it, so a game that stops meanwhile pays it when it starts
+  // again. Stored as "<bonus words>,<series reward 0/1>" under "{0}_level_complete_owed".
+  struct Owed {
+    int bonusWords = 0;
+    bool seriesReward = false;
+  };
+  static std::string OwedKey();
+  static Owed ReadOwed();
+  static void WriteOwed(const Owed& owed);
+  // Pays what a stopped game still owed, once.
+  static void SettleOwed();
+
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
   void OnDictionaryBtnTap() override;
 
-  void Awake() override { Instance = this; }
+  void Awake() override;
   void OnEnable() override { Instance = this; }
+  void OnDestroy() override { hub_.Clear(); }
 
  private:
+  // On the hub's level-completed event, before the level's bonus words leave the store.
+  void RecordOwed();
   SceneObject* Root() { return CanvasObject ? CanvasObject.get() : gameObject; }
   void SetSortingOrder(int order);
   bool pushed_ = false;
+  GameEventLink hub_;
 };
 
 // The next-button area: which button group shows, the video button and its label, and the coins that
@@ -203,6 +221,8 @@ class CompleteGameView : public Behaviour {
   RectTransform* Object(int index);
   void SetSunAnimationEnabled(bool enabled);
   void LockButtons();
+  // The series reward, and the store no longer owing it, in one transaction.
+  void PaySeriesReward(bool doubled);
   void SwitchToPlay();
   void SwitchToChapters();
   bool firstCompletion() const { return case_ == Case::FirstCompletion; }

@@ -130,6 +130,37 @@ TEST_F(LevelCompleteScreen, ARestartBeforeNextKeepsThePayoutAndOpensTheFollowing
   EXPECT_FLOAT_EQ(Coins(), paid);
 }
 
+// The game may stop while the screen is up, before its payouts: what the level earned is still paid,
+// once, when the game starts again.
+TEST_F(LevelCompleteScreen, ARestartBeforeThePayoutsStillPaysTheBonusWordsAndTheSeriesRewardOnce) {
+  const int end = FirstSeriesEnd();
+  struct Case {
+    const char* name;
+    int level;
+    double secondsOnScreen;
+    float bonusWords, seriesRewards;
+  };
+  for (const Case& c : {Case{"mid-series, at once", 1, 0, 2, 0}, Case{"series end, at once", end, 0, 2, 1},
+                        Case{"series end, before Collect", end, kRoutineSeconds, 0, 1}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartAt(c.level, c.level, "ONE,TWO"));
+    ASSERT_NO_FATAL_FAILURE(FinishLevel());
+    h.RunFor(c.secondsOnScreen);
+    const float paidOnScreen = c.secondsOnScreen > 0 ? 2 * Config(&ConfigClass::bonus_coins) : 0;
+    const float coins = Coins() - paidOnScreen;
+    const float owed = c.bonusWords * Config(&ConfigClass::bonus_coins) +
+                       c.seriesRewards * Config(&ConfigClass::chapter_reward_coins);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    h.RunFor(kRoutineSeconds);
+    EXPECT_FLOAT_EQ(Coins(), coins + paidOnScreen + owed);
+    EXPECT_EQ(GameData::LastPlayingLevelOrder(), c.level + 1);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    h.RunFor(kRoutineSeconds);
+    EXPECT_FLOAT_EQ(Coins(), coins + paidOnScreen + owed) << "paid once";
+    TearDown();
+  }
+}
+
 TEST_F(LevelCompleteScreen, AFirstCompletionAtTheSeriesEndCollectsTheSeriesRewardOnceAndOpensTheChapters) {
   const int end = FirstSeriesEnd();
   ASSERT_NO_FATAL_FAILURE(StartAt(end, end));
