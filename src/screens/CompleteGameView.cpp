@@ -269,8 +269,7 @@ void CompletedLevelProgress::OnEnable() {
   const int total = series_->levels;
   const int cur = level->order - series_->firstLevelAtSet + 1;
   Image* fill = progressFillImage.Resolve(*this, "CompletedLevelProgress's \"progressFillImage\"");
-  if (RectTransform* progress = progressObject.Resolve(*this, "CompletedLevelProgress's \"progressObject\""))
-    progress->gameObject->SetActive(true);
+  ShowParts(true, false);
   if (view->currentCase() == CompleteGameView::Case::FirstCompletion) {
     if (fill) fill->fillAmount = static_cast<float>(cur - 1) / static_cast<float>(total);
     SetProgressText(cur - 1, total);
@@ -297,21 +296,21 @@ void CompletedLevelProgress::ShowSeriesCompletedObject() {
   if (Text* text = seriesCompletedText.Resolve(*this, "CompletedLevelProgress's \"seriesCompletedText\""))
     text->text = FormatText(LanguageService::Instance().GetStringByKey("PUZZLES_COMPLETE!", "Not Found"),
                             {series_ ? series_->name : std::string()});
-  if (RectTransform* progress = progressObject.Resolve(*this, "CompletedLevelProgress's \"progressObject\""))
-    progress->gameObject->SetActive(false);
+  ShowParts(false, true);
+}
+
+void CompletedLevelProgress::ShowParts(bool progress, bool completed) {
+  if (RectTransform* bar = progressObject.Resolve(*this, "CompletedLevelProgress's \"progressObject\""))
+    bar->gameObject->SetActive(progress);
   if (RectTransform* done =
           seriesCompletedObject.Resolve(*this, "CompletedLevelProgress's \"seriesCompletedObject\""))
-    done->gameObject->SetActive(true);
+    done->gameObject->SetActive(completed);
 }
 
 void CompletedLevelProgress::OnDisable() {
   CancelInvoke("ShowSeriesCompletedObject");
   if (fill_) fill_->Kill();
-  if (RectTransform* progress = progressObject.Resolve(*this, "CompletedLevelProgress's \"progressObject\""))
-    progress->gameObject->SetActive(false);
-  if (RectTransform* done =
-          seriesCompletedObject.Resolve(*this, "CompletedLevelProgress's \"seriesCompletedObject\""))
-    done->gameObject->SetActive(false);
+  ShowParts(false, false);
 }
 
 void CompletedLevelProgress::OnDestroy() {
@@ -439,10 +438,10 @@ void CompleteGameView::ShowView() {
   StopAllCoroutines();
   switch (case_) {
     case Case::Daily:
-      StartCoroutine(DailyRoutine());
+      StartCoroutine(CelebrationRoutine(true));
       break;
     case Case::FirstCompletion:
-      StartCoroutine(NewCompletionRoutine());
+      StartCoroutine(CelebrationRoutine(false));
       break;
     case Case::Replay:
       StartCoroutine(EarlyRoutine());
@@ -450,7 +449,9 @@ void CompleteGameView::ShowView() {
   }
 }
 
-Routine CompleteGameView::NewCompletionRoutine() {
+// A new completion and a daily puzzle celebrate alike; the daily one shows its star in place of the
+// series progress and asks for an interstitial once more before the buttons.
+Routine CompleteGameView::CelebrationRoutine(bool daily) {
   SetSunAnimationEnabled(true);
   Show(kSun);
   co_await WaitForSeconds(2);
@@ -458,8 +459,12 @@ Routine CompleteGameView::NewCompletionRoutine() {
   co_await WaitForSeconds(0.2f);
   BrillianceUpdate();
   co_await WaitForSeconds(0.35f);
-  Show(kProgressGroup);
+  if (!daily)
+    Show(kProgressGroup);
+  else if (RectTransform* star = dailyStarObj.get())
+    star->gameObject->SetActive(true);
   co_await WaitForSeconds(0.8f);
+  if (daily) ADClient::TryShowInterstitalAD();
   Show(kNextGroup);
   determineNextBtnAppearence();
 }
@@ -476,21 +481,6 @@ Routine CompleteGameView::EarlyRoutine() {
   co_await WaitForSeconds(0.1f);
   Show(kProgressGroup);
   co_await WaitForSeconds(0.1f);
-  Show(kNextGroup);
-  determineNextBtnAppearence();
-}
-
-Routine CompleteGameView::DailyRoutine() {
-  SetSunAnimationEnabled(true);
-  Show(kSun);
-  co_await WaitForSeconds(2);
-  Show(kFirstGroup);
-  co_await WaitForSeconds(0.2f);
-  BrillianceUpdate();
-  co_await WaitForSeconds(0.35f);
-  if (RectTransform* star = dailyStarObj.get()) star->gameObject->SetActive(true);
-  co_await WaitForSeconds(0.8f);
-  ADClient::TryShowInterstitalAD();
   Show(kNextGroup);
   determineNextBtnAppearence();
 }

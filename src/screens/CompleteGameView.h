@@ -137,6 +137,7 @@ class CompletedLevelProgress : public Behaviour {
  private:
   Routine FillTo(int cur, int total);
   void SetProgressText(int cur, int total);
+  void ShowParts(bool progress, bool completed);
   std::shared_ptr<WordSeries> series_;
   TweenPtr fill_;
 };
@@ -212,9 +213,8 @@ class CompleteGameView : public Behaviour {
   void Prepare();
   void ShowView();
   void ResolveAll();
-  Routine NewCompletionRoutine();
+  Routine CelebrationRoutine(bool daily);
   Routine EarlyRoutine();
-  Routine DailyRoutine();
   Routine StarFlight();
   void BrillianceUpdate();
   void Show(int index);
