@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GameComposition.h"
 #include "GameGlobals.h"
+#include "PackagedPlayScreen.h"
 #include "board/MatchedWordHandler.h"
 #include "board/TavloLetter.h"
 #include "board/TestNewModeLayout.h"
@@ -25,67 +25,9 @@
 #include "screens/PlayGameView.h"
 #include "screens/UISceneStateMachine.h"
 #include "screens/UIViewController.h"
-#include "support/TestSeed.h"
 
 namespace tavlo::testing {
 namespace {
-
-class PackagedPlayScreen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PlayerPrefs::UseInMemory();
-    ResetGameGlobals();
-    Random::InitState(TestSeed());
-    LanguageService::ResetToFirstUse();  // the packaged interface texts
-    // Past every tutorial: the boosters are all introduced.
-    for (int level = 1; level <= 5; ++level)
-      PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
-    ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
-    ComposeGame();
-    SceneManager::LoadScene(kLoadingSceneName);
-    h.RunFor(6);
-    ASSERT_NE(UIViewController::Instance, nullptr);
-    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
-  }
-  void TearDown() override { ResetGameGlobals(); }
-
-  SceneType current() const {
-    UISceneStateMachine* machine = ApplicationSceneManager::Instance->PresentingSceneFSM();
-    return machine ? machine->type : SceneType::Undefined;
-  }
-  // The play screen presented again after the home screen (the game opens on it).
-  void ShowPlayScreenAgain() {
-    ApplicationSceneManager::Instance->SwitchToHomeScene();
-    h.RunFor(1.5);
-    ASSERT_EQ(current(), SceneType::Home);
-    ShowPlayScreen();
-  }
-  void ShowPlayScreen() {
-    if (current() != SceneType::GamePlay) ApplicationSceneManager::Instance->SwitchToPlayGameScene();
-    h.RunFor(4);
-    ASSERT_EQ(current(), SceneType::GamePlay);
-    view = SceneObject::FindObjectOfType<PlayGameView>();
-    ASSERT_NE(view, nullptr);
-    board = view->GamePanelRect->gameObject->GetComponentInChildren<TestNewModeLayout>();
-    ASSERT_NE(board, nullptr);
-  }
-  Vector2 FaceCentre(int slot) {
-    UIViewAnimatableButton* button =
-        UIViewController::Instance->ButtonAnimationController[static_cast<size_t>(slot)].get();
-    return button->gameObject->FindChild("Face")->rectTransform()->position().xy();
-  }
-  void SpellWord(int w) {
-    std::vector<Vector2> points;
-    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
-      points.push_back(block->rectTransform()->position().xy());
-    h.Swipe(points);
-    h.RunFor(1.5);
-  }
-
-  HeadlessEngine h;
-  PlayGameView* view = nullptr;
-  TestNewModeLayout* board = nullptr;
-};
 
 TEST_F(PackagedPlayScreen, OpensOnTheLevelInProgressUnderTheToolbar) {
   // No switch asked for: the game opens on the play screen.
