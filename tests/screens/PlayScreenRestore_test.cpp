@@ -6,11 +6,13 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "HeadlessRun.h"
 #include "Options.h"
 #include "PackagedPlayScreen.h"
 #include "board/LevelWord.h"
+#include "board/MatchedWordHandler.h"
 #include "board/PlayFixtures.h"
 #include "board/WordLetter.h"
 #include "platform/core/Log.h"
@@ -77,9 +79,31 @@ class PlayScreenRestore : public PackagedPlayScreen, public ::testing::WithParam
     return out.str();
   }
 
-  // Runs in the child: plays level 7 from a fresh start through the pointer (a word swiped, the hint
-  // and the whole-word buttons tapped), reports the screen and then ends the way the case says.
-  void PlayAndEnd(const std::string& dataDir, int reportFd, End end) {
+  // The plays a test hands to PlayedAndEndedAsTheCaseSays.
+ public:
+  // A word swiped, the hint and the whole-word buttons tapped, each given the time to show.
+  void PlayAWordAHintAndAWholeWord() {
+    SpellWord(0);
+    h.Tap(FaceCentre(UIViewController::kHintSlot));
+    h.RunFor(1.5);
+    h.Tap(FaceCentre(UIViewController::kFanSlot));
+    h.RunFor(1.5);
+  }
+  // The hint tapped on every letter of word 0; the last tap completes the word, which shows as found
+  // only a moment later: the report is made, and the game ended, within that moment.
+  void HintTheFirstWordToTheEnd() {
+    const size_t letters = board->wordLayoutDic.Find(0)->size();
+    for (size_t k = 0; k + 1 < letters; ++k) {
+      h.Tap(FaceCentre(UIViewController::kHintSlot));
+      h.RunFor(1.5);
+    }
+    h.Tap(FaceCentre(UIViewController::kHintSlot));
+  }
+
+ protected:
+  // Runs in the child: plays level 7 from a fresh start through the pointer, reports the screen as it
+  // was before and after `play`, and then ends the way the case says.
+  void PlayAndEnd(const std::string& dataDir, int reportFd, End end, void (PlayScreenRestore::*play)()) {
     Debug::SetQuiet(true);
     if (!OpenDataFolder(dataDir)) _exit(3);
     LanguageService::ResetToFirstUse();
@@ -92,11 +116,7 @@ class PlayScreenRestore : public PackagedPlayScreen, public ::testing::WithParam
     ShowPlayScreen();
     if (::testing::Test::HasFailure() || board->currentLevel->order != kLevel) _exit(4);
     const std::string before = ScreenSnapshot();
-    SpellWord(0);
-    h.Tap(FaceCentre(UIViewController::kHintSlot));
-    h.RunFor(1.5);
-    h.Tap(FaceCentre(UIViewController::kFanSlot));
-    h.RunFor(1.5);
+    (this->*play)();
     if (!testing::WriteReport(reportFd, before + "--\n" + ScreenSnapshot())) _exit(5);
     switch (end) {
       case End::WindowClose:
@@ -117,29 +137,68 @@ class PlayScreenRestore : public PackagedPlayScreen, public ::testing::WithParam
     PlayerPrefs::Close();
     _exit(0);
   }
+
+  // Plays and ends a game in a child on `dataDir`; the screen's snapshots before and after the play.
+  ::testing::AssertionResult PlayedAndEndedAsTheCaseSays(const std::string& dataDir,
+                                                         void (PlayScreenRestore::*play)(),
+                                                         std::string& atStart, std::string& left) {
+    const EndCase c = GetParam();
+    std::string report;
+    ::testing::AssertionResult ended = PlayedAndEnded(
+        dataDir, [&](const std::string& dir, int fd) { PlayAndEnd(dir, fd, c.end, play); }, &report,
+        c.signal);
+    if (!ended) return ended;
+    const size_t split = report.find("--\n");
+    if (split == std::string::npos) return ::testing::AssertionFailure() << "no snapshots in " << report;
+    atStart = report.substr(0, split);
+    left = report.substr(split + 3);
+    return ::testing::AssertionSuccess();
+  }
+  static std::string Balance(const std::string& snapshot) { return snapshot.substr(snapshot.rfind("coins")); }
 };
 
 TEST_P(PlayScreenRestore, TheLevelComesBackAsItWasLeft) {
   StoreSandbox sandbox;
   const std::string dataDir = sandbox.path("data");
-  const EndCase c = GetParam();
-  std::string report;
-  ASSERT_TRUE(PlayedAndEnded(
-      dataDir, [&](const std::string& dir, int fd) { PlayAndEnd(dir, fd, c.end); }, &report, c.signal));
-  const size_t split = report.find("--\n");
-  ASSERT_NE(split, std::string::npos) << report;
-  const std::string atStart = report.substr(0, split), left = report.substr(split + 3);
+  std::string atStart, left;
+  ASSERT_TRUE(
+      PlayedAndEndedAsTheCaseSays(dataDir, &PlayScreenRestore::PlayAWordAHintAndAWholeWord, atStart, left));
   // What was played: a found word, a hinted letter and a revealed slot, each paid for once.
   EXPECT_NE(left.find(" found colour"), std::string::npos) << left;
   EXPECT_NE(left.find(" hinted"), std::string::npos) << left;
   EXPECT_NE(left.find(" state 2 "), std::string::npos) << left;  // LevelWordState::RevealWord
-  EXPECT_NE(atStart.substr(atStart.rfind("coins")), left.substr(left.rfind("coins")));
+  EXPECT_NE(Balance(atStart), Balance(left));
 
   ASSERT_TRUE(OpenDataFolder(dataDir));
   StartGame();
   ShowPlayScreen();
   ASSERT_EQ(board->currentLevel->order, kLevel);
   EXPECT_EQ(ScreenSnapshot(), left);
+}
+
+// The hint that revealed a word's last letter was paid for: the word is found after the restart even
+// when the game ended before it showed as found, and the hint goes on to the next word.
+TEST_P(PlayScreenRestore, AWordCompletedByTheHintIsFoundAfterTheRestart) {
+  StoreSandbox sandbox;
+  const std::string dataDir = sandbox.path("data");
+  std::string atStart, left;
+  ASSERT_TRUE(
+      PlayedAndEndedAsTheCaseSays(dataDir, &PlayScreenRestore::HintTheFirstWordToTheEnd, atStart, left));
+  EXPECT_NE(Balance(atStart), Balance(left));
+
+  ASSERT_TRUE(OpenDataFolder(dataDir));
+  StartGame();
+  ShowPlayScreen();
+  const std::vector<TavloLetter*> first = *board->wordLayoutDic.Find(0);
+  for (const TavloLetter* block : first) EXPECT_TRUE(block->isRightWord) << block->Letter();
+  EXPECT_EQ(MatchedWordHandler::Instance->matchedLevelWord, std::vector<std::string>{board->levelWords[0]});
+  EXPECT_EQ(board->levelWordObjList[0]->myState, LevelWordState::Right);
+  EXPECT_EQ(Balance(ScreenSnapshot()), Balance(left));  // nothing charged twice, nothing refunded
+
+  h.Tap(FaceCentre(UIViewController::kHintSlot));
+  h.RunFor(1.5);
+  EXPECT_TRUE((*board->wordLayoutDic.Find(1))[0]->isHintWord);
+  EXPECT_NE(Balance(ScreenSnapshot()), Balance(left));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, PlayScreenRestore,
