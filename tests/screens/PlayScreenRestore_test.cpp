@@ -100,6 +100,17 @@ class PlayScreenRestore : public PackagedPlayScreen, public ::testing::WithParam
     h.Tap(FaceCentre(UIViewController::kHintSlot));
   }
 
+  // The same three, each tapped as soon as the one before has been taken, and the report made (and
+  // the game ended) while the word's letters and the boosters' dots are still on their way.
+  void PlayAWordAHintAndAWholeWordAtOnce() {
+    std::vector<Vector2> points;
+    for (TavloLetter* block : *board->wordLayoutDic.Find(0))
+      points.push_back(block->rectTransform()->position().xy());
+    h.Swipe(points);
+    h.Tap(FaceCentre(UIViewController::kHintSlot));
+    h.Tap(FaceCentre(UIViewController::kFanSlot));
+  }
+
  protected:
   // Runs in the child: plays level 7 from a fresh start through the pointer, reports the screen as it
   // was before and after `play`, and then ends the way the case says.
@@ -199,6 +210,28 @@ TEST_P(PlayScreenRestore, AWordCompletedByTheHintIsFoundAfterTheRestart) {
   h.RunFor(1.5);
   EXPECT_TRUE((*board->wordLayoutDic.Find(1))[0]->isHintWord);
   EXPECT_NE(Balance(ScreenSnapshot()), Balance(left));
+}
+
+// What the taps paid for is there after the restart even when the game ended before any of it showed.
+TEST_P(PlayScreenRestore, WhatWasPlayedJustBeforeTheEndComesBack) {
+  StoreSandbox sandbox;
+  const std::string dataDir = sandbox.path("data");
+  std::string atStart, left;
+  ASSERT_TRUE(PlayedAndEndedAsTheCaseSays(dataDir, &PlayScreenRestore::PlayAWordAHintAndAWholeWordAtOnce,
+                                          atStart, left));
+  EXPECT_NE(Balance(atStart), Balance(left));
+
+  ASSERT_TRUE(OpenDataFolder(dataDir));
+  StartGame();
+  ShowPlayScreen();
+  const std::string restored = ScreenSnapshot();
+  EXPECT_NE(restored.find(" found colour"), std::string::npos) << restored;
+  EXPECT_EQ(MatchedWordHandler::Instance->matchedLevelWord, std::vector<std::string>{board->levelWords[0]});
+  EXPECT_EQ(board->levelWordObjList[0]->myState, LevelWordState::Right);
+  EXPECT_NE(restored.find(" hinted"), std::string::npos) << restored;
+  EXPECT_EQ(board->levelWordObjList[1]->myState, LevelWordState::RevealWord);
+  EXPECT_EQ(board->revealIndex, 1);
+  EXPECT_EQ(Balance(restored), Balance(left));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, PlayScreenRestore,
