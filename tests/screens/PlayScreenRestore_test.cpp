@@ -166,23 +166,29 @@ class PlayScreenRestore : public PackagedPlayScreen, public ::testing::WithParam
     return ::testing::AssertionSuccess();
   }
   static std::string Balance(const std::string& snapshot) { return snapshot.substr(snapshot.rfind("coins")); }
+
+  // Plays and ends a game in a child (it must pay for what it plays), then starts the game again on
+  // the same data folder and shows the play screen; `left` is the child's screen as its game ended.
+  void PlayEndAndStartAgain(void (PlayScreenRestore::*play)(), std::string& left) {
+    const std::string dataDir = sandbox_.path("data");
+    std::string atStart;
+    ASSERT_TRUE(PlayedAndEndedAsTheCaseSays(dataDir, play, atStart, left));
+    EXPECT_NE(Balance(atStart), Balance(left)) << "nothing was paid for";
+    ASSERT_TRUE(OpenDataFolder(dataDir));
+    StartGame();
+    ShowPlayScreen();
+  }
+
+  StoreSandbox sandbox_;
 };
 
 TEST_P(PlayScreenRestore, TheLevelComesBackAsItWasLeft) {
-  StoreSandbox sandbox;
-  const std::string dataDir = sandbox.path("data");
-  std::string atStart, left;
-  ASSERT_TRUE(
-      PlayedAndEndedAsTheCaseSays(dataDir, &PlayScreenRestore::PlayAWordAHintAndAWholeWord, atStart, left));
-  // What was played: a found word, a hinted letter and a revealed slot, each paid for once.
+  std::string left;
+  ASSERT_NO_FATAL_FAILURE(PlayEndAndStartAgain(&PlayScreenRestore::PlayAWordAHintAndAWholeWord, left));
+  // What was played: a found word, a hinted letter and a revealed slot.
   EXPECT_NE(left.find(" found colour"), std::string::npos) << left;
   EXPECT_NE(left.find(" hinted"), std::string::npos) << left;
   EXPECT_NE(left.find(" state 2 "), std::string::npos) << left;  // LevelWordState::RevealWord
-  EXPECT_NE(Balance(atStart), Balance(left));
-
-  ASSERT_TRUE(OpenDataFolder(dataDir));
-  StartGame();
-  ShowPlayScreen();
   ASSERT_EQ(board->currentLevel->order, kLevel);
   EXPECT_EQ(ScreenSnapshot(), left);
 }
@@ -190,16 +196,8 @@ TEST_P(PlayScreenRestore, TheLevelComesBackAsItWasLeft) {
 // The hint that revealed a word's last letter was paid for: the word is found after the restart even
 // when the game ended before it showed as found, and the hint goes on to the next word.
 TEST_P(PlayScreenRestore, AWordCompletedByTheHintIsFoundAfterTheRestart) {
-  StoreSandbox sandbox;
-  const std::string dataDir = sandbox.path("data");
-  std::string atStart, left;
-  ASSERT_TRUE(
-      PlayedAndEndedAsTheCaseSays(dataDir, &PlayScreenRestore::HintTheFirstWordToTheEnd, atStart, left));
-  EXPECT_NE(Balance(atStart), Balance(left));
-
-  ASSERT_TRUE(OpenDataFolder(dataDir));
-  StartGame();
-  ShowPlayScreen();
+  std::string left;
+  ASSERT_NO_FATAL_FAILURE(PlayEndAndStartAgain(&PlayScreenRestore::HintTheFirstWordToTheEnd, left));
   const std::vector<TavloLetter*> first = *board->wordLayoutDic.Find(0);
   for (const TavloLetter* block : first) EXPECT_TRUE(block->isRightWord) << block->Letter();
   EXPECT_EQ(MatchedWordHandler::Instance->matchedLevelWord, std::vector<std::string>{board->levelWords[0]});
@@ -214,16 +212,8 @@ TEST_P(PlayScreenRestore, AWordCompletedByTheHintIsFoundAfterTheRestart) {
 
 // What the taps paid for is there after the restart even when the game ended before any of it showed.
 TEST_P(PlayScreenRestore, WhatWasPlayedJustBeforeTheEndComesBack) {
-  StoreSandbox sandbox;
-  const std::string dataDir = sandbox.path("data");
-  std::string atStart, left;
-  ASSERT_TRUE(PlayedAndEndedAsTheCaseSays(dataDir, &PlayScreenRestore::PlayAWordAHintAndAWholeWordAtOnce,
-                                          atStart, left));
-  EXPECT_NE(Balance(atStart), Balance(left));
-
-  ASSERT_TRUE(OpenDataFolder(dataDir));
-  StartGame();
-  ShowPlayScreen();
+  std::string left;
+  ASSERT_NO_FATAL_FAILURE(PlayEndAndStartAgain(&PlayScreenRestore::PlayAWordAHintAndAWholeWordAtOnce, left));
   const std::string restored = ScreenSnapshot();
   EXPECT_NE(restored.find(" found colour"), std::string::npos) << restored;
   EXPECT_EQ(MatchedWordHandler::Instance->matchedLevelWord, std::vector<std::string>{board->levelWords[0]});
