@@ -25,7 +25,8 @@ struct BoardArt {
   static std::vector<std::string> SlotPlates();
   // The plate of a slot whose word is not found (hidden in the default look; kept for completeness).
   static std::string SlotOrigin();
-  // One empty letter square of a slot and its shadow.
+  // One empty letter square of a slot (a raised tile without its own shadow), and its shadow: a soft
+  // shade under the square's lower edge, drawn by the shape "dropShadow" of uikit/GameArt.
   static std::string SlotLetterSquare();
   static std::string SlotLetterShadow();
 };
