@@ -1,13 +1,19 @@
-// The main scene as a player first sees it, drawn by the software device at three window shapes: the
-// toolbar of the home screen over the series background, against golden images.
+// The main scene drawn by the software device against golden images: the home screen's toolbar over the
+// series background at three window shapes, and the play screen, fresh on level 1 and half played in
+// English and in Japanese at a phone's and a tablet's shape.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameComposition.h"
 #include "GameGlobals.h"
 #include "GoldenImage.h"
+#include "board/LevelWord.h"
+#include "board/TavloLetter.h"
 #include "board/TestNewModeLayout.h"
+#include "content/LanguageService.h"
+#include "content/WordLevel.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +26,7 @@
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
+#include "progress/GameData.h"
 #include "screens/GameScenes.h"
 #include "screens/UIViewController.h"
 #include "support/TestSeed.h"
@@ -33,7 +40,8 @@ struct WindowShape {
   const char* golden;
 };
 
-class MainSceneGolden : public ::testing::TestWithParam<WindowShape> {
+// The packaged content and pictures loaded as the game loads them, a fresh store and seeded chance.
+class GoldenScene : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::UseInMemory();
@@ -50,6 +58,8 @@ class MainSceneGolden : public ::testing::TestWithParam<WindowShape> {
     Screen::Reset();
   }
 };
+
+class MainSceneGolden : public GoldenScene, public ::testing::WithParamInterface<WindowShape> {};
 
 TEST_P(MainSceneGolden, TheHomeToolbarOverTheSeriesBackground) {
   const WindowShape shape = GetParam();
@@ -78,14 +88,9 @@ TEST_P(MainSceneGolden, TheHomeToolbarOverTheSeriesBackground) {
   ExpectMatchesGolden(device.Capture(), shape.golden);
 }
 
-// The game opens on the play screen of level 1: the title and the chapter button, the answer panel and
-// the board under the toolbar's back, language, coin and bonus-word buttons.
-TEST_F(MainSceneGolden, ThePlayScreenOfLevelOne) {
-  HeadlessEngine h;
-  FitScreen(540, 960);
-  SoftwareRenderDevice device(540, 960);
-  ASSERT_TRUE(device.ok());
-  // The board's layout is drawn from the random stream and relaxes on its clock: both fixed here.
+// The board's layout is drawn from the random stream and relaxes on its clock: both are fixed before
+// the board lays itself out. Runs the loading scene until the play screen's board exists.
+TestNewModeLayout* StartOnThePlayScreen(HeadlessEngine& h, double& now) {
   Random::InitState(20240611);
   ComposeGame();
   SceneManager::LoadScene(kLoadingSceneName);
@@ -94,15 +99,86 @@ TEST_F(MainSceneGolden, ThePlayScreenOfLevelOne) {
     h.Step();
     board = SceneObject::FindObjectOfType<TestNewModeLayout>();
   }
-  ASSERT_NE(board, nullptr);
-  ASSERT_TRUE(board->wordLayoutDic.empty()) << "laid out before its clock could be set";
-  double now = 0;
-  board->millisecondClock = [&] { return now += 0.001; };
+  if (!board) return nullptr;
+  EXPECT_TRUE(board->wordLayoutDic.empty()) << "laid out before its clock could be set";
+  board->millisecondClock = [&now] { return now += 0.001; };
   h.RunFor(5);  // laid out, the blocks landed and the toolbar's play buttons slid in
+  return board;
+}
+
+// The game opens on the play screen of level 1: the title and the chapter button, the answer panel and
+// the board under the toolbar's back, language, coin and bonus-word buttons.
+TEST_F(GoldenScene, ThePlayScreenOfLevelOne) {
+  HeadlessEngine h;
+  FitScreen(540, 960);
+  SoftwareRenderDevice device(540, 960);
+  ASSERT_TRUE(device.ok());
+  double now = 0;
+  TestNewModeLayout* board = StartOnThePlayScreen(h, now);
+  ASSERT_NE(board, nullptr);
   ASSERT_FALSE(board->wordLayoutDic.empty());
   RenderFrame(device);
   ExpectMatchesGolden(device.Capture(), "play_screen_540x960.png");
 }
+
+struct LevelInProgress {
+  int width, height;
+  LanguageType language;
+  const char* name;
+  const char* golden;
+};
+
+class PlayScreenGolden : public GoldenScene, public ::testing::WithParamInterface<LevelInProgress> {};
+
+// A level past the boosters' introductions, half played: one word found (its letters in the panel, its
+// blocks in its colour), the player's finger on the second letter of the next word (the tray shows the
+// two letters), and every play button on the toolbar.
+TEST_P(PlayScreenGolden, ALevelInProgressWithAFoundWordAndASelection) {
+  const LevelInProgress c = GetParam();
+  HeadlessEngine h;
+  FitScreen(c.width, c.height);
+  SoftwareRenderDevice device(c.width, c.height);
+  ASSERT_TRUE(device.ok());
+  LanguageService::ResetToFirstUse();  // the packaged interface texts
+  LanguageService::SetCurrentLanguage(c.language);
+  constexpr int kLevel = 7;
+  GameData::SetUnlockLevel(kLevel);
+  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), kLevel);  // before the catalogue is read
+  double now = 0;
+  TestNewModeLayout* board = StartOnThePlayScreen(h, now);
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->currentLevel, nullptr);
+  ASSERT_EQ(board->currentLevel->order, kLevel);
+  for (int slot : {UIViewController::kShuffleSlot, UIViewController::kHintSlot, UIViewController::kFanSlot})
+    EXPECT_TRUE(UIViewController::Instance->ButtonAnimationController[slot]->didEnter) << slot;
+
+  auto blockAt = [&](int word, size_t k) {
+    return (*board->wordLayoutDic.Find(word))[k]->rectTransform()->position().xy();
+  };
+  std::vector<Vector2> first;
+  for (size_t k = 0; k < board->wordLayoutDic.Find(0)->size(); ++k) first.push_back(blockAt(0, k));
+  h.Swipe(first);
+  h.RunFor(2);  // the letters have flown into the slot and the plate has its colour
+  ASSERT_EQ(board->levelWordObjList[0]->myState, LevelWordState::Right);
+  h.Press(blockAt(1, 0));
+  h.Step();
+  h.MoveTo(blockAt(1, 1));
+  h.RunFor(0.5);
+  RenderFrame(device);
+  h.Release();
+  ExpectMatchesGolden(device.Capture(), c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShapesAndScripts, PlayScreenGolden,
+    ::testing::Values(
+        LevelInProgress{540, 960, LanguageType::EN, "en_540x960", "play_level7_en_540x960.png"},
+        LevelInProgress{768, 1024, LanguageType::EN, "en_768x1024", "play_level7_en_768x1024.png"},
+        LevelInProgress{540, 960, LanguageType::JP, "jp_540x960", "play_level7_jp_540x960.png"},
+        LevelInProgress{768, 1024, LanguageType::JP, "jp_768x1024", "play_level7_jp_768x1024.png"}),
+    [](const ::testing::TestParamInfo<LevelInProgress>& levelInfo) {
+      return std::string(levelInfo.param.name);
+    });
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, MainSceneGolden,
                          ::testing::Values(WindowShape{540, 960, "main_toolbar_540x960.png"},
