@@ -9,7 +9,9 @@ namespace tavlo {
 
 std::string BoardArt::PlainFace() { return "art:block?color=#FFF8EC&shadow=0"; }
 std::string BoardArt::ColouredFace() { return "art:block?color=#FFFFFF&shadow=0"; }
-std::string BoardArt::BlockShadow() { return "art:panel?color=#1A283A38&radius=0.26&shadow=0"; }
+std::string BoardArt::BlockShadow() {
+  return "art:dropShadow?color=#1A283A55&inset=0.046&drop=0.025&radius=0.2";
+}
 std::string BoardArt::Coin() { return "art:coin"; }
 
 std::string BoardArt::SlotPlate(int colorIndex) {

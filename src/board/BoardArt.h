@@ -14,8 +14,9 @@ struct BoardArt {
   static std::string PlainFace();
   // The tile that takes a state colour: pure white, so the image colour tints it exactly.
   static std::string ColouredFace();
-  // The soft shape behind a block; its image colour is white (transparent white while a found word
-  // bounces), the darkness is in the art.
+  // The soft shade under a block; its image colour is white (transparent white while a found word
+  // bounces), the darkness is in the art. The shadow's rectangle reaches 6.6 units past the block on
+  // each side, but the shade stays inside the block's own cell, so blocks side by side share no seam.
   static std::string BlockShadow();
   static std::string Coin();
   // Answer-panel slot plate of a found word, by word colour index (the begin colour of that gradient);
