@@ -87,18 +87,18 @@ TEST(AnswerPanel, NoSquaresShadowIsDrawnOverAnotherSquaresFace) {
 
 TEST(AnswerPanel, NothingSparklesInAPanelAtRest) {
   Play p({"TOP", "OPT", "POT"});
-  auto particles = [&] {
+  auto particles = [](const std::vector<DrawCommand>& commands) {
     int n = 0;
-    for (const DrawCommand& c : PanelCommands(*p.s.board))
+    for (const DrawCommand& c : commands)
       if (const auto* d = std::get_if<DrawParticles>(&c)) n += static_cast<int>(d->particles.size());
     return n;
   };
-  EXPECT_EQ(particles(), 0) << "empty slots";
+  EXPECT_EQ(particles(DrawListBuilder::Build().commands), 0) << "empty slots, plain blocks";
   p.SwipeWord(1);
   p.h.RunFor(0.8);  // the letters land and the slot bursts
-  EXPECT_GT(particles(), 0) << "the found word's burst";
+  EXPECT_GT(particles(PanelCommands(*p.s.board)), 0) << "the found word's burst";
   p.h.RunFor(3);
-  EXPECT_EQ(particles(), 0) << "after the burst";
+  EXPECT_EQ(particles(DrawListBuilder::Build().commands), 0) << "after the burst and the blocks' sparkle";
 }
 
 TEST(AnswerPanel, AFoundWordReadsOnItsRoundedPlateInEveryScript) {
