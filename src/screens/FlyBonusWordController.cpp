@@ -105,25 +105,44 @@ void FlyBonusWordController::OnFoundNewBonusWord(const std::string& word, RectTr
 
 void FlyBonusWordController::OnNewModeWordMatch(const std::string& word, int wordIndex, RectTransform*,
                                                 bool isHintMatch, std::function<void()> callback) {
-  Flight flight;
-  flight.seconds = kAnswerFlightSeconds;
-  flight.answerWord = true;
   TavloLetterLayout* board = TavloLetterLayout::Instance;
   const LevelWord* slot =
       board && wordIndex >= 0 && wordIndex < static_cast<int>(board->levelWordObjList.size())
           ? board->levelWordObjList[static_cast<size_t>(wordIndex)]
           : nullptr;
+  std::vector<TavloLetter*> sources;
+  if (!slot) {
+    Debug::LogWarning(std::string(kLog) + "the answer panel has no slot " + std::to_string(wordIndex) +
+                      " for \"" + word + "\"");
+  } else if (isHintMatch) {
+    if (const auto* blocks = board->wordLayoutDic.Find(wordIndex)) sources = *blocks;
+  } else {
+    sources = CurrentSelection();
+  }
+  FlyIntoAnswer(word, slot, std::move(sources), std::move(callback));
+}
+
+void FlyBonusWordController::OnTriviaModeWordMatch(const std::string& word, int wordIndex,
+                                                   const LevelWord* cardAnswer, bool,
+                                                   std::function<void()> callback) {
+  TavloLetterLayout* board = TavloLetterLayout::Instance;
+  std::vector<TavloLetter*> sources;
+  if (const auto* blocks = board ? board->wordLayoutDic.Find(wordIndex) : nullptr) sources = *blocks;
+  if (!cardAnswer)
+    Debug::LogWarning(std::string(kLog) + "no card answer for the letters of \"" + word + "\"");
+  FlyIntoAnswer(word, cardAnswer, std::move(sources), std::move(callback));
+}
+
+void FlyBonusWordController::FlyIntoAnswer(const std::string& word, const LevelWord* slot,
+                                           std::vector<TavloLetter*> sources,
+                                           std::function<void()> callback) {
+  Flight flight;
+  flight.seconds = kAnswerFlightSeconds;
+  flight.answerWord = true;
   if (slot) {
     for (const WordLetter* square : slot->wordLetterList)
       flight.destinations.push_back(square ? square->myRect : nullptr);
-    if (isHintMatch) {
-      if (const auto* blocks = board->wordLayoutDic.Find(wordIndex)) flight.sources = *blocks;
-    } else {
-      flight.sources = CurrentSelection();
-    }
-  } else {
-    Debug::LogWarning(std::string(kLog) + "the answer panel has no slot " + std::to_string(wordIndex) +
-                      " for \"" + word + "\"");
+    flight.sources = std::move(sources);
   }
   const float boardLetter = TavloLetterLayout::letterSize;
   flight.endScale = boardLetter > 0 ? TavloLetterLayout::levelWordSize / boardLetter : 1;

@@ -12,6 +12,7 @@
 
 namespace tavlo {
 
+class LevelWord;
 class RectTransform;
 class TavloLetter;
 
@@ -43,6 +44,11 @@ class FlyBonusWordController : public SingleInstance<FlyBonusWordController> {
   void OnNewModeWordMatch(const std::string& word, int wordIndex, RectTransform* target, bool isHintMatch,
                           std::function<void()> callback);
 
+  // The trivia board: the letters of found answer word `wordIndex` always fly from the word's blocks,
+  // into the squares of the matched card's answer (`cardAnswer`, the card's own answer slot).
+  void OnTriviaModeWordMatch(const std::string& word, int wordIndex, const LevelWord* cardAnswer,
+                             bool isHintMatch, std::function<void()> callback);
+
   // The tutorial controller's present and dismiss events, each with the tutorial's type.
   void OnGuideViewPresent(const std::string& type);
   void OnGuideViewDismiss(const std::string& type);
@@ -64,6 +70,10 @@ class FlyBonusWordController : public SingleInstance<FlyBonusWordController> {
     bool answerWord = false;  // coloured on the way, white again on landing
   };
   void Fly(const std::string& word, Flight flight, std::function<void()> callback);
+  // An answer word's letters fly from `sources` into the squares of `slot`, growing or shrinking from
+  // the board's letter size to the panel's.
+  void FlyIntoAnswer(const std::string& word, const LevelWord* slot, std::vector<TavloLetter*> sources,
+                     std::function<void()> callback);
   // Clears every slot's text, puts it back at rest and hides it.
   void ResetSlots();
   // The last letter is down: the slots go, the guard is released, the callback runs.

@@ -233,19 +233,42 @@ TEST_F(BonusWordPlay, AnAnswerWordsLettersFlyIntoItsSlotWhichTurnsRightWhenTheyA
   for (int k = 0; k < 3; ++k) EXPECT_EQ(SlotText(k)->color, Color::white());
 }
 
-TEST_F(BonusWordPlay, AHintCompletedWordFliesFromItsOwnBlocks) {
+struct OwnBlocksCase {
+  const char* name;
+  bool trivia;  // the trivia board (a swiped word) or the answer panel (a word a hint completed)
+};
+
+class FromOwnBlocks : public BonusWordPlay, public ::testing::WithParamInterface<OwnBlocksCase> {};
+
+// A word a hint completed, and any word found on the trivia board, flies from its own blocks (no
+// selection is under way) into the squares of its answer: the panel's slot, or the matched card's.
+TEST_P(FromOwnBlocks, TheLettersFlyFromTheWordsBlocksIntoItsAnswer) {
   BuildPlay();
   std::vector<TavloLetter*> blocks = *s.board->wordLayoutDic.Find(2);
+  LevelWord* answer = s.board->levelWordObjList[2];
   int landed = 0;
-  letters->OnNewModeWordMatch("POT", 2, nullptr, true, [&] { ++landed; });
+  if (GetParam().trivia)
+    letters->OnTriviaModeWordMatch("POT", 2, answer, false, [&] { ++landed; });
+  else
+    letters->OnNewModeWordMatch("POT", 2, nullptr, true, [&] { ++landed; });
   EXPECT_EQ(FlyingLetters(), (std::vector<std::string>{"P", "O", "T"}));
   for (int k = 0; k < 3; ++k)
     EXPECT_LT(Vector3::Distance(Slot(k)->position(),
                                 blocks[static_cast<size_t>(k)]->letterBG->rectTransform()->position()),
               1.f);
-  h.RunFor(0.7);
+  h.RunFor(0.61);  // the first letter is in; the last one lands at 0.66 s
+  EXPECT_LT(Gap(Slot(0), answer->wordLetterList[0]->myRect), 1.f);
+  EXPECT_EQ(landed, 0);
+  h.RunFor(0.1);
   EXPECT_EQ(landed, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, FromOwnBlocks,
+                         ::testing::Values(OwnBlocksCase{"HintOnThePanel", false},
+                                           OwnBlocksCase{"TriviaCard", true}),
+                         [](const ::testing::TestParamInfo<OwnBlocksCase>& c) {
+                           return std::string(c.param.name);
+                         });
 
 struct GuardCase {
   const char* name;

@@ -32,11 +32,14 @@ class LevelCompleteScreen : public PackagedPlayScreen {
   // A game whose level in progress is `playing`, with `unlock` the newest unlocked level and the
   // given bonus words already found on it.
   void StartAt(int playing, int unlock, const std::string& bonusWords = "") {
-    ASSERT_NO_FATAL_FAILURE(FreshStore());
+    PlayerPrefs::UseInMemory();
+    ResetGameGlobals();
+    LanguageService::ResetToFirstUse();  // the store's keys are the packaged language's
+    IntroduceEveryBooster();
     PlayerPrefs::SetInt(GameData::UnlockLevelKey(), unlock);
     PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), playing);
     if (!bonusWords.empty()) GameData::SetBonusDictionaryWordString(bonusWords);
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_EQ(GameInfoHolder::Instance->currentLevel()->order, playing);
   }
   // The last level of the first series, read from the packaged catalogue.

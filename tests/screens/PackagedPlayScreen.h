@@ -1,5 +1,5 @@
-// Test fixture: the composed main scene with the packaged assets, opened on the play screen of the level
-// in progress, with the scripted pointer that spells its words and a restart that keeps the store.
+// Test helper: the composed game on a headless engine with the packaged assets, opened on the play screen,
+// and started again on the same store.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,22 +32,22 @@ namespace tavlo::testing {
 class PackagedPlayScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(FreshStore());
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    PlayerPrefs::UseInMemory();
+    IntroduceEveryBooster();
+    StartGame();
   }
   void TearDown() override { ResetGameGlobals(); }
 
-  // An empty store past every tutorial: the boosters are all introduced.
-  void FreshStore() {
-    PlayerPrefs::UseInMemory();
-    ResetGameGlobals();
-    LanguageService::ResetToFirstUse();  // the packaged interface texts
+  // Past every tutorial: the boosters are all introduced.
+  static void IntroduceEveryBooster() {
     for (int level = 1; level <= 5; ++level)
       PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
   }
-  // Starts the game on the store as it stands, through the loading scene.
-  void Launch() {
+  // The composed game on the store already open, up to the main scene.
+  void StartGame() {
+    ResetGameGlobals();
     Random::InitState(TestSeed());
+    LanguageService::ResetToFirstUse();  // the packaged interface texts
     ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
     ComposeGame();
     SceneManager::LoadScene(kLoadingSceneName);
@@ -55,15 +55,14 @@ class PackagedPlayScreen : public ::testing::Test {
     ASSERT_NE(UIViewController::Instance, nullptr);
     ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
   }
+
   // The process ends and the game starts again on the same store.
   void Restart() {
     engine_.reset();
-    ResetGameGlobals();
     engine_.emplace();
-    LanguageService::ResetToFirstUse();  // the texts are read again; the stored language stays
     view = nullptr;
     board = nullptr;
-    ASSERT_NO_FATAL_FAILURE(Launch());
+    StartGame();
   }
 
   SceneType current() const {

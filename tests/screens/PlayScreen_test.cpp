@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GameGlobals.h"
 #include "PackagedPlayScreen.h"
 #include "board/MatchedWordHandler.h"
 #include "board/TavloLetter.h"
