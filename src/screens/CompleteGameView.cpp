@@ -597,6 +597,12 @@ void CompleteGameView::Continue() {
 
 void CompleteGameView::OnRewardBtnClick() {
   if (settled_) return;
+  // The video may have gone since its button showed; the closed buttons must not strand the player.
+  if (!ADClient::RewardVideoReady()) {
+    Debug::LogWarning(std::string(kLog) + "the rewarded video is no longer ready: going on as Next");
+    Continue();
+    return;
+  }
   LockButtons();
   ADClient::rewardType = RewardType::LevelComplete;
   ADClient::TryShowRewardVideo();

@@ -319,6 +319,22 @@ TEST_F(LevelCompleteVideo, AtTheSeriesEndTheVideoDoublesTheRewardAndAnEarlyClose
   }
 }
 
+// The video button shows while a video is ready; one that is gone by the tap leaves the player a way on.
+TEST_F(LevelCompleteVideo, AVideoNoLongerReadyAtTheTapGoesOnAsNext) {
+  ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
+  ReadyVideo(true);
+  ASSERT_NO_FATAL_FAILURE(FinishLevel());
+  const float coins = Coins();
+  h.RunFor(kRoutineSeconds);
+  ASSERT_TRUE(Shown("Tools/Buttons/Next/Video"));
+  ADClient::bridge.rewardVideoReady = [] { return false; };
+  TapElement("Tools/Buttons/Next/Video");
+  h.RunFor(1);
+  EXPECT_EQ(current(), SceneType::GamePlay);
+  EXPECT_EQ(GameInfoHolder::Instance->currentLevel()->order, 2);
+  EXPECT_FLOAT_EQ(Coins(), coins);
+}
+
 TEST_F(LevelCompleteVideo, AVideoForAnotherScreenIsIgnored) {
   ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
   ReadyVideo(true);
