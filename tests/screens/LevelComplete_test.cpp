@@ -2,10 +2,12 @@
 // each case, what it pays (read back from the store), where its buttons lead, and a restart before Next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "PackagedPlayScreen.h"
+#include "audio/SoundManager.h"
 #include "content/WordLevel.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
@@ -70,8 +72,18 @@ class LevelCompleteScreen : public PackagedPlayScreen {
     ASSERT_TRUE(Shown(path)) << path;
     h.Tap(Element(path)->rectTransform()->position().xy());
   }
+  // The effects and interface sounds asked for from now on.
+  void RecordSounds() {
+    SoundManager::effectRequested = [this](const std::string& name, bool) { effects.push_back(name); };
+    SoundManager::uiRequested = [this](const std::string& name) { interfaceSounds.push_back(name); };
+  }
+  int Effects(const std::string& name) const {
+    return static_cast<int>(std::count(effects.begin(), effects.end(), name));
+  }
   static float Coins() { return GameData::Instance->CoinBalance(); }
   static float Config(float ConfigClass::*member) { return (*GameConfig::config).*member; }
+
+  std::vector<std::string> effects, interfaceSounds;
 };
 
 TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNextOpensTheFollowingLevel) {
@@ -84,6 +96,7 @@ TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNex
   const float coins = Coins();
   const int earned = GameData::PlayingGameBrilliancePoint();
   ASSERT_GE(earned, 5);
+  RecordSounds();
   EXPECT_EQ(complete()->currentCase(), CompleteGameView::Case::FirstCompletion);
   EXPECT_FALSE(complete()->seriesEnd());
 
@@ -102,9 +115,12 @@ TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNex
   EXPECT_FLOAT_EQ(Coins(), coins + 3 * Config(&ConfigClass::bonus_coins));
   EXPECT_EQ(GameData::Instance->BrilliancePoint(), brilliance + earned);
   EXPECT_EQ(GameData::PlayingGameBrilliancePoint(), 0);
+  EXPECT_EQ(Effects("welldone"), 1);
   EXPECT_EQ(GameData::UnlockLevel(), 2);
 
   TapElement("Tools/Buttons/Next/Button");
+  h.Step();
+  EXPECT_EQ(interfaceSounds, std::vector<std::string>{"play"});
   h.RunFor(4);
   EXPECT_EQ(current(), SceneType::GamePlay);
   ShowPlayScreen();
@@ -204,6 +220,7 @@ TEST_F(LevelCompleteScreen, AReplayOfAnOlderLevelPaysNothingAndNextOpensTheFollo
   const int brilliance = GameData::Instance->BrilliancePoint();
   ASSERT_NO_FATAL_FAILURE(FinishLevel());
   const float coins = Coins();
+  RecordSounds();
   EXPECT_EQ(complete()->currentCase(), CompleteGameView::Case::Replay);
   // The early routine has the buttons up at once.
   h.RunFor(0.5);
@@ -213,6 +230,7 @@ TEST_F(LevelCompleteScreen, AReplayOfAnOlderLevelPaysNothingAndNextOpensTheFollo
   h.RunFor(kRoutineSeconds);
   EXPECT_FLOAT_EQ(Coins(), coins);
   EXPECT_EQ(GameData::Instance->BrilliancePoint(), brilliance);
+  EXPECT_EQ(Effects("welldone"), 0);
   TapElement("Tools/Buttons/Next/Button");
   h.RunFor(4);
   ShowPlayScreen();
