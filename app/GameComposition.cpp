@@ -22,6 +22,7 @@
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/BonusWordLayout.h"
+#include "screens/CompleteGameView.h"
 #include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
@@ -125,6 +126,7 @@ void RegisterLayoutKit() {
   RegisterEncourageLayoutComponents();
   RegisterWordTrayLayoutComponents();
   RegisterPlayScreenLayoutComponents();
+  RegisterCompleteScreenLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 

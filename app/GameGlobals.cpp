@@ -13,13 +13,17 @@
 #include "progress/GameInfoHolder.h"
 #include "progress/ScreenFlags.h"
 #include "progress/WordDictionary.h"
+#include "screens/ADClient.h"
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/CompleteGameView.h"
 #include "screens/GUIView.h"
 #include "screens/GameController.h"
 #include "screens/LoadingScene.h"
+#include "screens/PushManager.h"
 #include "screens/SceneStateMachines.h"
 #include "screens/UIViewController.h"
+#include "uikit/AnalyticsEvents.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/ScreenFitting.h"
 
@@ -49,6 +53,7 @@ void ResetGameGlobals() {
   TestNewModeLayout::flyingLetters = nullptr;
   TavloLetterLayout::crossWordCount = nullptr;
   SoundManager::effectRequested = nullptr;
+  SoundManager::uiRequested = nullptr;
   // Screens.
   PlayStateMachine::isTestGameMode = false;
   ApplicationSceneManager::firstScreen = SceneType::Home;
@@ -62,9 +67,15 @@ void ResetGameGlobals() {
   UIViewController::UIBannerAdHeight = nullptr;
   UIViewController::pullPushPanel = nullptr;
   GUIView::Reset();
+  ADClient::rewardType = RewardType::Dialog;
+  ADClient::bridge = {};
+  PushManager::push = nullptr;
+  PushManager::pull = nullptr;
+  CompleteGameView::handStarToCalendar = nullptr;
   LoadingScene::IsInstallPlay = false;
   // UI kit.
   ResetScreenFitting();
+  AnalyticsEvents::onEvent.Clear();
   BackgroundControl::hooks = {};
   // The application controller turns multi-touch off when it starts.
   Input::multiTouchEnabled = true;

@@ -15,8 +15,13 @@ class SoundManager {
   static void PlayAudioEffect(const std::string& name, bool loop = false) {
     if (effectRequested) effectRequested(name, loop);
   }
+  // Plays clip "AudioClip/<name>" on the interface source ("click", "play"), beside the effects.
+  static void PlayUIAudio(const std::string& name) {
+    if (uiRequested) uiRequested(name);
+  }
   // Told about every request; tests record the sounds a play asked for. Nothing is installed in the game.
   static inline std::function<void(const std::string& name, bool loop)> effectRequested;
+  static inline std::function<void(const std::string& name)> uiRequested;
 };
 
 }  // namespace tavlo

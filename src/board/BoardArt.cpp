@@ -9,7 +9,9 @@ namespace tavlo {
 
 std::string BoardArt::PlainFace() { return "art:block?color=#FFF8EC&shadow=0"; }
 std::string BoardArt::ColouredFace() { return "art:block?color=#FFFFFF&shadow=0"; }
-std::string BoardArt::BlockShadow() { return "art:panel?color=#1A283A38&radius=0.26&shadow=0"; }
+std::string BoardArt::BlockShadow() {
+  return "art:dropShadow?color=#1A283A55&inset=0.046&drop=0.025&radius=0.2";
+}
 std::string BoardArt::Coin() { return "art:coin"; }
 
 std::string BoardArt::SlotPlate(int colorIndex) {
@@ -25,7 +27,11 @@ std::vector<std::string> BoardArt::SlotPlates() {
 }
 
 std::string BoardArt::SlotOrigin() { return "art:plate?color=#FFFFFF&radius=0.3"; }
-std::string BoardArt::SlotLetterSquare() { return "art:plate?color=#FFFFFF&radius=0.2"; }
-std::string BoardArt::SlotLetterShadow() { return "art:panel?color=#1A283A26&radius=0.24&shadow=0"; }
+std::string BoardArt::SlotLetterSquare() { return "art:block?color=#FBF7F0&radius=0.18&shadow=0"; }
+// The shadow's rectangle is WordLetter::ratio times the square: the inset puts the square's face in
+// its middle, and the shade stays inside the face's width so neighbours 3 apart never share a seam.
+std::string BoardArt::SlotLetterShadow() {
+  return "art:dropShadow?color=#1A283A47&inset=0.1&drop=0.07&radius=0.18";
+}
 
 }  // namespace tavlo

@@ -14,8 +14,9 @@ struct BoardArt {
   static std::string PlainFace();
   // The tile that takes a state colour: pure white, so the image colour tints it exactly.
   static std::string ColouredFace();
-  // The soft shape behind a block; its image colour is white (transparent white while a found word
-  // bounces), the darkness is in the art.
+  // The soft shade under a block; its image colour is white (transparent white while a found word
+  // bounces), the darkness is in the art. The shadow's rectangle reaches 6.6 units past the block on
+  // each side, but the shade stays inside the block's own cell, so blocks side by side share no seam.
   static std::string BlockShadow();
   static std::string Coin();
   // Answer-panel slot plate of a found word, by word colour index (the begin colour of that gradient);
@@ -25,7 +26,8 @@ struct BoardArt {
   static std::vector<std::string> SlotPlates();
   // The plate of a slot whose word is not found (hidden in the default look; kept for completeness).
   static std::string SlotOrigin();
-  // One empty letter square of a slot and its shadow.
+  // One empty letter square of a slot (a raised tile without its own shadow), and its shadow: a soft
+  // shade under the square's lower edge, drawn by the shape "dropShadow" of uikit/GameArt.
   static std::string SlotLetterSquare();
   static std::string SlotLetterShadow();
 };

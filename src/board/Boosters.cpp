@@ -245,6 +245,19 @@ Routine TavloLetterLayout::HintSucceed(int w) {
   PlayWordAnimation();
 }
 
+Routine TavloLetterLayout::FinishHintedWords() {
+  // The letters and their charge were stored at the taps; only the 0.8 s wait was lost with the game.
+  WaitWhile entering([this] { return IsEntering(); });
+  co_await entering;
+  for (int w = 0; w < static_cast<int>(levelWords.size()); ++w) {
+    const auto* blocks = wordLayoutDic.Find(w);
+    if (!blocks || blocks->empty()) continue;
+    const bool allHinted = std::all_of(blocks->begin(), blocks->end(),
+                                       [](const TavloLetter* b) { return b->isHintWord && !b->isRightWord; });
+    if (allHinted) StartCoroutine(HintSucceed(w));
+  }
+}
+
 int TavloLetterLayout::NextMissingWordIndex() const {
   const int count = static_cast<int>(levelWords.size());
   const int from = revealIndex + 1 < count ? revealIndex : -1;

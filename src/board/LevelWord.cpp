@@ -1,6 +1,10 @@
 // The answer slot's states: origin, letters revealed, word revealed, found.
 #include "board/LevelWord.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "board/BoardArt.h"
 #include "board/TavloLetterLayout.h"
 #include "board/WordLetter.h"
 #include "board/WordLetters.h"
@@ -22,6 +26,7 @@ void LevelWord::FindParts() {
   myRect = gameObject->rectTransform();
   myBtn = gameObject->GetComponent<Button>();
   if (SceneObject* o = gameObject->FindChild("hintRoot")) hintRoot = o->rectTransform();
+  if (SceneObject* o = gameObject->FindChild("shadowRoot")) shadowRoot = o->rectTransform();
   if (SceneObject* o = gameObject->FindChild("bgImage")) bgImage = o->GetComponent<Image>();
   if (SceneObject* o = gameObject->FindChild("wordText")) wordText = o->GetComponent<Text>();
   if (SceneObject* o = gameObject->FindChild("burst")) myParticleSystem = o->GetComponent<ParticleSystem>();
@@ -38,7 +43,12 @@ void LevelWord::OriginState(const std::string& text, int index, float size) {
   myState = LevelWordState::Origin;
   if (wordText) {
     wordText->text = text;
-    wordText->fontSize = static_cast<int>(size * 0.7f);
+    // As large as the slot's height allows; a word too long for its plate shrinks down to the floor
+    // and runs over the plate's ends rather than becoming unreadable.
+    const int largest = std::max(kMinFoundTextSize, static_cast<int>(std::lround(size * kFoundTextShare)));
+    wordText->fontSize = largest;
+    wordText->resizeTextMaxSize = largest;
+    wordText->resizeTextMinSize = kMinFoundTextSize;
   }
   const std::vector<std::string> letters = SplitWordLetters(text);
   const int n = static_cast<int>(letters.size());
@@ -50,7 +60,15 @@ void LevelWord::OriginState(const std::string& text, int index, float size) {
     square->gameObject->SetParent(hintRoot->gameObject, false);
     square->myRect->localScale = {1, 1, 1};
     square->SetWordLetter(letters[static_cast<size_t>(k)], size);
+    square->PutShadowUnder(shadowRoot);
     wordLetterList.push_back(square);
+  }
+  if (shadowRoot) {
+    // Shadows ratio times their squares, spaced so that each one stays centred under its square.
+    if (auto* row = shadowRoot->gameObject->GetComponent<HorizontalLayoutGroup>()) {
+      row->spacing = kLetterGap - (WordLetter::ratio - 1) * size;
+      row->ForceRebuild();
+    }
   }
   if (hintRoot) {
     if (auto* row = hintRoot->gameObject->GetComponent<HorizontalLayoutGroup>()) row->ForceRebuild();
@@ -83,6 +101,7 @@ void LevelWord::SetRightState(int colorIndex, bool playPS) {
   if (wordText) wordText->gameObject->SetActive(true);
   SetTappable(true);
   if (hintRoot) hintRoot->gameObject->SetActive(false);
+  if (shadowRoot) shadowRoot->gameObject->SetActive(false);
   if (playPS && myParticleSystem) myParticleSystem->Play();
 }
 
@@ -108,9 +127,12 @@ void LevelWord::Revert() {
     wordText->gameObject->SetActive(false);
   }
   if (hintRoot) hintRoot->gameObject->SetActive(true);
+  if (shadowRoot) shadowRoot->gameObject->SetActive(true);
   TavloLetterLayout* board = TavloLetterLayout::Instance;
-  for (WordLetter* square : wordLetterList)
+  for (WordLetter* square : wordLetterList) {
+    square->PutShadowUnder(nullptr);
     if (board) board->ReturnWordLetter(square);
+  }
   wordLetterList.clear();
 }
 
@@ -132,8 +154,16 @@ SceneObject* LevelWord::CreateTemplate(SceneObject* parent) {
   button->interactable = false;
   SceneObject* plate = SceneObject::Create("bgImage", slot);
   plate->rectTransform()->Stretch();
-  plate->AddComponent<Image>()->raycastTarget = false;
+  Image* plateImage = plate->AddComponent<Image>();
+  plateImage->raycastTarget = false;
+  plateImage->SetSprite(BoardArt::SlotOrigin());
   plate->SetActive(false);
+  SceneObject* shadows = SceneObject::Create("shadowRoot", slot);
+  shadows->rectTransform()->Stretch();
+  auto* shadowRow = shadows->AddComponent<HorizontalLayoutGroup>();
+  shadowRow->childAlignment = TextAnchor::MiddleCenter;
+  shadowRow->childControlWidth = shadowRow->childControlHeight = false;
+  shadowRow->childForceExpandWidth = shadowRow->childForceExpandHeight = false;
   SceneObject* squares = SceneObject::Create("hintRoot", slot);
   squares->rectTransform()->Stretch();
   auto* row = squares->AddComponent<HorizontalLayoutGroup>();
@@ -146,11 +176,32 @@ SceneObject* LevelWord::CreateTemplate(SceneObject* parent) {
   Text* t = text->AddComponent<Text>();
   t->raycastTarget = false;
   t->alignment = Text::Alignment::MiddleCenter;
+  t->fontStyle = Text::FontStyle::Bold;
   t->color = Color::white();
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = kMinFoundTextSize;
+  t->horizontalOverflow = t->verticalOverflow = Text::Overflow::Overflow;
   text->SetActive(false);
+  // One burst of sparks when the word lands; nothing emits until then.
   SceneObject* burst = SceneObject::Create("burst", slot);
-  burst->AddComponent<ParticleSystem>();
+  ParticleSystem* ps = burst->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->loop = false;
+  ps->duration = 0.5f;
+  ps->rateOverTime = 0;
+  ps->bursts = {ParticleSystem::Burst{0, 24}};
+  ps->startLifetime = {0.35f, 0.7f};
+  ps->startSpeed = {60, 180};
+  ps->startSize = {6, 14};
+  ps->startColor = Color(1, 1, 1, 0.95f);
+  ps->colorOverLifetimeEnd = Color(1, 1, 1, 0);
+  ps->sizeOverLifetimeEnd = 0.2f;
+  ps->speedDamping = 2;
+  ps->shapeRadius = 20;
   slot->AddComponent<LevelWord>();
+  LevelWord* self = slot->GetComponent<LevelWord>();
+  self->originSprite = BoardArt::SlotOrigin();
+  self->sucSprite = BoardArt::SlotPlates();
   return slot;
 }
 

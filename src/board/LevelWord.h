@@ -24,11 +24,18 @@ class LevelWord : public Cloneable<LevelWord> {
   // The colour the letters of a found word take while they fly into the slot.
   static constexpr Color revealColor{1, 0.48235294f, 0, 1};
   static constexpr float kLetterGap = 3;
+  // The found word's text never gets smaller than this (reference units), however small the squares:
+  // below it a word on a crowded panel cannot be read on a phone.
+  static constexpr int kMinFoundTextSize = 28;
+  // The found word's text as a share of the slot's height, before a long word shrinks to the plate.
+  static constexpr float kFoundTextShare = 0.72f;
 
   std::string word;
   int wordIndex = -1;
   LevelWordState myState = LevelWordState::Origin;
   RectTransform* hintRoot = nullptr;
+  // The squares' shadows, drawn before every square (see WordLetter::PutShadowUnder).
+  RectTransform* shadowRoot = nullptr;
   std::vector<WordLetter*> wordLetterList;
   RectTransform* myRect = nullptr;
   Image* bgImage = nullptr;

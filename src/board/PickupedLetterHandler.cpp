@@ -149,14 +149,17 @@ void PickupedLetterHandler::ApplyVerdict(const WordVerdict& verdict) {
       SoundManager::PlayAudioEffect("word_bonus");
       BonusWordCheck::Dictionary().AddWord(word);
       if (onPickupNewDictionaryWord.HasListeners()) onPickupNewDictionaryWord(word);
-      break;
+      // Its letters fly to the bonus-word button; the blocks are not shaken back like a wrong word's.
+      cleanWords(false);
+      return;
     }
     case WordOutcome::ExistingBonus:
       correct();
       SoundManager::PlayAudioEffect("word_already");
       if (onPickupExistedDictionaryWord.HasListeners()) onPickupExistedDictionaryWord(word);
       breakCombo();
-      break;
+      cleanWords(false);
+      return;
     case WordOutcome::ExistingAnswer:
       correctWith(verdict.requested ? "word_right" : "word_already");
       if (onPickupExistedLevelWord.HasListeners()) onPickupExistedLevelWord(word);
@@ -171,7 +174,7 @@ void PickupedLetterHandler::ApplyVerdict(const WordVerdict& verdict) {
   cleanWords();
 }
 
-void PickupedLetterHandler::cleanWords() {
+void PickupedLetterHandler::cleanWords(bool shake) {
   std::vector<TavloLetter*> blocks = pickupedWords;
   std::stable_sort(blocks.begin(), blocks.end(), [](const TavloLetter* a, const TavloLetter* b) {
     const LetterVertex* va = a ? a->myLetterVertex : nullptr;
@@ -181,7 +184,7 @@ void PickupedLetterHandler::cleanWords() {
   });
   pickupedWords.clear();
   for (TavloLetter* block : blocks)
-    if (block) block->Cancel();
+    if (block) block->Cancel(shake);
 }
 
 void PickupedLetterHandler::removeWord() {

@@ -63,8 +63,9 @@ class PickupedLetterHandler : public SingleInstance<PickupedLetterHandler> {
   void CheckOnFingerLeftScreen();
   // The verdict's sounds, events and stored counts, in the order the listeners rely on.
   void ApplyVerdict(const WordVerdict& verdict);
-  // Cancels the selection, the later cells first (found blocks play their success, others shake back).
-  void cleanWords();
+  // Cancels the selection, the later cells first (found blocks play their success, others shake back
+  // unless `shake` is false: a bonus word is not refused).
+  void cleanWords(bool shake = true);
   // Cancels in pick order and tells the tray the word is empty.
   void removeWord();
 

@@ -125,7 +125,9 @@ void TavloLetter::UpdateLetterColor() {
                         .GetPlayColor(selectIndex, count);
 }
 
-void TavloLetter::Cancel() {
+void TavloLetter::Cancel() { Cancel(true); }
+
+void TavloLetter::Cancel(bool shake) {
   isSelected = false;
   selectIndex = -1;
   if (isRightWord) {
@@ -137,10 +139,10 @@ void TavloLetter::Cancel() {
     colorIndex = index;
   } else if (isHintWord) {
     HintLook();
-    ShakeAnim();
+    if (shake) ShakeAnim();
   } else {
     PlainLook();
-    ShakeAnim();
+    if (shake) ShakeAnim();
   }
 }
 

@@ -89,6 +89,9 @@ class TavloLetter : public Cloneable<TavloLetter> {
   void UpdateLetterColor();
   // The end of a swipe for this block: found blocks bounce in their word colour, others shake back.
   void Cancel();
+  // Cancel with or without the shake back of a block whose word is not found: only a word that is
+  // none shakes (a bonus word is a word).
+  void Cancel(bool shake);
   // Cancel without animations, and without touching the block's colour index.
   void DoWhenErong();
   // The look after a saved game was loaded (isRightWord / isHintWord already set).

@@ -102,11 +102,14 @@ void TavloLetterLayout::GameInit() {
   CalLetterSize();
   WordPanelLayout();
   SetLetterPanelPos();
+  if (finishHintedRoutine_.running()) StopCoroutine(finishHintedRoutine_);
   if (LoadLayout()) {
     CreatePoint();
     SetLetterRect();
     StartEntryAnimation();
     LoadLevelWordState();
+    if (gameObject && gameObject->activeInHierarchy())
+      finishHintedRoutine_ = StartCoroutine(FinishHintedWords());
   } else {
     colorIndex = 0;
     ClearSaveKey();

@@ -269,6 +269,9 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   virtual void RandomRevealOneLetter();
   virtual void RevealOneLetterAction(int wordIndex, int letterIndex, TavloLetter* block, bool wordComplete);
   Routine HintSucceed(int wordIndex);
+  // A restored word whose every letter is hinted but which is not found yet (the game ended in the
+  // 0.8 s before the hint completed it) is completed as the hint would have, once the board has entered.
+  Routine FinishHintedWords();
   // The smallest word index that has a hinted block, or -1.
   int HasAnyHintLetter() const;
   // The whole-word booster (the plain board shows the word in the tray).
@@ -298,6 +301,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void SubscribeWordMatch();
   bool wordMatchSubscribed_ = false;
   RoutineHandle entryRoutine_;
+  RoutineHandle finishHintedRoutine_;
 
   std::vector<std::vector<std::string>> wordLetters_;
 };

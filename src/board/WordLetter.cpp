@@ -1,6 +1,7 @@
 // The answer slot's letter square.
 #include "board/WordLetter.h"
 
+#include "board/BoardArt.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
@@ -31,6 +32,20 @@ void WordLetter::SetRevealState() {
   if (wordText) wordText->gameObject->SetActive(true);
 }
 
+void WordLetter::PutShadowUnder(RectTransform* layer) {
+  if (!myShadowRect) FindParts();
+  if (!myShadowRect || !gameObject) return;
+  SceneObject* home = layer ? layer->gameObject : gameObject;
+  if (myShadowRect->gameObject->parent() == home) return;
+  myShadowRect->gameObject->SetParent(home, false);
+  myShadowRect->localScale = {1, 1, 1};
+  if (!layer) {
+    // Centred under its square again.
+    myShadowRect->anchorMin = myShadowRect->anchorMax = myShadowRect->pivot = {0.5f, 0.5f};
+    myShadowRect->anchoredPosition = {0, 0};
+  }
+}
+
 bool WordLetter::revealed() const { return wordText && wordText->gameObject->activeSelf(); }
 
 void WordLetter::Revert() {
@@ -48,18 +63,19 @@ SceneObject* WordLetter::CreateTemplate(SceneObject* parent) {
   SceneObject* shadow = SceneObject::Create("shadow", square);
   Image* shadowImage = shadow->AddComponent<Image>();
   shadowImage->raycastTarget = false;
-  shadowImage->color = Color(0, 0, 0, 0.15f);
+  shadowImage->SetSprite(BoardArt::SlotLetterShadow());
   shadow->rectTransform()->sizeDelta = {60 * ratio, 60 * ratio};
   SceneObject* face = SceneObject::Create("face", square);
   face->rectTransform()->Stretch();
   Image* faceImage = face->AddComponent<Image>();
   faceImage->raycastTarget = false;
-  faceImage->color = Color(0.93f, 0.94f, 0.95f, 1);
+  faceImage->SetSprite(BoardArt::SlotLetterSquare());
   SceneObject* text = SceneObject::Create("wordText", square);
   text->rectTransform()->Stretch();
   Text* t = text->AddComponent<Text>();
   t->raycastTarget = false;
   t->alignment = Text::Alignment::MiddleCenter;
+  t->fontStyle = Text::FontStyle::Bold;
   t->color = Color(0.2784314f, 0.30980393f, 0.32941177f, 1);
   text->SetActive(false);
   square->AddComponent<WordLetter>();

@@ -25,6 +25,10 @@ class WordLetter : public Cloneable<WordLetter> {
   void SetWordLetter(const std::string& letter, float size);
   void SetRevealState();
   void Revert();
+  // Moves the shadow under `layer`, a container drawn before every square of the slot, so that no
+  // shadow lies over a neighbouring square's face; null brings it home under the square (the pool
+  // keeps square and shadow together).
+  void PutShadowUnder(RectTransform* layer);
   bool revealed() const;
 
   // The square's objects as the pool copies them.

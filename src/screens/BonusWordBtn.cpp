@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Resources.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/UiShortcuts.h"
 #include "progress/PlayerCoinManager.h"
@@ -136,9 +137,12 @@ void BonusWordBtn::OnGuideViewDismiss(const std::string& type) {
   if (type == kTutorialType) LowerUnderTutorial(gameObject->parent());
 }
 
-void BonusWordBtn::DeliverBonusCredit() {
+void BonusWordBtn::DeliverBonusCredit(std::function<void()> afterPaid) {
   const int words = BonusWordNumber;
-  PlayCoinAnimation([words] {
+  PlayCoinAnimation([words, afterPaid = std::move(afterPaid)] {
+    // The credit and what the payer keeps of it are stored together.
+    PlayerPrefs::Batch batch;
+    if (afterPaid) afterPaid();
     if (PlayerCoinManager::Instance)
       PlayerCoinManager::Instance->PlayerFindBonusWord(words);
     else

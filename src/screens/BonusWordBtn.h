@@ -52,8 +52,9 @@ class BonusWordBtn : public SingleInstance<BonusWordBtn> {
   void OnBonusAnimOver();
   // A bonus word found again: the button shakes sideways.
   void BonusWordAlreadyExist(const std::string& str);
-  // The level-complete payout: the coins fly, then bonus_coins per counted word are credited.
-  void DeliverBonusCredit();
+  // The level-complete payout: the coins fly, then bonus_coins per counted word are credited, with
+  // `afterPaid` in the same store transaction.
+  void DeliverBonusCredit(std::function<void()> afterPaid = nullptr);
   // Flies min(BonusWordNumber, 5) coins to the destination; after the last one `callback` runs and the
   // counter is cleared. Nothing flies, and `callback` never runs, without counted words. Coins asked
   // for again while coins fly are refused (the words are counted once).

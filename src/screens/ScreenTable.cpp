@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "screens/CompleteGameView.h"
 #include "screens/PlayGameView.h"
 #include "screens/SceneStateMachines.h"
 
@@ -22,7 +23,7 @@ constexpr std::array<ScreenRow, 8> kScreens = {{
     {T::GamePlay, "GamePlay", "GamePlayView", "GamePlayView", T::GamePlay, Make<PlayStateMachine>, true, true,
      BuildPlayScreen},
     {T::GameComplete, "GameComplete", "GameCompleteView", "GameCompleteView", T::GameComplete,
-     Make<CompleteGameStateMachine>, false, false, nullptr},
+     Make<CompleteGameStateMachine>, false, false, BuildCompleteScreen},
     {T::LevelSelect, "LevelSelect", "SelectLevelView", "SelectLevelView", T::LevelSelect,
      Make<LevelStateMachine>, false, false, nullptr},
     {T::ChapterSelect, "ChapterSelect", "SelectChapterView", "SelectChapterView", T::ChapterSelect,

@@ -473,6 +473,51 @@ void UIViewController::ResetByPull() {
 
 // ---- coins ----
 
+void FlyCoins(const std::string& prefab, SceneObject* parent, const RectTransform& place,
+              const RectTransform& target, const CoinFlight& flight) {
+  const float half = place.rect().width * 0.5f;
+  for (int k = 0; k < flight.count; ++k) {
+    SceneObject* coin = Instantiate(prefab, parent);
+    if (!coin) return;
+    RectTransform* rt = coin->rectTransform();
+    rt->SetLocalPosition({0, 0, 0});
+    const float scale = Random::Range(flight.minScale, flight.maxScale);
+    rt->localScale = {scale, scale, scale};
+    rt->anchoredPosition =
+        place.anchoredPosition + Vector2{Random::Range(-half, half), Random::Range(-half, half)};
+    coin->SetActive(true);
+
+    const Vector3 start = rt->position();
+    const Vector3 end = target.position();
+    const Vector3 corner{std::min(start.x, end.x), std::min(start.y, end.y), start.z};
+    const Vector3 middle = start + (end - start) * 0.5f;
+    const Vector3 control = corner + (middle - corner) * 0.6f;
+    const float delay = static_cast<float>(k) * flight.stagger;
+
+    const std::vector<Vector3> path = GUIBezierPathTool::bezierPathForPoints({start, control, end}, 5);
+    const float step = flight.duration / static_cast<float>(std::max<size_t>(path.size(), 1));
+    SequencePtr move = Sequence::Create();
+    for (const Vector3& point : path) move->Append(DOMove(rt, point, step));
+    WeakRef<SceneObject> coinRef(coin);
+    move->AppendCallback([coinRef] {
+      if (CoinSoundControl::Instance) CoinSoundControl::Instance->PlayCoinDoneSound(0);
+      if (SceneObject* c = coinRef.get()) Destroy(c, 0.1f);
+    });
+    move->SetDelay(delay);
+    if (CoinSoundControl::Instance) CoinSoundControl::Instance->PlayCoinSound(delay);
+    if (flight.endScale > 0) DOScale(rt, flight.endScale, flight.duration)->SetDelay(delay);
+
+    Image* image = coin->GetComponent<Image>();
+    if (!image) image = coin->GetComponentInChildren<Image>(true);
+    if (image) {
+      SequencePtr fade = Sequence::Create();
+      fade->Append(DOFade(image, 1, flight.duration * flight.fadeInShare));
+      fade->Append(DOFade(image, 0, flight.duration * (1 - flight.fadeInShare)));
+      fade->SetDelay(delay);
+    }
+  }
+}
+
 void UIViewController::PlayCoinAnimation() {
   RectTransform* place = coinGeneratePlace.get();
   RectTransform* target = coinTarget.get();
@@ -484,46 +529,14 @@ void UIViewController::PlayCoinAnimation() {
     Debug::LogWarning(std::string(kLog) + "no coin template '" + coinPrefab + "': no coins fly");
     return;
   }
-  const float half = place->rect().width * 0.5f;
-  const float step = CoinAnimationDuration / 10;
-  for (int k = 0; k < kCoinCount; ++k) {
-    SceneObject* coin = Instantiate(coinPrefab, gameObject);
-    if (!coin) return;
-    RectTransform* rt = coin->rectTransform();
-    rt->SetLocalPosition({0, 0, 0});
-    const float scale = Random::Range(0.7692308f, 0.7769231f);
-    rt->localScale = {scale, scale, scale};
-    rt->anchoredPosition =
-        place->anchoredPosition + Vector2{Random::Range(-half, half), Random::Range(-half, half)};
-    coin->SetActive(true);
-
-    const Vector3 start = rt->position();
-    const Vector3 end = target->position();
-    const Vector3 corner{std::min(start.x, end.x), std::min(start.y, end.y), start.z};
-    const Vector3 middle = start + (end - start) * 0.5f;
-    const Vector3 control = corner + (middle - corner) * 0.6f;
-    const float delay = static_cast<float>(k) * kCoinStagger;
-
-    SequencePtr flight = Sequence::Create();
-    for (const Vector3& point : GUIBezierPathTool::bezierPathForPoints({start, control, end}, 5))
-      flight->Append(DOMove(rt, point, step));
-    WeakRef<SceneObject> coinRef(coin);
-    flight->AppendCallback([coinRef] {
-      if (CoinSoundControl::Instance) CoinSoundControl::Instance->PlayCoinDoneSound(0);
-      if (SceneObject* c = coinRef.get()) Destroy(c, 0.1f);
-    });
-    flight->SetDelay(delay);
-    if (CoinSoundControl::Instance) CoinSoundControl::Instance->PlayCoinSound(delay);
-
-    Image* image = coin->GetComponent<Image>();
-    if (!image) image = coin->GetComponentInChildren<Image>(true);
-    if (image) {
-      SequencePtr fade = Sequence::Create();
-      fade->Append(DOFade(image, 1, CoinAnimationDuration * 0.8f));
-      fade->Append(DOFade(image, 0, CoinAnimationDuration * 0.2f));
-      fade->SetDelay(delay);
-    }
-  }
+  CoinFlight flight;
+  flight.count = kCoinCount;
+  flight.stagger = kCoinStagger;
+  flight.duration = CoinAnimationDuration;
+  flight.minScale = 0.7692308f;
+  flight.maxScale = 0.7769231f;
+  flight.fadeInShare = 0.8f;
+  FlyCoins(coinPrefab, gameObject, *place, *target, flight);
 }
 
 // ---- screenshot and support mail ----

@@ -173,6 +173,21 @@ class UIViewController : public SingleInstance<UIViewController> {
   Subscriptions beforeHandlers_, afterHandlers_, afterFileHandlers_;
 };
 
+// One flight of coins into the coin counter: how many, how far apart, how long and how they look.
+struct CoinFlight {
+  int count = 5;
+  float stagger = 0.02f;             // seconds between two coins' starts
+  float duration = 0.5f;             // one coin's flight
+  float minScale = 1, maxScale = 1;  // each coin's random starting scale
+  float endScale = 0;                // the scale each coin shrinks to over its flight; 0: it keeps its size
+  float fadeInShare = 0.8f;  // the part of the flight the coin fades in over; it fades out over the rest
+};
+
+// Coins of `prefab` made under `parent` appear at random spots up to half of `place`'s width around
+// its anchored position and fly along a bend to `target`, each sounding as it starts and lands.
+void FlyCoins(const std::string& prefab, SceneObject* parent, const RectTransform& place,
+              const RectTransform& target, const CoinFlight& flight);
+
 // On a toolbar or pop-up button: its click calls the controller operation `action` names
 // ("GoBack", "ShowLanguageDialog", ...), so which button does what is written in the layout file.
 class UIViewControllerTap : public Behaviour {

@@ -59,6 +59,26 @@ Pixmap Gradient(const ArtKey& key, int fw, int fh) {
   return Finish(srf, c);
 }
 
+// The shade under a tile that sits in the middle of this art's rectangle (`inset` of each side is
+// margin), moved down by `drop` of the tile's height. It never reaches past the tile's left and right
+// edges, so tiles set close together show no shade in the gaps between them.
+Pixmap DropShadow(const ArtKey& key, int fw, int fh) {
+  const Color colour = key.ColorOr(Color{0.1f, 0.16f, 0.23f, 0.28f});
+  const float inset = Mathf::Clamp(key.FloatOr("inset", 0.1f), 0.f, 0.45f);
+  const float faceW = static_cast<float>(fw) * (1 - 2 * inset),
+              faceH = static_cast<float>(fh) * (1 - 2 * inset);
+  const float shorter = std::min(faceW, faceH);
+  const float blur = std::max(1.f, 0.06f * shorter);
+  const float radius = Mathf::Clamp(key.FloatOr("radius", 0.2f), 0.f, 0.5f) * shorter;
+  const V2 centre{0, -Mathf::Clamp(key.FloatOr("drop", 0.06f), 0.f, inset) * faceH};
+  const V2 half{std::max(0.f, faceW / 2 - blur), std::max(0.f, faceH / 2 - blur / 2)};
+  ArtFrame c{fw, fh};
+  Surface srf(fw, fh, {fw / 2.f, fh / 2.f}, 1);
+  srf.Fill([=](V2 p) { return SdBox(p, centre, half, std::min(radius, std::min(half.x, half.y))); },
+           Flat(colour), 2 * blur);
+  return Finish(srf, c);
+}
+
 Pixmap Star(const ArtKey& key, int fw, int fh) {
   Icon ic(fw, fh);
   auto& s = ic.srf;
@@ -377,6 +397,7 @@ void RegisterGameArt() {
        Gradient,
        {"gradient?from=#0096FF&to=#0039A4", "gradient?from=#F6137D&to=#8D0015&radius=0.2"}},
       {"star", Star, {"star", "star?outline=1"}},
+      {"dropShadow", DropShadow, {"dropShadow?color=#1A283A47&inset=0.1&drop=0.07&radius=0.18"}},
       {"lock", Lock},
       {"chest", Chest, {"chest", "chest?open=1"}},
       {"icon/back", icon(Back)},

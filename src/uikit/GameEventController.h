@@ -40,6 +40,8 @@ class TavloLetter;
 //
 // UIViewController (the screen controller base) subscribes in its Awake, ahead of every listener
 // above: onWordCollectCompleted → disableButtonOnGameComplete, onBonusWordReveal → ShowBonusWordBtn.
+// CompleteLevelViewController subscribes in its Awake too: onLevelCompleted → RecordOwed, which reads
+// the level in progress and the unlock level before GameInfoHolder moves them on.
 //
 // Listeners that may outlive the scene's hub, or start before it exists, hold a GameEventLink,
 // which moves their handlers to each hub that publishes itself.

@@ -2,10 +2,18 @@
 // land, and the slots of a restored level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "PlayFixtures.h"
+#include "board/BoardArt.h"
 #include "board/LevelWord.h"
 #include "board/WordLetter.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawListBuilder.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -22,6 +30,106 @@ float RowUsedWidth(const TestNewModeLayout& board, int row) {
     if (slot->gameObject->parent() == board.rowRects[static_cast<size_t>(row)]->gameObject)
       used += board.widthSpace + slot->myRect->sizeDelta.x;
   return used;
+}
+
+// The panel's part of what the frame draws, back to front.
+std::vector<DrawCommand> PanelCommands(const TestNewModeLayout& board) {
+  std::vector<DrawCommand> panel;
+  for (DrawCommand& c : DrawListBuilder::Build().commands) {
+    const SceneObject* source = std::visit([](const auto& d) { return d.source; }, c);
+    if (source && source->IsChildOf(board.wordPanel)) panel.push_back(std::move(c));
+  }
+  return panel;
+}
+
+bool Overlap(const Quad& a, const Quad& b) {
+  auto box = [](const Quad& q) {
+    Vector2 lo = q[0], hi = q[0];
+    for (const Vector2& p : q) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return std::pair{lo, hi};
+  };
+  auto [alo, ahi] = box(a);
+  auto [blo, bhi] = box(b);
+  constexpr float kTouch = 0.01f;
+  return alo.x < bhi.x - kTouch && blo.x < ahi.x - kTouch && alo.y < bhi.y - kTouch && blo.y < ahi.y - kTouch;
+}
+
+TEST(AnswerPanel, NoSquaresShadowIsDrawnOverAnotherSquaresFace) {
+  // Two rows, squares 64 apart by 3: each 1.25-times shadow reaches under its neighbours.
+  Play p({"CAT", "DOG", "BIRD", "FISH", "PARROT"}, false);
+  ASSERT_EQ(p.s.board->activeCount, 2);
+  std::vector<std::pair<const WordLetter*, Quad>> facesSoFar;
+  int shadows = 0;
+  for (const DrawCommand& c : PanelCommands(*p.s.board)) {
+    const auto* image = std::get_if<DrawImage>(&c);
+    if (!image) continue;
+    for (const LevelWord* slot : p.s.board->levelWordObjList)
+      for (const WordLetter* square : slot->wordLetterList) {
+        if (image->source == square->myShadowRect->gameObject) {
+          ++shadows;
+          for (const auto& [other, face] : facesSoFar)
+            EXPECT_FALSE(other != square && Overlap(image->corners, face))
+                << "the shadow of a square of " << slot->word << " lies over a face drawn before it";
+        } else if (image->source->IsChildOf(square->gameObject)) {
+          facesSoFar.emplace_back(square, image->corners);
+        }
+      }
+  }
+  EXPECT_EQ(shadows, 20) << "every square keeps its shadow";
+  EXPECT_EQ(facesSoFar.size(), 20u);
+  for (const LevelWord* slot : p.s.board->levelWordObjList)
+    for (const WordLetter* square : slot->wordLetterList)
+      EXPECT_EQ(square->myShadowRect->sizeDelta, square->myRect->sizeDelta * WordLetter::ratio);
+}
+
+TEST(AnswerPanel, NothingSparklesInAPanelAtRest) {
+  Play p({"TOP", "OPT", "POT"});
+  auto particles = [](const std::vector<DrawCommand>& commands) {
+    int n = 0;
+    for (const DrawCommand& c : commands)
+      if (const auto* d = std::get_if<DrawParticles>(&c)) n += static_cast<int>(d->particles.size());
+    return n;
+  };
+  EXPECT_EQ(particles(DrawListBuilder::Build().commands), 0) << "empty slots, plain blocks";
+  p.SwipeWord(1);
+  p.h.RunFor(0.8);  // the letters land and the slot bursts
+  EXPECT_GT(particles(PanelCommands(*p.s.board)), 0) << "the found word's burst";
+  p.h.RunFor(3);
+  EXPECT_EQ(particles(DrawListBuilder::Build().commands), 0) << "after the burst and the blocks' sparkle";
+}
+
+TEST(AnswerPanel, AFoundWordReadsOnItsRoundedPlateInEveryScript) {
+  struct Case {
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {{"CAT", "DOG", "BIRD", "FISH", "PARROT"}},
+      {{"КОТ", "ДОМ", "ЛИСА"}},
+      {{"แมว", "ปลา", "นก"}},
+      {{"ねこ", "いぬ", "さかな"}},
+      // Crowded: the squares shrink far below what text can be read at.
+      {std::vector<std::string>(120, "ABCDEFGH")},
+  };
+  for (const Case& c : cases) {
+    Play p(c.words, false);
+    LevelWord* slot = p.s.board->levelWordObjList[1];
+    slot->SetRightState(2, false);
+    SCOPED_TRACE(slot->word + " in squares of " + std::to_string(TavloLetterLayout::levelWordSize));
+    EXPECT_EQ(slot->bgImage->spriteName, BoardArt::SlotPlate(2)) << "the plate of the word's colour";
+    const Text& text = *slot->wordText;
+    EXPECT_TRUE(text.gameObject->activeInHierarchy());
+    EXPECT_EQ(text.text, slot->word);
+    EXPECT_GE(text.fontSize, LevelWord::kMinFoundTextSize);
+    EXPECT_GE(text.fontSize, static_cast<int>(TavloLetterLayout::levelWordSize * 0.7f))
+        << "as large as the slot allows";
+    // A long word shrinks to the plate's width, never below the floor, and never wraps into lines.
+    EXPECT_TRUE(text.resizeTextForBestFit);
+    EXPECT_EQ(text.resizeTextMinSize, LevelWord::kMinFoundTextSize);
+    EXPECT_EQ(text.horizontalOverflow, TextStyle::Overflow::Overflow);
+  }
 }
 
 TEST(AnswerPanel, FiveWordsOfThreeToSixLettersTakeTwoRowsOfSixtyFourSquares) {

@@ -4,9 +4,7 @@
 #include "board/BoardPersistence.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,11 +25,13 @@
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "progress/LevelKeys.h"
+#include "support/ForkedGame.h"
 #include "support/ListedStore.h"
 
 namespace tavlo {
 namespace {
 
+using testing::BoardSnapshot;
 using testing::Play;
 
 // Distinct letters: a generated layout passes every shape rule quickly.
@@ -53,31 +53,6 @@ int BlocksOnBoard(TavloLetterLayout* board) {
   for (const auto& child : board->letterParent->children())
     if (child->activeSelf() && child->GetComponent<TavloLetter>()) ++n;
   return n;
-}
-
-// Every block in letter order: cell, place and found flag; and the colour of found blocks.
-std::string Snapshot(TavloLetterLayout* board) {
-  std::ostringstream out;
-  for (int w = 0; w < board->wordLayoutDic.Count(); ++w) {
-    const auto* blocks = board->wordLayoutDic.Find(w);
-    if (!blocks) continue;
-    for (size_t k = 0; k < blocks->size(); ++k) {
-      const TavloLetter* b = (*blocks)[k];
-      out << w << "." << k << " " << b->Letter() << " (" << b->myLetterVertex->heightIndex << ","
-          << b->myLetterVertex->widthIndex << ") at " << b->curPos.x << "," << b->curPos.y
-          << (b->isRightWord ? " found" : "") << (b->isHintWord ? " hinted" : "");
-      if (b->isRightWord) {
-        const Color c = b->letterBG->color;
-        out << " colour " << c.r << "," << c.g << "," << c.b;
-      }
-      out << "\n";
-    }
-  }
-  out << "counter " << TavloLetterLayout::colorIndex << "\n";
-  for (const auto& [w, colour] : board->wordColorDic) out << "word " << w << " colour " << colour << "\n";
-  if (MatchedWordHandler::Instance)
-    out << "found " << GameData::arrayToString(MatchedWordHandler::Instance->matchedLevelWord) << "\n";
-  return out.str();
 }
 
 TEST(LayoutString, ExampleRoundTrips) {
@@ -204,12 +179,12 @@ TEST(BoardPersistence, ShowingTheLevelAgainRestoresIt) {
   TavloLetter* hinted = p.Block(0, 1);
   hinted->SetHintState(true);
   board->SaveLayout();
-  const std::string before = Snapshot(board);
+  const std::string before = BoardSnapshot(board);
   const Color hintColour = hinted->letterBG->color;
 
   board->GameInit();
   p.h.RunFor(3.5);
-  EXPECT_EQ(Snapshot(board), before);
+  EXPECT_EQ(BoardSnapshot(board), before);
   EXPECT_EQ(BlocksOnBoard(board), kLetters);
   EXPECT_TRUE(p.Block(0, 1)->isHintWord);
   EXPECT_EQ(p.Block(0, 1)->letterBG->color, hintColour);
@@ -304,10 +279,10 @@ TEST(BoardPersistence, LayoutThatNoLongerFitsGivesAFreshLevel) {
     p.h.RunFor(1);
     EXPECT_EQ(PlayerPrefs::GetString(GameData::TavloColorKey()), "2") << c.name;
     // The new layout is the one the level comes back with.
-    const std::string played = Snapshot(board);
+    const std::string played = BoardSnapshot(board);
     board->GameInit();
     p.h.RunFor(3.5);
-    EXPECT_EQ(Snapshot(board), played) << c.name;
+    EXPECT_EQ(BoardSnapshot(board), played) << c.name;
   }
 }
 
@@ -434,10 +409,10 @@ TEST(BoardPersistence, FirstLevelComesBackOnTheGridItWasMadeOn) {
         s.board->Shuffle();
         h.RunFor(2);
       }
-      const std::string before = Snapshot(s.board);
+      const std::string before = BoardSnapshot(s.board);
       s.board->GameInit();
       h.RunFor(3.5);
-      EXPECT_EQ(Snapshot(s.board), before);
+      EXPECT_EQ(BoardSnapshot(s.board), before);
       EXPECT_EQ(TavloLetterLayout::curHeight, c.rows);
       EXPECT_EQ(TavloLetterLayout::curWidth, c.columns);
       EXPECT_FLOAT_EQ(TavloLetterLayout::letterSize, c.letterSize);
@@ -497,7 +472,7 @@ TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
   FindWord(h, s.board, 2);
   s.board->RandomRevealOneWord();
   h.RunFor(2);
-  const std::string normalBoard = Snapshot(s.board);
+  const std::string normalBoard = BoardSnapshot(s.board);
   const std::string normalSlots = SlotStates(s.board);
   ASSERT_EQ(normalSlots, "ROFOO");
 
@@ -511,7 +486,7 @@ TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
   h.RunFor(2);
   s.board->RandomRevealOneWord();
   h.RunFor(2);
-  const std::string dailyBoard = Snapshot(s.board);
+  const std::string dailyBoard = BoardSnapshot(s.board);
   const std::string dailySlots = SlotStates(s.board);
   ASSERT_EQ(dailySlots, "FRROO");
 
@@ -519,10 +494,10 @@ TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
     SCOPED_TRACE(round);
     show(normal, GameMode::Normal);
     EXPECT_EQ(title->text, "Level 12");
-    EXPECT_EQ(Snapshot(s.board), normalBoard);
+    EXPECT_EQ(BoardSnapshot(s.board), normalBoard);
     EXPECT_EQ(SlotStates(s.board), normalSlots);
     show(daily, GameMode::Daily);
-    EXPECT_EQ(Snapshot(s.board), dailyBoard);
+    EXPECT_EQ(BoardSnapshot(s.board), dailyBoard);
     EXPECT_EQ(SlotStates(s.board), dailySlots);
   }
 
@@ -548,7 +523,7 @@ TEST(BoardPersistence, DailyAndNormalLevelsPlayedInTurnKeepTheirOwnState) {
   EXPECT_EQ(SlotStates(s.board), "OOOOO");
   EXPECT_TRUE(s.matched->matchedLevelWord.empty());
   show(normal, GameMode::Normal);
-  EXPECT_EQ(Snapshot(s.board), normalBoard);
+  EXPECT_EQ(BoardSnapshot(s.board), normalBoard);
   EXPECT_EQ(SlotStates(s.board), normalSlots);
 }
 
@@ -586,58 +561,6 @@ struct Session {
   }
 };
 
-bool WriteAll(int fd, const std::string& text) {
-  const uint32_t n = static_cast<uint32_t>(text.size());
-  if (write(fd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return false;
-  return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-}
-
-bool ReadAll(int fd, std::string* text) {
-  auto readExactly = [fd](char* out, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 20000) <= 0) return false;
-      const ssize_t r = read(fd, out + got, size - got);
-      if (r <= 0) return false;
-      got += static_cast<size_t>(r);
-    }
-    return true;
-  };
-  uint32_t n = 0;
-  if (!readExactly(reinterpret_cast<char*>(&n), sizeof n)) return false;
-  text->resize(n);
-  return readExactly(text->data(), n);
-}
-
-// Forks a game that plays on the store at `path` and reports through the descriptor it is given,
-// waits for the report and kills the game with SIGKILL (it never gets to finish anything else).
-// Fails when the game never reported or ended on its own.
-::testing::AssertionResult PlayedAndKilled(const std::string& path,
-                                           void (*play)(const std::string& path, int reportFd),
-                                           std::string* report) {
-  PlayerPrefs::Close();  // no store connection may cross the fork
-  int fds[2];
-  if (pipe(fds) != 0) return ::testing::AssertionFailure() << "no pipe";
-  const pid_t child = fork();
-  if (child < 0) return ::testing::AssertionFailure() << "no fork";
-  if (child == 0) {
-    close(fds[0]);
-    play(path, fds[1]);
-    _exit(6);
-  }
-  close(fds[1]);
-  const bool reported = ReadAll(fds[0], report);
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(fds[0]);
-  if (!reported) return ::testing::AssertionFailure() << "the game never reported, status " << status;
-  if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
-    return ::testing::AssertionFailure() << "the game ended on its own, status " << status;
-  return ::testing::AssertionSuccess();
-}
-
 // Runs in the child: finds word 0, starts a selection over word 1 without releasing, reports the
 // board and waits to be killed.
 [[noreturn]] void PlayAndWait(const std::string& path, int reportFd) {
@@ -654,7 +577,7 @@ bool ReadAll(int fd, std::string* text) {
   game.h.MoveTo(game.Centre(1, 1));
   game.h.Step();
   if (game.s.picked->pickupedWords.size() != 2) _exit(4);
-  if (!WriteAll(reportFd, Snapshot(game.s.board))) _exit(5);
+  if (!testing::WriteReport(reportFd, BoardSnapshot(game.s.board))) _exit(5);
   while (true) pause();
 }
 
@@ -662,13 +585,13 @@ TEST(BoardPersistence, KilledGameResumesTheLevel) {
   testing::StoreSandbox sandbox;
   const std::string path = sandbox.path("prefs.sqlite");
   std::string before;
-  ASSERT_TRUE(PlayedAndKilled(path, PlayAndWait, &before));
+  ASSERT_TRUE(testing::PlayedAndEnded(path, PlayAndWait, &before, SIGKILL));
   EXPECT_NE(before.find("found CAT"), std::string::npos) << before;
 
   ASSERT_TRUE(PlayerPrefs::Open(path));
   {
     Session game(kWords, true);
-    EXPECT_EQ(Snapshot(game.s.board), before);
+    EXPECT_EQ(BoardSnapshot(game.s.board), before);
     EXPECT_EQ(BlocksOnBoard(game.s.board), kLetters);
     // The half-made selection is gone: its blocks are plain again.
     EXPECT_TRUE(game.s.picked->pickupedWords.empty());
@@ -700,7 +623,7 @@ TEST(BoardPersistence, KilledGameResumesTheLevel) {
   game.data->SetCoinBalance(100);
   game.s.board->RandomRevealOneLetter();
   if (game.HintedBlocks() != 1) _exit(4);
-  if (!WriteAll(reportFd, std::to_string(game.data->CoinBalance()))) _exit(5);
+  if (!testing::WriteReport(reportFd, std::to_string(game.data->CoinBalance()))) _exit(5);
   while (true) pause();
 }
 
@@ -708,7 +631,7 @@ TEST(BoardPersistence, AGameKilledRightAfterAHintKeepsBothTheChargeAndTheLetterO
   testing::StoreSandbox sandbox;
   const std::string path = sandbox.path("prefs.sqlite");
   std::string balanceAfterTap;
-  ASSERT_TRUE(PlayedAndKilled(path, HintAndWait, &balanceAfterTap));
+  ASSERT_TRUE(testing::PlayedAndEnded(path, HintAndWait, &balanceAfterTap, SIGKILL));
   EXPECT_EQ(balanceAfterTap, std::to_string(100 - Session::kPrice)) << "the tap charges the hint at once";
 
   ASSERT_TRUE(PlayerPrefs::Open(path));
@@ -791,7 +714,7 @@ void MakeCoinLevel(Session& game) {
   if (shown != 100 - Session::kPrice) _exit(8);
   const std::string report = std::to_string(game.data->CoinBalance()) + " " +
                              std::to_string(PlayerPrefs::GetInt(GameData::RewardLetterCount_Key(), -1));
-  if (!WriteAll(reportFd, report)) _exit(5);
+  if (!testing::WriteReport(reportFd, report)) _exit(5);
   while (true) pause();
 }
 
@@ -799,7 +722,7 @@ TEST(BoardPersistence, ACoinLetterUnderAHintIsPaidByTheTapEvenWhenTheGameIsKille
   testing::StoreSandbox sandbox;
   const std::string path = sandbox.path("prefs.sqlite");
   std::string atTap;
-  ASSERT_TRUE(PlayedAndKilled(path, HintACoinLetterAndWait, &atTap));
+  ASSERT_TRUE(testing::PlayedAndEnded(path, HintACoinLetterAndWait, &atTap, SIGKILL));
   const float paid = 100 - Session::kPrice + RewardLetterManager::kCoinsPerLetter;
   EXPECT_EQ(atTap, std::to_string(paid) + " " + std::to_string(kWordCount - 1));
 

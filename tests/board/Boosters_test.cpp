@@ -2,7 +2,10 @@
 // path, and what an unaffordable booster leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <variant>
 
 #include "PlayFixtures.h"
 #include "board/BoardPersistence.h"
@@ -11,6 +14,7 @@
 #include "board/RewardLetterManager.h"
 #include "board/WordLetter.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawListBuilder.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
@@ -241,6 +245,34 @@ TEST(Boosters, ShuffleKeepsFoundAndHintedStatesAndColours) {
       EXPECT_EQ(b->myLetterVertex->myTavloLetter.get(), b);
     }
   }
+}
+
+// Every letter is drawn the right way round at every frame of the shuffle's turn: the quad the text is
+// set on keeps its orientation (a mirrored letter's quad would be flipped), however far it has turned.
+TEST(Boosters, TheShufflesTurnNeverShowsALetterMirrored) {
+  BoosterPlay p(100, {"CAT", "DOG", "BIRD", "FISH"}, false);
+  TestNewModeLayout& board = *p.s.board;
+  p.h.PressKey(KeyCode::S);
+  ASSERT_TRUE(board.isShuffleAnimPlaying);
+  float mostTurned = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    p.h.Step();
+    for (const DrawCommand& c : DrawListBuilder::Build().commands) {
+      const auto* text = std::get_if<DrawText>(&c);
+      if (!text || !text->source || !text->source->GetComponentInParent<TavloLetter>()) continue;
+      const Quad& q = text->corners;
+      const Vector2 across = q[3] - q[0], up = q[1] - q[0];
+      EXPECT_GT(across.x * up.y - across.y * up.x, 0)
+          << "frame " << frame << ": " << text->text << " mirrored";
+      // How far the letter has turned: the angle of its baseline.
+      const float turned = std::fabs(std::atan2(across.y, across.x) * Mathf::Rad2Deg);
+      mostTurned = std::max(mostTurned, turned);
+    }
+  }
+  EXPECT_GT(mostTurned, 150) << "the letters turned right round while the test watched";
+  p.h.RunFor(1);
+  for (const auto& [w, blocks] : board.wordLayoutDic)
+    for (TavloLetter* b : blocks) EXPECT_EQ(b->letterText->rectTransform()->lossyScale(), Vector3(1, 1, 1));
 }
 
 TEST(Boosters, NotEnoughCoinsRaisesTheFailureAndChargesNothing) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "board/TavloLetter.h"
 #include "board/TestNewModeLayout.h"
 #include "content/BonusWordCheck.h"
+#include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "progress/PlayerCoinManager.h"
 #include "uikit/GameEventController.h"
@@ -45,6 +47,32 @@ inline GameData* AddCoinStore(float price) {
   GameData* data = SceneObject::Create("GameData")->AddComponent<GameData>();
   SceneObject::Create("PlayerCoinManager")->AddComponent<PlayerCoinManager>();
   return data;
+}
+
+// Every block in letter order: cell, place, found and hinted flags; and the colour of found and hinted
+// blocks.
+inline std::string BoardSnapshot(TavloLetterLayout* board) {
+  std::ostringstream out;
+  for (int w = 0; w < board->wordLayoutDic.Count(); ++w) {
+    const auto* blocks = board->wordLayoutDic.Find(w);
+    if (!blocks) continue;
+    for (size_t k = 0; k < blocks->size(); ++k) {
+      const TavloLetter* b = (*blocks)[k];
+      out << w << "." << k << " " << b->Letter() << " (" << b->myLetterVertex->heightIndex << ","
+          << b->myLetterVertex->widthIndex << ") at " << b->curPos.x << "," << b->curPos.y
+          << (b->isRightWord ? " found" : "") << (b->isHintWord ? " hinted" : "");
+      if (b->isRightWord || b->isHintWord) {
+        const Color c = b->letterBG->color;
+        out << " colour " << c.r << "," << c.g << "," << c.b;
+      }
+      out << "\n";
+    }
+  }
+  out << "counter " << TavloLetterLayout::colorIndex << "\n";
+  for (const auto& [w, colour] : board->wordColorDic) out << "word " << w << " colour " << colour << "\n";
+  if (MatchedWordHandler::Instance)
+    out << "found " << GameData::arrayToString(MatchedWordHandler::Instance->matchedLevelWord) << "\n";
+  return out.str();
 }
 
 struct Play {

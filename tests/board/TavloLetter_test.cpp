@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "BoardFixtures.h"
 #include "board/BoardArt.h"
 #include "board/PickupedLetterHandler.h"
 #include "board/TavloLetterLayout.h"
+#include "board/WordLetter.h"
 #include "platform/core/Screen.h"
+#include "platform/render/ArtKit.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/GameArt.h"
 #include "uikit/GameEventController.h"
 
 namespace tavlo {
@@ -386,6 +390,40 @@ TEST_F(Blocks, TemplateCopiesFindTheirOwnParts) {
 }
 
 // ---- the board's entry ----
+
+// Blocks sit edge to edge and the panel's squares 3 apart, each with a shadow larger than itself: a
+// shade that reached past its own tile would lie over the neighbour's face and stack with the
+// neighbour's shade into dark seams. Each shadow's art stays inside its tile's columns and shows under
+// the tile's lower edge.
+TEST(BlockArt, ShadowsShadeOnlyUnderTheirOwnTile) {
+  RegisterGameArt();
+  constexpr float kBlock = TavloLetterLayout::kReferenceLetterSize;
+  const float blockShadow = kBlock - 2 * TavloLetterLayout::shadowOffset;
+  struct Case {
+    const char* name;
+    std::string key;
+    float shadowSize, tileSize;
+  } cases[] = {
+      {"a board block", BoardArt::BlockShadow(), blockShadow, kBlock},
+      {"a large panel square", BoardArt::SlotLetterShadow(), 64 * WordLetter::ratio, 64},
+      {"a small panel square", BoardArt::SlotLetterShadow(), 24 * WordLetter::ratio, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int size = static_cast<int>(std::lround(c.shadowSize));
+    const Pixmap pm = ArtKit::Render(ArtKit::ArtKeyOfSpriteName(c.key), size, size);
+    ASSERT_EQ(pm.width, size);
+    ASSERT_EQ(pm.padLeft + pm.padRight, 0) << "the shadow's rectangle is all the art there is";
+    const int margin =
+        static_cast<int>(std::floor((c.shadowSize - c.tileSize) / 2 * pm.width / c.shadowSize));
+    int stray = 0;
+    for (int y = 0; y < pm.height; ++y)
+      for (int x = 0; x < pm.width; ++x)
+        if ((x < margin || x >= pm.width - margin) && pm.At(x, y)[3] > 0) ++stray;
+    EXPECT_EQ(stray, 0) << "shaded pixels beside the tile";
+    EXPECT_GT(pm.At(pm.width / 2, pm.height - margin)[3], 0) << "no shade under the tile";
+  }
+}
 
 TEST(LetterAnim, RowAndColumnDelaysFollowTheGridSize) {
   struct Case {

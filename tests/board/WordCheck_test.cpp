@@ -203,6 +203,41 @@ TEST(WordCheck, BonusWordsCountOnTheFrontierOnlyAndOnce) {
   BonusWordCheck::Uninstall(&dictionary);
 }
 
+// The shake says "not a word": a bonus word is one, so its blocks go back to plain without it while a
+// wrong word's blocks shake.
+TEST(WordCheck, OnlyAWrongWordShakesItsBlocksBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> known;
+    int spelledBefore;
+    bool shakes;
+  } cases[] = {
+      {"a word that is none", {}, 0, true},
+      {"a new bonus word", {"OPO"}, 0, false},
+      {"a bonus word found again", {"OPO"}, 1, false},
+  };
+  const std::vector<std::pair<int, int>> opo = {{1, 0}, {1, 1}, {2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play p(kWords);
+    NoBonusWords dictionary;
+    dictionary.knownWords = c.known;
+    BonusWordCheck::Install(&dictionary);
+    for (int i = 0; i < c.spelledBefore; ++i) {
+      p.SwipeCells(opo);
+      p.h.RunFor(1);
+    }
+    p.SwipeCells(opo);
+    for (auto [r, col] : opo) {
+      TavloLetter* block = p.At(r, col);
+      EXPECT_EQ(block->isShakeAnimPlay, c.shakes);
+      EXPECT_FALSE(block->isSelected);
+      EXPECT_EQ(block->letterBG->color, Color::white()) << "back to the plain look";
+    }
+    BonusWordCheck::Uninstall(&dictionary);
+  }
+}
+
 TEST(WordCheck, WithTheProgressStoreBonusWordsCountOnlyOnThePlayersLatestLevel) {
   Play p(kWords);
   NoBonusWords dictionary;

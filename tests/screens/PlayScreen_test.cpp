@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "GameComposition.h"
 #include "GameGlobals.h"
+#include "PackagedPlayScreen.h"
 #include "board/HintParticle.h"
 #include "board/LevelWord.h"
 #include "board/MatchedWordHandler.h"
@@ -41,7 +41,6 @@
 #include "screens/PlayGameView.h"
 #include "screens/UISceneStateMachine.h"
 #include "screens/UIViewController.h"
-#include "support/TestSeed.h"
 
 namespace tavlo::testing {
 namespace {
@@ -130,58 +129,9 @@ const Booster kBoosters[] = {
      GameData::priceForShuffle, BadgeText<ShufflePriceObject>},
 };
 
-class PackagedPlayScreen : public ::testing::Test {
+// The packaged play screen played: boosters, bonus words, notices and praise.
+class PlayScreenPlaying : public PackagedPlayScreen {
  protected:
-  void SetUp() override {
-    PlayerPrefs::UseInMemory();
-    ResetGameGlobals();
-    Random::InitState(TestSeed());
-    LanguageService::ResetToFirstUse();  // the packaged interface texts
-    // Past every tutorial: the boosters are all introduced.
-    for (int level = 1; level <= 5; ++level)
-      PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
-    ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
-    ComposeGame();
-    SceneManager::LoadScene(kLoadingSceneName);
-    h.RunFor(6);
-    ASSERT_NE(UIViewController::Instance, nullptr);
-    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
-  }
-  void TearDown() override { ResetGameGlobals(); }
-
-  SceneType current() const {
-    UISceneStateMachine* machine = ApplicationSceneManager::Instance->PresentingSceneFSM();
-    return machine ? machine->type : SceneType::Undefined;
-  }
-  // The play screen presented again after the home screen (the game opens on it).
-  void ShowPlayScreenAgain() {
-    ApplicationSceneManager::Instance->SwitchToHomeScene();
-    h.RunFor(1.5);
-    ASSERT_EQ(current(), SceneType::Home);
-    ShowPlayScreen();
-  }
-  void ShowPlayScreen() {
-    if (current() != SceneType::GamePlay) ApplicationSceneManager::Instance->SwitchToPlayGameScene();
-    h.RunFor(4);
-    ASSERT_EQ(current(), SceneType::GamePlay);
-    view = SceneObject::FindObjectOfType<PlayGameView>();
-    ASSERT_NE(view, nullptr);
-    board = view->GamePanelRect->gameObject->GetComponentInChildren<TestNewModeLayout>();
-    ASSERT_NE(board, nullptr);
-  }
-  RectTransform* Face(int slot) {
-    UIViewAnimatableButton* button =
-        UIViewController::Instance->ButtonAnimationController[static_cast<size_t>(slot)].get();
-    return button->gameObject->FindChild("Face")->rectTransform();
-  }
-  Vector2 FaceCentre(int slot) { return Face(slot)->position().xy(); }
-  void SpellBlocks(const std::vector<TavloLetter*>& blocks) {
-    std::vector<Vector2> points;
-    for (TavloLetter* block : blocks) points.push_back(block->rectTransform()->position().xy());
-    h.Swipe(points);
-    h.RunFor(1.5);
-  }
-  void SpellWord(int w) { SpellBlocks(*board->wordLayoutDic.Find(w)); }
   // Taps the booster's button: whether the board acted on it. A shuffle may lay the words out as
   // they were, so it is known by its animation starting.
   bool TapActs(const Booster& b) {
@@ -239,10 +189,6 @@ class PackagedPlayScreen : public ::testing::Test {
         }
     return {};
   }
-
-  HeadlessEngine h;
-  PlayGameView* view = nullptr;
-  TestNewModeLayout* board = nullptr;
 };
 
 TEST_F(PackagedPlayScreen, OpensOnTheLevelInProgressUnderTheToolbar) {
@@ -397,7 +343,7 @@ TEST_F(PackagedPlayScreen, TheChapterButtonWaitsForTheScreensButtonLock) {
   EXPECT_EQ(current(), SceneType::ChapterSelect);
 }
 
-TEST_F(PackagedPlayScreen, EachBoosterTakesAFreeUseFirstThenCoinsAndItsBadgeFollows) {
+TEST_F(PlayScreenPlaying, EachBoosterTakesAFreeUseFirstThenCoinsAndItsBadgeFollows) {
   ShowPlayScreen();
   for (const Booster& b : kBoosters) {
     SCOPED_TRACE(b.name);
@@ -423,7 +369,7 @@ TEST_F(PackagedPlayScreen, EachBoosterTakesAFreeUseFirstThenCoinsAndItsBadgeFoll
   for (const Booster& b : kBoosters) EXPECT_EQ(b.badge(), CoinText(b.price())) << b.name;
 }
 
-TEST_F(PackagedPlayScreen, ABoosterThePlayerCannotPayForSaysSoAndDoesNothing) {
+TEST_F(PlayScreenPlaying, ABoosterThePlayerCannotPayForSaysSoAndDoesNothing) {
   ShowPlayScreen();
   for (const Booster& b : kBoosters) {
     SCOPED_TRACE(b.name);
@@ -447,7 +393,7 @@ TEST_F(PackagedPlayScreen, ABoosterThePlayerCannotPayForSaysSoAndDoesNothing) {
   }
 }
 
-TEST_F(PackagedPlayScreen, TheHintDotsFlyFromTheHintButtonToTheLetterAndItsSlot) {
+TEST_F(PlayScreenPlaying, TheHintDotsFlyFromTheHintButtonToTheLetterAndItsSlot) {
   ShowPlayScreen();
   const int w = 0;
   TavloLetter* block = (*board->wordLayoutDic.Find(w))[0];
@@ -472,7 +418,7 @@ TEST_F(PackagedPlayScreen, TheHintDotsFlyFromTheHintButtonToTheLetterAndItsSlot)
   EXPECT_TRUE(block->isHintWord);
 }
 
-TEST_F(PackagedPlayScreen, TheWholeWordButtonShowsTheFirstMissingWordInItsSlot) {
+TEST_F(PlayScreenPlaying, TheWholeWordButtonShowsTheFirstMissingWordInItsSlot) {
   ShowPlayScreen();
   SpellWord(0);
   const float coins = GameData::Instance->CoinBalance();
@@ -490,7 +436,7 @@ TEST_F(PackagedPlayScreen, TheWholeWordButtonShowsTheFirstMissingWordInItsSlot) 
   EXPECT_FLOAT_EQ(GameData::Instance->CoinBalance(), coins - GameData::priceForFan());
 }
 
-TEST_F(PackagedPlayScreen, TheShuffleButtonMovesTheBlocksAndFoundWordsStayFound) {
+TEST_F(PlayScreenPlaying, TheShuffleButtonMovesTheBlocksAndFoundWordsStayFound) {
   ShowPlayScreen();
   SpellWord(0);
   auto cellOf = [](const TavloLetter* block) {
@@ -516,7 +462,7 @@ TEST_F(PackagedPlayScreen, TheShuffleButtonMovesTheBlocksAndFoundWordsStayFound)
   EXPECT_EQ(MatchedWordHandler::Instance->matchedLevelWord.size(), 2u);
 }
 
-TEST_F(PackagedPlayScreen, ABonusWordFliesIntoItsButtonAndAgainOnlyGetsTheNotice) {
+TEST_F(PlayScreenPlaying, ABonusWordFliesIntoItsButtonAndAgainOnlyGetsTheNotice) {
   ShowPlayScreen();
   const std::vector<TavloLetter*> bonus = BonusWordBlocks();
   ASSERT_FALSE(bonus.empty()) << "no bonus word in a run of the level's answers";
@@ -555,7 +501,7 @@ TEST_F(PackagedPlayScreen, ABonusWordFliesIntoItsButtonAndAgainOnlyGetsTheNotice
   EXPECT_EQ(button->bonusWordNumberText.get()->text, "1");
 }
 
-TEST_F(PackagedPlayScreen, ASelectionOfNoAnswersLengthGetsTheNotice) {
+TEST_F(PlayScreenPlaying, ASelectionOfNoAnswersLengthGetsTheNotice) {
   ShowPlayScreen();
   const std::vector<TavloLetter*>& blocks = *board->wordLayoutDic.Find(0);
   size_t n = 1;
@@ -568,17 +514,17 @@ TEST_F(PackagedPlayScreen, ASelectionOfNoAnswersLengthGetsTheNotice) {
   EXPECT_TRUE(MatchedWordHandler::Instance->matchedLevelWord.empty());
 }
 
-TEST_F(PackagedPlayScreen, ThreeAnswersFoundQuicklyRaiseThePraise) {
+TEST_F(PlayScreenPlaying, ThreeAnswersFoundQuicklyRaiseThePraise) {
   ShowPlayScreen();
   EXPECT_TRUE(PraisedForTheThirdWordAfter(0));
 }
 
-TEST_F(PackagedPlayScreen, AThirdAnswerFoundSixSecondsAfterTheFirstRaisesNoPraise) {
+TEST_F(PlayScreenPlaying, AThirdAnswerFoundSixSecondsAfterTheFirstRaisesNoPraise) {
   ShowPlayScreen();
   EXPECT_FALSE(PraisedForTheThirdWordAfter(4));
 }
 
-TEST_F(PackagedPlayScreen, ACoinLettersCoinsFlyIntoTheCoinCounter) {
+TEST_F(PlayScreenPlaying, ACoinLettersCoinsFlyIntoTheCoinCounter) {
   GameData::curGameMode = GameMode::Daily;  // every word of a daily level carries a coin letter
   ShowPlayScreenAgain();
   const std::vector<TavloLetter*> blocks = *board->wordLayoutDic.Find(0);
@@ -599,7 +545,7 @@ TEST_F(PackagedPlayScreen, ACoinLettersCoinsFlyIntoTheCoinCounter) {
   EXPECT_EQ(CounterText(), CoinText(coins + 2));
 }
 
-TEST_F(PackagedPlayScreen, TheBonusWordsCoinsFlyFromTheirButtonIntoTheCoinCounter) {
+TEST_F(PlayScreenPlaying, TheBonusWordsCoinsFlyFromTheirButtonIntoTheCoinCounter) {
   ShowPlayScreen();
   const std::vector<TavloLetter*> bonus = BonusWordBlocks();
   ASSERT_FALSE(bonus.empty());
@@ -623,7 +569,7 @@ TEST_F(PackagedPlayScreen, TheBonusWordsCoinsFlyFromTheirButtonIntoTheCoinCounte
   EXPECT_FLOAT_EQ(GameData::Instance->CoinBalance(), coins + GameConfig::config->bonus_coins);
 }
 
-TEST_F(PackagedPlayScreen, EveryBoostersLabelIsOnTheScreenUnderItsButton) {
+TEST_F(PlayScreenPlaying, EveryBoostersLabelIsOnTheScreenUnderItsButton) {
   ShowPlayScreen();
   struct Label {
     const char* name;
@@ -652,7 +598,7 @@ TEST_F(PackagedPlayScreen, EveryBoostersLabelIsOnTheScreenUnderItsButton) {
   }
 }
 
-TEST_F(PackagedPlayScreen, TheNoticeDrawsAboveTheToolbar) {
+TEST_F(PlayScreenPlaying, TheNoticeDrawsAboveTheToolbar) {
   ShowPlayScreen();
   GameNofitication* notice = Notice();
   ASSERT_NE(notice, nullptr);

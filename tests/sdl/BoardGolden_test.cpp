@@ -1,13 +1,18 @@
-// The board as the window shows it (software device): a laid-out level, and the same level with one
-// word found and a selection in progress, against their golden images.
+// The board as the window shows it (software device): a laid-out level, the same level with one word
+// found and a selection in progress, and the answer panel in every slot state for three scripts,
+// against their golden images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GoldenImage.h"
 #include "board/BoardScene.h"
+#include "board/LevelWord.h"
 #include "board/MatchedWordHandler.h"
 #include "board/TavloLetter.h"
 #include "board/TestNewModeLayout.h"
@@ -20,6 +25,7 @@
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/PlayerPrefs.h"
+#include "support/TestSeed.h"
 #include "uikit/GameArt.h"
 
 namespace tavlo {
@@ -27,33 +33,46 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 
-std::shared_ptr<WordLevel> GoldenLevel() {
+std::shared_ptr<WordLevel> GoldenLevel(std::vector<std::string> words) {
   auto level = std::make_shared<WordLevel>();
   level->order = 12;
   level->LevelName = "Level 12";
-  level->puzzleItems = {"PUZZLE", "LETTER", "BLOCK", "WORD", "GAME"};
+  level->puzzleItems = std::move(words);
   return level;
 }
 
 Vector2 Centre(TavloLetter* b) { return b->rectTransform()->position().xy(); }
 
-TEST(BoardGolden, LaidOutLevelAndAFoundWordWithASelectionInProgress) {
+// The stand-alone board of a level on the software device, past the entry: the blocks have flown in
+// and the answer panel has faded in. The layout is random: `seed`, and a clock that never relaxes
+// the checks, give the same board every time.
+struct GoldenBoard {
   HeadlessEngine h;
-  FitScreen(kWidth, kHeight);
-  SoftwareRenderDevice device(kWidth, kHeight);
-  ASSERT_TRUE(device.ok());
-  PlayerPrefs::UseInMemory();
-  PlayerPrefs::SetInt("First_Play_Level_1", 1);
-  BonusWordCheck::Reset();
-  // The layout is random: one seed and a clock that never relaxes the checks give the same board.
-  Random::InitState(20240611);
-  RegisterGameArt();
-  BoardScene s = BuildBoardScene(GoldenLevel());
+  int fitted = (FitScreen(kWidth, kHeight), 0);
+  SoftwareRenderDevice device{kWidth, kHeight};
+  BoardScene s;
   double now = 0;
-  s.board->millisecondClock = [&] { return now += 0.001; };
-  h.RunFor(4.5);  // the blocks have flown in and the answer panel has faded in
-  RenderFrame(device);
-  ExpectMatchesGolden(device.Capture(), "board_laid_out.png");
+
+  GoldenBoard(std::vector<std::string> words, uint64_t seed) {
+    PlayerPrefs::UseInMemory();
+    PlayerPrefs::SetInt("First_Play_Level_1", 1);
+    BonusWordCheck::Reset();
+    Random::InitState(seed);
+    RegisterGameArt();
+    s = BuildBoardScene(GoldenLevel(std::move(words)));
+    s.board->millisecondClock = [this] { return now += 0.001; };
+    h.RunFor(4.5);
+  }
+  ~GoldenBoard() { Screen::Reset(); }
+};
+
+TEST(BoardGolden, LaidOutLevelAndAFoundWordWithASelectionInProgress) {
+  GoldenBoard g({"PUZZLE", "LETTER", "BLOCK", "WORD", "GAME"}, 20240611);
+  ASSERT_TRUE(g.device.ok());
+  HeadlessEngine& h = g.h;
+  BoardScene& s = g.s;
+  RenderFrame(g.device);
+  ExpectMatchesGolden(g.device.Capture(), "board_laid_out.png");
 
   // Spell "WORD" along its own blocks, let its bounce end, then drag over two blocks of "LETTER".
   std::vector<Vector2> word;
@@ -69,12 +88,67 @@ TEST(BoardGolden, LaidOutLevelAndAFoundWordWithASelectionInProgress) {
   h.MoveTo(Centre(letter[2]));
   h.RunFor(0.2);
   ASSERT_TRUE(letter[2]->isSelected);
-  RenderFrame(device);
-  ExpectMatchesGolden(device.Capture(), "board_word_found_selecting.png");
+  RenderFrame(g.device);
+  ExpectMatchesGolden(g.device.Capture(), "board_word_found_selecting.png");
   h.Release();
   h.Step();
-  Screen::Reset();
 }
+
+// The rows of `frame` that the answer panel covers, with a margin for the plates' soft edges.
+Pixmap PanelStrip(const Pixmap& frame, const TestNewModeLayout& board) {
+  const Rect panel = board.wordPanel->rectTransform()->worldRect();
+  const float scale = static_cast<float>(frame.height) / Screen::canvasSize().y;
+  constexpr int kMargin = 12;
+  const int top = std::clamp(static_cast<int>(std::floor(frame.height - panel.yMax() * scale)) - kMargin, 0,
+                             frame.height - 1);
+  const int bottom = std::clamp(static_cast<int>(std::ceil(frame.height - panel.yMin() * scale)) + kMargin,
+                                top + 1, frame.height);
+  Pixmap strip;
+  strip.width = frame.width;
+  strip.height = bottom - top;
+  strip.rgba.assign(frame.rgba.begin() + static_cast<std::ptrdiff_t>(top) * frame.width * 4,
+                    frame.rgba.begin() + static_cast<std::ptrdiff_t>(bottom) * frame.width * 4);
+  return strip;
+}
+
+struct PanelCase {
+  const char* name;
+  std::vector<std::string> words;
+  const char* golden;
+};
+
+class AnswerPanelGolden : public ::testing::TestWithParam<PanelCase> {};
+
+// The answer panel in every slot state at once, over two rows or more: empty squares, a few revealed letters,
+// a revealed word and found words in two colours, compared as the panel's strip of the frame (the
+// board under it is left to the seed).
+TEST_P(AnswerPanelGolden, EverySlotStateOverSeveralRows) {
+  const PanelCase& c = GetParam();
+  GoldenBoard g(c.words, testing::TestSeed());
+  ASSERT_TRUE(g.device.ok());
+  TestNewModeLayout& board = *g.s.board;
+  ASSERT_GE(board.activeCount, 2) << c.name;
+  ASSERT_GE(board.levelWordObjList.size(), 5u);
+  // Slot 0 stays empty; slot 1 shows two letters, slot 2 its whole word; slots 3 and 4 are found.
+  board.levelWordObjList[1]->SetRevealLetterState(1);
+  board.levelWordObjList[2]->SetRevealState();
+  board.levelWordObjList[3]->SetRightState(0, false);
+  board.levelWordObjList[4]->SetRightState(5, false);
+  g.h.Step();
+  RenderFrame(g.device);
+  ExpectMatchesGolden(PanelStrip(g.device.Capture(), board), c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, AnswerPanelGolden,
+    ::testing::Values(PanelCase{"Latin", {"CAT", "DOG", "BIRD", "FISH", "PARROT"}, "answer_panel_latin.png"},
+                      PanelCase{"Japanese",
+                                {"すみれ", "ひまわり", "たんぽぽ", "あさがお", "さくらんぼ", "つばき"},
+                                "answer_panel_japanese.png"},
+                      PanelCase{"Thai",
+                                {"ดอกไม้", "ต้นไม้", "ภูเขา", "แม่น้ำ", "ทะเลสาบ", "ท้องฟ้า", "ดวงจันทร์"},
+                                "answer_panel_thai.png"}),
+    [](const ::testing::TestParamInfo<PanelCase>& panelInfo) { return std::string(panelInfo.param.name); });
 
 }  // namespace
 }  // namespace tavlo

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,43 @@ TEST(GameProcess, TheSystemsRequestToEndEndsTheGameWithItsDataStored) {
       EXPECT_FALSE(fs::exists(store));
     }
   }
+}
+
+// A board-only run on the data folder of a player with a level in progress leaves the player's store
+// exactly as it was, to the byte, after a language flag, a board of its own and the system's request
+// to end.
+TEST(GameProcess, ABoardOnlyRunLeavesTheLevelInProgressAsItWas) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  DataFolder data("boardonly");
+  const fs::path store = data.path / "prefs.sqlite";
+  {
+    std::unique_ptr<SqlitePrefsBackend> prefs = SqlitePrefsBackend::Open(store.string());
+    ASSERT_NE(prefs, nullptr);
+    // Level 1 of the packaged English levels half played: its layout, one found word, its colour.
+    for (const auto& [key, value] : PrefsMap{{"en_last_playing_order", PrefValue(1)},
+                                             {"en_Tavlo_CurrentLevelLayout", PrefValue(std::string("kept"))},
+                                             {"en_Tavlo_WordColor", PrefValue(std::string("0"))},
+                                             {"en_Tavlo_WholeWord", PrefValue(1)},
+                                             {GameConfig::LANGUAGE, PrefValue(0)}})
+      ASSERT_TRUE(prefs->Set(key, value));
+  }
+  auto bytes = [&store] {
+    std::ifstream in(store, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = bytes();
+  ASSERT_FALSE(before.empty());
+  testing::GameProcess game;
+  ASSERT_TRUE(game.Start({"--data-dir", data.path.string(), "--language", "de", "--board-only", "1"}));
+  ASSERT_TRUE(game.WaitForLine("Tavlo: window open", 60)) << "the game did not open its window";
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(60), std::optional<int>(0)) << "the game did not end by itself";
+  EXPECT_EQ(bytes(), before);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(data.path))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"prefs.sqlite"});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The main scene drawn by the software device against golden images: the home screen's toolbar over the
-// series background at three window shapes, and the play screen, fresh on level 1 and half played in
-// English and in Japanese at a phone's and a tablet's shape.
+// series background at three window shapes, the play screen, fresh on level 1 and half played in
+// English and in Japanese at a phone's and a tablet's shape, and the level-complete screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,9 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
+#include "screens/ApplicationSceneManager.h"
 #include "screens/GameScenes.h"
+#include "screens/UISceneStateMachine.h"
 #include "screens/UIViewController.h"
 #include "support/TestSeed.h"
 #include "uikit/GameArt.h"
@@ -168,6 +170,58 @@ TEST_P(PlayScreenGolden, ALevelInProgressWithAFoundWordAndASelection) {
   h.Release();
   ExpectMatchesGolden(device.Capture(), c.golden);
 }
+
+struct CompletedLevel {
+  int level;
+  const char* name;
+  const char* golden;
+};
+
+class LevelCompleteGolden : public GoldenScene, public ::testing::WithParamInterface<CompletedLevel> {};
+
+// A level played to its end for the first time: the level-complete screen after its routine, with the
+// sun, the title, the series progress and the way on (next mid-series; collect at the series end, the
+// series-completed line in place of the bar). No video is ready, so no video button shows.
+TEST_P(LevelCompleteGolden, TheScreenAfterItsRoutine) {
+  const CompletedLevel c = GetParam();
+  HeadlessEngine h;
+  FitScreen(540, 960);
+  SoftwareRenderDevice device(540, 960);
+  ASSERT_TRUE(device.ok());
+  LanguageService::ResetToFirstUse();  // the packaged interface texts
+  for (int level = 1; level <= 5; ++level)
+    PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
+  GameData::SetUnlockLevel(c.level);
+  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), c.level);  // before the catalogue is read
+  double now = 0;
+  TestNewModeLayout* board = StartOnThePlayScreen(h, now);
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->currentLevel->order, c.level);
+  for (int w = 0; w < static_cast<int>(board->levelWords.size()); ++w) {
+    std::vector<Vector2> points;
+    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
+      points.push_back(block->rectTransform()->position().xy());
+    h.Swipe(points);
+    h.RunFor(1.5);
+  }
+  ASSERT_TRUE(h.RunUntil(
+      [] {
+        UISceneStateMachine* machine = ApplicationSceneManager::Instance->PresentingSceneFSM();
+        return machine && machine->type == SceneType::GameComplete;
+      },
+      5));
+  h.RunFor(5);  // the routine has shown every group and the progress bar has filled
+  RenderFrame(device);
+  ExpectMatchesGolden(device.Capture(), c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelCompleteGolden,
+    ::testing::Values(CompletedLevel{7, "first_completion", "level_complete_540x960.png"},
+                      CompletedLevel{20, "series_end", "level_complete_series_end_540x960.png"}),
+    [](const ::testing::TestParamInfo<CompletedLevel>& levelInfo) {
+      return std::string(levelInfo.param.name);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     ShapesAndScripts, PlayScreenGolden,

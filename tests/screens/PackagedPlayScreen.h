@@ -1,0 +1,109 @@
+// Test helper: the composed game on a headless engine with the packaged assets, opened on the play screen,
+// and started again on the same store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameComposition.h"
+#include "GameGlobals.h"
+#include "board/TavloLetter.h"
+#include "board/TestNewModeLayout.h"
+#include "content/LanguageService.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/headless/HeadlessEngine.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/Settings.h"
+#include "platform/store/PlayerPrefs.h"
+#include "screens/ApplicationSceneManager.h"
+#include "screens/GameScenes.h"
+#include "screens/PlayGameView.h"
+#include "screens/UISceneStateMachine.h"
+#include "screens/UIViewController.h"
+#include "support/TestSeed.h"
+
+namespace tavlo::testing {
+
+class PackagedPlayScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::UseInMemory();
+    IntroduceEveryBooster();
+    StartGame();
+  }
+  void TearDown() override { ResetGameGlobals(); }
+
+  // Past every tutorial: the boosters are all introduced.
+  static void IntroduceEveryBooster() {
+    for (int level = 1; level <= 5; ++level)
+      PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
+  }
+  // The composed game on the store already open, up to the main scene.
+  void StartGame() {
+    ResetGameGlobals();
+    Random::InitState(TestSeed());
+    LanguageService::ResetToFirstUse();  // the packaged interface texts
+    ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
+    ComposeGame();
+    SceneManager::LoadScene(kLoadingSceneName);
+    h.RunFor(6);
+    ASSERT_NE(UIViewController::Instance, nullptr);
+    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
+  }
+
+  // The process ends and the game starts again on the same store.
+  void Restart() {
+    engine_.reset();
+    engine_.emplace();
+    view = nullptr;
+    board = nullptr;
+    StartGame();
+  }
+
+  SceneType current() const {
+    UISceneStateMachine* machine = ApplicationSceneManager::Instance->PresentingSceneFSM();
+    return machine ? machine->type : SceneType::Undefined;
+  }
+  // The play screen presented again after the home screen (the game opens on it).
+  void ShowPlayScreenAgain() {
+    ApplicationSceneManager::Instance->SwitchToHomeScene();
+    h.RunFor(1.5);
+    ASSERT_EQ(current(), SceneType::Home);
+    ShowPlayScreen();
+  }
+  void ShowPlayScreen() {
+    if (current() != SceneType::GamePlay) ApplicationSceneManager::Instance->SwitchToPlayGameScene();
+    h.RunFor(4);
+    ASSERT_EQ(current(), SceneType::GamePlay);
+    view = SceneObject::FindObjectOfType<PlayGameView>();
+    ASSERT_NE(view, nullptr);
+    board = view->GamePanelRect->gameObject->GetComponentInChildren<TestNewModeLayout>();
+    ASSERT_NE(board, nullptr);
+  }
+  RectTransform* Face(int slot) {
+    UIViewAnimatableButton* button =
+        UIViewController::Instance->ButtonAnimationController[static_cast<size_t>(slot)].get();
+    return button->gameObject->FindChild("Face")->rectTransform();
+  }
+  Vector2 FaceCentre(int slot) { return Face(slot)->position().xy(); }
+  void SpellBlocks(const std::vector<TavloLetter*>& blocks) {
+    std::vector<Vector2> points;
+    for (TavloLetter* block : blocks) points.push_back(block->rectTransform()->position().xy());
+    h.Swipe(points);
+    h.RunFor(1.5);
+  }
+  void SpellWord(int w) { SpellBlocks(*board->wordLayoutDic.Find(w)); }
+
+  // The engine lives in the fixture's own storage, so `h` stays valid across a restart.
+  std::optional<HeadlessEngine> engine_{std::in_place};
+  HeadlessEngine& h = *engine_;
+  PlayGameView* view = nullptr;
+  TestNewModeLayout* board = nullptr;
+};
+
+}  // namespace tavlo::testing
