@@ -93,7 +93,7 @@ class PickupLetterTextController : public SingleInstance<PickupLetterTextControl
 
 // The banner of short notices at the top of the play screen. It waits above its parent's top edge
 // and slides in for a wrong word length, for a bonus word found again and for a booster tapped with
-// too few coins and no free use (the board has charged and done nothing).
+// too few coins and no free use (the board has charged nothing and done nothing).
 class GameNofitication : public Cloneable<GameNofitication> {
  public:
   static constexpr const char* kWrongWordLengthKey = "Wrong_word_length!";
