@@ -205,7 +205,9 @@ TEST_P(LevelCompleteGolden, TheScreenAfterItsRoutine) {
   double now = 0;
   TestNewModeLayout* board = StartOnLevel(h, now, LanguageType::EN, c.level);
   ASSERT_NE(board, nullptr);
-  for (int w = 0; w < static_cast<int>(board->levelWords.size()); ++w) {
+  // The last word takes the board away: the count is read before.
+  const int words = static_cast<int>(board->levelWords.size());
+  for (int w = 0; w < words; ++w) {
     SpellWord(h, board, w);
     h.RunFor(1.5);
   }
