@@ -460,12 +460,20 @@ TEST_F(LevelCompleteMarkers, AFirstCompletionFliesEveryMarkerToTheSunAndTheLastO
     EXPECT_EQ(marker->Transform()->parent(), flight);
     EXPECT_FLOAT_EQ(marker->Transform()->localScale.x, 1) << "seen once the level is complete";
   }
-  // The drop (0.7 s), the stagger (0.05 s a marker) and the curve (at most 0.8 s).
-  ASSERT_TRUE(h.RunUntil([this, &markers] { return landings.size() == markers.size(); }, 3));
-  // Only the last one says it is the last, and it lands last.
-  EXPECT_TRUE(landings.back());
-  EXPECT_EQ(std::count(landings.begin(), landings.end(), true), 1);
-  const Vector3 sun = Element("Tools/Sun")->rectTransform()->position();
+  // The drop (0.7 s), the stagger (0.05 s a marker) and the curve (0.5 to 0.8 s). The last marker's landing
+  // starts the sun's pulse: it shrinks to 0.8 over 0.5 s, then the confetti go off.
+  auto lastLanded = [this] { return std::find(landings.begin(), landings.end(), true) != landings.end(); };
+  ASSERT_TRUE(h.RunUntil(lastLanded, 3));
+  RectTransform* sunRect = Element("Tools/Sun")->rectTransform();
+  h.RunFor(0.45);
+  EXPECT_LT(sunRect->localScale.x, 0.9f);
+  h.RunFor(0.1);
+  EXPECT_TRUE(Element("Confetti")->GetComponent<ParticleSystem>()->isPlaying());
+  ASSERT_TRUE(h.RunUntil([this, &markers] { return landings.size() == markers.size(); }, 1));
+  EXPECT_EQ(std::count(landings.begin(), landings.end(), true), 1)
+      << "only the last marker says it is the last";
+  h.RunFor(0.3);
+  const Vector3 sun = sunRect->position();
   for (GameLine* marker : markers) {
     EXPECT_NEAR(marker->Transform()->position().x, sun.x, 1);
     EXPECT_NEAR(marker->Transform()->position().y, sun.y, 1);
@@ -473,16 +481,8 @@ TEST_F(LevelCompleteMarkers, AFirstCompletionFliesEveryMarkerToTheSunAndTheLastO
     for (auto [got, want] : {std::pair{c.r, LineColor::SunColor.r}, std::pair{c.g, LineColor::SunColor.g},
                              std::pair{c.b, LineColor::SunColor.b}, std::pair{c.a, LineColor::SunColor.a}})
       EXPECT_NEAR(got, want, 1e-4f) << "the markers turn the sun's colour";
+    EXPECT_FLOAT_EQ(marker->Face()->gameObject->rectTransform()->localScale.x, 0) << "gone into the sun";
   }
-  // The sun takes the last marker in: it shrinks to 0.8 over 0.5 s, then the confetti go off.
-  RectTransform* sunRect = Element("Tools/Sun")->rectTransform();
-  h.RunFor(0.45);
-  EXPECT_LT(sunRect->localScale.x, 0.9f);
-  h.RunFor(0.1);
-  EXPECT_TRUE(Element("Confetti")->GetComponent<ParticleSystem>()->isPlaying());
-  h.RunFor(0.5);
-  for (GameLine* marker : markers)
-    EXPECT_FLOAT_EQ(marker->Face()->gameObject->rectTransform()->localScale.x, 0);
 
   // Next: the next level's screen starts without them.
   h.RunFor(kRoutineSeconds);
