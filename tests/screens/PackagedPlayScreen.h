@@ -85,18 +85,19 @@ class PackagedPlayScreen : public ::testing::Test {
     board = view->GamePanelRect->gameObject->GetComponentInChildren<TestNewModeLayout>();
     ASSERT_NE(board, nullptr);
   }
-  Vector2 FaceCentre(int slot) {
+  RectTransform* Face(int slot) {
     UIViewAnimatableButton* button =
         UIViewController::Instance->ButtonAnimationController[static_cast<size_t>(slot)].get();
-    return button->gameObject->FindChild("Face")->rectTransform()->position().xy();
+    return button->gameObject->FindChild("Face")->rectTransform();
   }
-  void SpellWord(int w) {
+  Vector2 FaceCentre(int slot) { return Face(slot)->position().xy(); }
+  void SpellBlocks(const std::vector<TavloLetter*>& blocks) {
     std::vector<Vector2> points;
-    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
-      points.push_back(block->rectTransform()->position().xy());
+    for (TavloLetter* block : blocks) points.push_back(block->rectTransform()->position().xy());
     h.Swipe(points);
     h.RunFor(1.5);
   }
+  void SpellWord(int w) { SpellBlocks(*board->wordLayoutDic.Find(w)); }
 
   // The engine lives in the fixture's own storage, so `h` stays valid across a restart.
   std::optional<HeadlessEngine> engine_{std::in_place};
