@@ -60,7 +60,8 @@ class GameLine : public Cloneable<GameLine> {
   // Coloured for found word `index` (the stored colour when restored, else the colour just given to the
   // word), sized after the blocks and put on the block the board pushed last onto its lineRectStack.
   void Init(TavloLetterLayout& board, const std::string& word, bool isLoaded, int index);
-  // The flight to `target`'s world position, the curve starting `delay` seconds after the drop.
+  // The flight to `owner`'s Sun, the curve starting `delay` seconds after the drop. The sun is looked up
+  // when the drop ends: the level-complete screen hands it over only as it shows.
   void CompleteAnimNewTheme(LinesController& owner, float delay, bool isLast);
   // A replay: the marker shrinks away.
   void Shrink();
