@@ -133,6 +133,24 @@ TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNex
   EXPECT_EQ(GameData::LastPlayingLevelOrder(), 2);
 }
 
+// The dictionary button comes with a level's first found word: the level Next opens has none yet.
+TEST_F(LevelCompleteScreen, TheNextLevelOpensWithoutTheDictionaryButton) {
+  ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
+  ASSERT_NO_FATAL_FAILURE(FinishLevel());
+  h.RunFor(kRoutineSeconds);
+  TapElement("Tools/Buttons/Next/Button");
+  h.RunFor(4);
+  ASSERT_NO_FATAL_FAILURE(ShowPlayScreen());
+  ASSERT_EQ(board->currentLevel->order, 2);
+  EXPECT_FALSE(view->AaBtn->didEnter);
+  // Out of sight, not only marked out: its face waits below the screen's edge.
+  RectTransform* face = view->AaBtn->gameObject->FindChild("Face")->rectTransform();
+  EXPECT_NEAR(face->anchoredPosition.y, -420, 1);
+  SpellWord(0);
+  EXPECT_TRUE(view->AaBtn->didEnter);
+  EXPECT_NEAR(face->anchoredPosition.y, 0, 1);
+}
+
 TEST_F(LevelCompleteScreen, ARestartBeforeNextKeepsThePayoutAndOpensTheFollowingLevel) {
   ASSERT_NO_FATAL_FAILURE(StartAt(1, 1, "ONE,TWO"));
   ASSERT_NO_FATAL_FAILURE(FinishLevel());
