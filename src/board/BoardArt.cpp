@@ -34,4 +34,23 @@ std::string BoardArt::SlotLetterShadow() {
   return "art:dropShadow?color=#1A283A47&inset=0.1&drop=0.07&radius=0.18";
 }
 
+std::string BoardArt::Bridge(int /*sucType*/) {
+  // One image for both: the strip's shape follows its rectangle (tall or wide).
+  return "art:wordBridge";
+}
+std::string BoardArt::BridgeVariant(int k) {
+  static const char* const kOpen[] = {"start", "end", "start", "end", "both"};
+  return std::string("art:wordBridge?open=") + kOpen[k < 0 || k > 4 ? 4 : k];
+}
+std::string BoardArt::BridgeShadow(int /*k*/) {
+  return "art:dropShadow?color=#1A283A55&inset=0.05&drop=0.04&radius=0";
+}
+std::string BoardArt::BridgeHighlight() { return "art:wordGloss"; }
+std::string BoardArt::Filler() { return "art:wordFiller"; }
+std::string BoardArt::Corner(int type) { return "art:wordCorner?type=" + std::to_string(type); }
+std::string BoardArt::CornerHighlight(int /*type*/) { return "art:wordGloss"; }
+std::string BoardArt::CornerShadow(int /*type*/) {
+  return "art:dropShadow?color=#1A283A40&inset=0.1&drop=0.08&radius=0.3";
+}
+
 }  // namespace tavlo

@@ -30,6 +30,21 @@ struct BoardArt {
   // shade under the square's lower edge, drawn by the shape "dropShadow" of uikit/GameArt.
   static std::string SlotLetterSquare();
   static std::string SlotLetterShadow();
+
+  // The found word's merged shape (the pieces' images are tinted with the word colour like the face).
+  // Bridge(0) the strip between left and right neighbours, Bridge(1) between upper and lower ones.
+  static std::string Bridge(int sucType);
+  // The bridge corrected at one corner: 0 and 1 a vertical bridge open on the left or right end, 2 and 3
+  // a horizontal one open at the top or bottom, 4 open at both ends (corrected twice).
+  static std::string BridgeVariant(int k);
+  // [0] and [1]: the shade a horizontal bridge casts into the gap below it.
+  static std::string BridgeShadow(int k);
+  static std::string BridgeHighlight();
+  static std::string Filler();
+  // Corner type 1 upper left .. 4 lower right; the highlight of the upper and the shadow of the lower.
+  static std::string Corner(int type);
+  static std::string CornerHighlight(int type);
+  static std::string CornerShadow(int type);
 };
 
 }  // namespace tavlo

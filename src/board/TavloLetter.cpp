@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/BoardArt.h"
+#include "board/FoundWordPieces.h"
 #include "board/LetterVertex.h"
 #include "board/LevelWord.h"
 #include "board/PickupedLetterHandler.h"
@@ -246,8 +247,15 @@ std::vector<TavloLetter*> TavloLetter::WordBlocks() const {
 }
 
 void TavloLetter::UpdateColor(Color colour) {
-  for (TavloLetter* block : WordBlocks())
-    if (block && block->letterBG) block->letterBG->color = colour;
+  for (TavloLetter* block : WordBlocks()) {
+    if (!block) continue;
+    if (block->letterBG) block->letterBG->color = colour;
+    block->ForEachConnector([colour](SucceedObj* piece) { piece->UpdateColor(colour); });
+    for (SceneObject* o : block->SuccedObjList2)
+      if (SucceedObj2* filler = o ? o->GetComponent<SucceedObj2>() : nullptr) filler->UpdateColor(colour);
+    for (SceneObject* o : block->anchorList)
+      if (Anchor* corner = o ? o->GetComponent<Anchor>() : nullptr) corner->UpdateColor(colour);
+  }
 }
 
 void TavloLetter::Revert() {
@@ -354,34 +362,206 @@ Routine TavloLetter::SuccessAnim() {
 
 // ---- the found word's merged shape ----
 
-void TavloLetter::ResetRect(bool /*showFadeAnim*/) {
-  // The rebuild starts from nothing: the old pieces go, new ones come from the decoration pool.
+namespace {
+LetterVertex* GridCell(int row, int column) {
+  if (!LetterGraph::letterMap || !LetterGrid::Inside(row, column)) return nullptr;
+  return &(*LetterGraph::letterMap)[row][column];
+}
+bool OfWord(int row, int column, int word) {
+  const LetterVertex* cell = GridCell(row, column);
+  return cell && cell->occupied() && cell->belongIndex == word;
+}
+bool Has(const std::vector<int>& positions, int p) {
+  return std::find(positions.begin(), positions.end(), p) != positions.end();
+}
+}  // namespace
+
+int TavloLetter::GetPosReferSelf(const LetterVertex& cell) const {
+  if (!myLetterVertex) return 0;
+  const int dr = cell.heightIndex - myLetterVertex->heightIndex;
+  const int dc = cell.widthIndex - myLetterVertex->widthIndex;
+  if (dr == 1 || dr == -1) return cell.heightIndex < myLetterVertex->heightIndex ? 1 : 2;
+  if (dc == 1 || dc == -1) return cell.widthIndex < myLetterVertex->widthIndex ? 3 : 4;
+  return 0;
+}
+
+std::vector<int> TavloLetter::SameWordNeighbours() const {
+  std::vector<int> positions;
+  if (!myLetterVertex) return positions;
+  const int r = myLetterVertex->heightIndex, c = myLetterVertex->widthIndex, w = myLetterVertex->belongIndex;
+  for (auto [dr, dc] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+    if (OfWord(r + dr, c + dc, w)) positions.push_back(GetPosReferSelf(*GridCell(r + dr, c + dc)));
+  return positions;
+}
+
+std::vector<int> TavloLetter::GetAnchorType(const std::vector<int>& positions) const {
+  std::vector<int> types;
+  if (!myLetterVertex || positions.size() < 2) return types;
+  const int r = myLetterVertex->heightIndex, c = myLetterVertex->widthIndex, w = myLetterVertex->belongIndex;
+  const int lastRow = TavloLetterLayout::curHeight - 1, lastColumn = TavloLetterLayout::curWidth - 1;
+  if (Has(positions, 1) && Has(positions, 3) && r > 0 && c > 0 && !OfWord(r - 1, c - 1, w)) types.push_back(1);
+  if (Has(positions, 1) && Has(positions, 4) && r > 0 && c < lastColumn && !OfWord(r - 1, c + 1, w))
+    types.push_back(2);
+  if (Has(positions, 2) && Has(positions, 3) && c > 0 && r < lastRow && !OfWord(r + 1, c - 1, w))
+    types.push_back(3);
+  if (Has(positions, 2) && Has(positions, 4) && r < lastRow && c < lastColumn && !OfWord(r + 1, c + 1, w))
+    types.push_back(4);
+  return types;
+}
+
+int TavloLetter::GetSucceedObj2Type(const std::vector<int>& positions) const {
+  if (!myLetterVertex || positions.size() < 2) return 0;
+  const int r = myLetterVertex->heightIndex, c = myLetterVertex->widthIndex;
+  if (Has(positions, 1) && Has(positions, 3) && r > 0 && c > 0 && OfWord(r - 1, c - 1, myLetterVertex->belongIndex))
+    return 1;
+  return 0;
+}
+
+SceneObject* TavloLetter::Attach(SceneObject* piece) {
+  if (!piece) return nullptr;
+  SceneObject* layer = myHeightLightCanvas ? myHeightLightCanvas->gameObject : gameObject;
+  piece->SetParent(layer, false);
+  RectTransform* rt = piece->rectTransform();
+  rt->localScale = {1, 1, 1};
+  rt->anchoredPosition = {0, 0};
+  return piece;
+}
+
+Color TavloLetter::BackgroundColour() const { return letterBG ? letterBG->color : Color::white(); }
+
+void TavloLetter::InitSucceedObj(int type, bool showFadeAnim) {
+  TavloLetterLayout* board = TavloLetterLayout::Instance;
+  SceneObject* piece = board ? Attach(board->GetSucceedObject()) : nullptr;
+  if (!piece) return;
+  SuccedObjList.push_back(piece);
+  piece->GetComponent<SucceedObj>()->SetSucceedObjState(type, BackgroundColour(), showFadeAnim);
+}
+
+void TavloLetter::InitSucceedObj2(int type, bool showFadeAnim) {
+  TavloLetterLayout* board = TavloLetterLayout::Instance;
+  SceneObject* piece = board ? Attach(board->GetSucceedObject2()) : nullptr;
+  if (!piece) return;
+  SuccedObjList2.push_back(piece);
+  piece->GetComponent<SucceedObj2>()->SetSucceedObjState2(type, BackgroundColour(), showFadeAnim);
+}
+
+void TavloLetter::InitAnchor(int type, bool showFadeAnim) {
+  TavloLetterLayout* board = TavloLetterLayout::Instance;
+  SceneObject* piece = board ? Attach(board->GetAnchor()) : nullptr;
+  if (!piece) return;
+  anchorList.push_back(piece);
+  anchorType.push_back(type);
+  piece->GetComponent<Anchor>()->SetAnchorState(type, BackgroundColour(), curLetterOffset, showFadeAnim);
+}
+
+template <class F>
+void TavloLetter::ForEachConnector(F&& f) const {
+  for (SceneObject* o : SuccedObjList)
+    if (SucceedObj* piece = o ? o->GetComponent<SucceedObj>() : nullptr) f(piece);
+}
+
+void TavloLetter::ResetRect(bool showFadeAnim) {
   ClearAnchor();
-  if (myHeightLightCanvas) myHeightLightCanvas->sortingOrder = kHeightLightSortingOrder;
+  if (!isRightWord || !myLetterVertex) return;
+  const std::vector<int> positions = SameWordNeighbours();
+  for (int p : positions)
+    if (p == 1 || p == 3) InitSucceedObj(p, showFadeAnim);
+  if (Has(positions, 1) && myHeightLightCanvas) myHeightLightCanvas->sortingOrder = 0;
+  if (positions.size() < 2) return;
+  for (int type : GetAnchorType(positions)) InitAnchor(type, showFadeAnim);
+  if (const int filler = GetSucceedObj2Type(positions)) {
+    ResetShadowByS2();
+    InitSucceedObj2(filler, showFadeAnim);
+  }
+  ResetShadow();
+  AfterResetRect();
+}
+
+void TavloLetter::ResetShadow() {
+  for (int type : anchorType) ForEachConnector([type](SucceedObj* piece) { piece->ResetShadow(type); });
+}
+
+void TavloLetter::AfterResetRect() {
+  for (int type : anchorType) GetNeighbor(type);
+}
+
+void TavloLetter::GetNeighbor(int type) {
+  // The neighbours are read when the delay is over: a shuffle may have moved this block meanwhile.
+  Invoke("GetNeighbor", kNeighbourDelay, [this, type] {
+    if (!myLetterVertex) return;
+    const int r = myLetterVertex->heightIndex, c = myLetterVertex->widthIndex;
+    // Per corner type: the two blocks beside that corner, with where each lies (1 above .. 4 right).
+    static constexpr int kBeside[5][2][3] = {{{0, 0, 0}, {0, 0, 0}},
+                                             {{-1, 0, 1}, {0, -1, 3}},
+                                             {{-1, 0, 1}, {0, 1, 4}},
+                                             {{0, -1, 3}, {1, 0, 2}},
+                                             {{0, 1, 4}, {1, 0, 2}}};
+    if (type < 1 || type > 4) return;
+    for (const auto& [dr, dc, position] : kBeside[type]) {
+      LetterVertex* cell = GridCell(r + dr, c + dc);
+      TavloLetter* other = cell && cell->occupied() ? cell->myTavloLetter.get() : nullptr;
+      if (other) other->ResetShadowByOther(type, position);
+    }
+  });
+}
+
+void TavloLetter::ResetShadowByOther(int type, int position) {
+  ForEachConnector([&](SucceedObj* piece) { piece->ResetShadowByOther(type, position); });
+}
+
+void TavloLetter::ResetShadowByS2() {
+  ForEachConnector([](SucceedObj* piece) { piece->DisableHightLightByS2(); });
 }
 
 void TavloLetter::ClearAnchor() {
-  for (auto* list : {&anchorList, &SuccedObjList, &SuccedObjList2}) {
-    for (SceneObject* piece : *list)
-      if (piece) Destroy(piece);
-    list->clear();
-  }
+  TavloLetterLayout* board = TavloLetterLayout::Instance;
+  auto give = [&](std::vector<SceneObject*>& list, void (TavloLetterLayout::*back)(SceneObject*)) {
+    for (SceneObject* piece : list) {
+      if (!piece) continue;
+      if (board)
+        (board->*back)(piece);
+      else
+        Destroy(piece);
+    }
+    list.clear();
+  };
+  give(anchorList, &TavloLetterLayout::ReturnAnchor);
+  give(SuccedObjList, &TavloLetterLayout::ReturnSucceedObj);
+  give(SuccedObjList2, &TavloLetterLayout::ReturnSucceedObj2);
   anchorType.clear();
+  if (myHeightLightCanvas) myHeightLightCanvas->sortingOrder = kHeightLightSortingOrder;
 }
 
 void TavloLetter::OnSuccessAnimPlay() {
-  if (shadowBG) shadowBG->color = Color(1, 1, 1, 0);
+  if (shadowBG) {
+    DOKill(shadowBG);
+    shadowBG->color = Color(1, 1, 1, 0);
+  }
+  ForEachConnector([](SucceedObj* piece) { piece->HideShadow(); });
+  for (SceneObject* o : anchorList)
+    if (Anchor* corner = o ? o->GetComponent<Anchor>() : nullptr)
+      if (corner->ShadowImage) {
+        DOKill(corner->ShadowImage);
+        corner->ShadowImage->color = Color(1, 1, 1, 0);
+      }
 }
 
 void TavloLetter::OnSuccessAnimOver() {
-  if (shadowBG) DOFade(shadowBG, 1.f, 0.1f);
+  if (shadowBG) DOFade(shadowBG, 1.f, kShadowFadeSeconds);
+  ForEachConnector([](SucceedObj* piece) { piece->ShowShadow(0, kShadowFadeSeconds, -1); });
+  for (SceneObject* o : anchorList)
+    if (Anchor* corner = o ? o->GetComponent<Anchor>() : nullptr)
+      if (corner->ShadowImage) DOFade(corner->ShadowImage, 1.f, kShadowFadeSeconds);
 }
 
-void TavloLetter::OnShuffleAnimOver(float /*delay*/) {
-  // Only the connectors settle after a move; the block's own shadow stays as it is.
+void TavloLetter::OnShuffleAnimOver(float delay) {
+  // The block's own shadow stays as it is; the connectors settle after the move.
+  ForEachConnector([delay](SucceedObj* piece) { piece->ShowShadow(delay, 0.2f, 0.8f - delay); });
 }
 
-void TavloLetter::OnEnterAnimOver(float /*delay*/) {}
+void TavloLetter::OnEnterAnimOver(float delay) {
+  ForEachConnector([delay](SucceedObj* piece) { piece->ShowShadow(delay, kShadowFadeSeconds, -1); });
+}
 
 void TavloLetter::SetLetter(const std::string& letter) {
   if (!letterText) FindParts();
@@ -404,13 +584,15 @@ SceneObject* TavloLetter::CreateTemplate(SceneObject* parent) {
   Image* shadow = StretchedChild("shadowBG", block)->AddComponent<Image>();
   shadow->raycastTarget = false;
   shadow->SetSprite(BoardArt::BlockShadow());
-  // The decorations of a found block sit between the shadow and the face.
-  SceneObject* heightLight = StretchedChild("heightLight", block);
-  Canvas* layer = heightLight->AddComponent<Canvas>();
-  layer->sortingOrder = kHeightLightSortingOrder;
   Image* face = StretchedChild("letterBG", block)->AddComponent<Image>();
   face->raycastTarget = false;
   face->SetSprite(BoardArt::PlainFace());
+  // The decorations of a found block lie over the faces they join (they repeat the faces' pixels
+  // there) and under the letter; blocks come in reading order, so a piece reaching left or up lies
+  // over the neighbour it joins.
+  SceneObject* heightLight = StretchedChild("heightLight", block);
+  Canvas* layer = heightLight->AddComponent<Canvas>();
+  layer->sortingOrder = kHeightLightSortingOrder;
   Text* text = StretchedChild("letterText", block)->AddComponent<Text>();
   text->raycastTarget = false;
   text->alignment = Text::Alignment::MiddleCenter;

@@ -121,15 +121,33 @@ class TavloLetter : public Cloneable<TavloLetter> {
   // Started by Cancel for a found block; waits one frame first.
   Routine SuccessAnim();
 
-  // ---- the found word's merged shape ----
-  // The decoration pieces are not built yet: these keep the block's own part of the hand-over (its
-  // shadow) so that the animations call them at the right moments already.
+  // ---- the found word's merged shape (FoundWordPieces) ----
+  static constexpr float kNeighbourDelay = 0.02f;
+  static constexpr float kShadowFadeSeconds = 0.1f;
+  // Drops the block's pieces and, for a found block, attaches them anew from the current grid.
   void ResetRect(bool showFadeAnim);
+  // Gives every piece back to the board's pools; the decoration layer goes back to order 6.
   void ClearAnchor();
   void OnSuccessAnimPlay();
   void OnSuccessAnimOver();
   void OnShuffleAnimOver(float delay);
   void OnEnterAnimOver(float delay);
+  // Where `cell` lies: 1 above, 2 below, 3 left, 4 right; 0 when it is no orthogonal neighbour.
+  int GetPosReferSelf(const LetterVertex& cell) const;
+  // The positions of the orthogonal neighbours of the same word, in the order above, below, left, right.
+  std::vector<int> SameWordNeighbours() const;
+  // The corner types (1 upper left .. 4 lower right) that get a corner piece.
+  std::vector<int> GetAnchorType(const std::vector<int>& positions) const;
+  // 1 when the square up-left of the block is all this word (it gets a filler), else 0.
+  int GetSucceedObj2Type(const std::vector<int>& positions) const;
+  void InitSucceedObj(int type, bool showFadeAnim);
+  void InitSucceedObj2(int type, bool showFadeAnim);
+  void InitAnchor(int type, bool showFadeAnim);
+  void ResetShadow();
+  void AfterResetRect();
+  void GetNeighbor(int type);
+  void ResetShadowByOther(int type, int position);
+  void ResetShadowByS2();
 
   void SetLetter(const std::string& letter);
   const std::string& Letter() const;
@@ -156,6 +174,10 @@ class TavloLetter : public Cloneable<TavloLetter> {
   void HintLook();
   void FoundLook(Color colour) { SetLook(Color::white(), colour, 1); }
   void Subscribe();
+  SceneObject* Attach(SceneObject* piece);
+  Color BackgroundColour() const;
+  template <class F>
+  void ForEachConnector(F&& f) const;
   bool subscribed_ = false;
 };
 

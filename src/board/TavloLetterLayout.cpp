@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "board/FoundWordPieces.h"
 #include "board/GestureController.h"
 #include "board/TavloLetter.h"
 #include "board/WordLetters.h"
@@ -54,6 +55,51 @@ void TavloLetterLayout::EnsureParts() {
     // Every copy of the block takes part in the swipe.
     if (!objectPool->prefab->GetComponent<LetterGesture>()) objectPool->prefab->AddComponent<LetterGesture>();
   }
+  auto piecePool = [this](const char* name, SceneObject* (*create)(SceneObject*)) {
+    SceneObject* holder = SceneObject::Create((std::string(name) + "Template").c_str(), gameObject);
+    holder->SetActive(false);
+    ObjectPoolSimple* pool = SceneObject::Create(name, gameObject)->AddComponent<ObjectPoolSimple>();
+    pool->prefab = create(holder);
+    return pool;
+  };
+  if (!SucceedObjectPool) SucceedObjectPool = piecePool("SucceedObjectPool", &SucceedObj::CreateTemplate);
+  if (!SucceedObject2Pool) SucceedObject2Pool = piecePool("SucceedObject2Pool", &SucceedObj2::CreateTemplate);
+  if (!anchorObjPool) anchorObjPool = piecePool("anchorObjPool", &Anchor::CreateTemplate);
+}
+
+void TavloLetterLayout::ClearAnchor(TavloLetter* block) {
+  if (block) block->ClearAnchor();
+}
+
+namespace {
+template <class Piece>
+SceneObject* TakePiece(ObjectPoolSimple* pool) {
+  SceneObject* o = pool ? pool->New() : nullptr;
+  if (Piece* piece = o ? o->GetComponent<Piece>() : nullptr) piece->Revert();
+  return o;
+}
+}  // namespace
+
+SceneObject* TavloLetterLayout::GetSucceedObject() {
+  EnsureParts();
+  return TakePiece<SucceedObj>(SucceedObjectPool);
+}
+SceneObject* TavloLetterLayout::GetSucceedObject2() {
+  EnsureParts();
+  return TakePiece<SucceedObj2>(SucceedObject2Pool);
+}
+SceneObject* TavloLetterLayout::GetAnchor() {
+  EnsureParts();
+  return TakePiece<Anchor>(anchorObjPool);
+}
+void TavloLetterLayout::ReturnSucceedObj(SceneObject* piece) {
+  if (piece && SucceedObjectPool) SucceedObjectPool->Return(piece);
+}
+void TavloLetterLayout::ReturnSucceedObj2(SceneObject* piece) {
+  if (piece && SucceedObject2Pool) SucceedObject2Pool->Return(piece);
+}
+void TavloLetterLayout::ReturnAnchor(SceneObject* piece) {
+  if (piece && anchorObjPool) anchorObjPool->Return(piece);
 }
 
 int TavloLetterLayout::LevelOrder() const { return currentLevel ? currentLevel->order : 0; }

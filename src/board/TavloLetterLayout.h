@@ -179,7 +179,19 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   // The coin letters of a reward level (RewardLetterManager).
   virtual void PlaceRewardLetters();
   // A block leaves its old place (shuffle): its merged-shape decoration goes.
-  virtual void ClearAnchor(TavloLetter*) {}
+  virtual void ClearAnchor(TavloLetter* block);
+
+  // ---- the pieces of found words' merged shapes (pooled; TavloLetter attaches them) ----
+  ObjectPoolSimple* SucceedObjectPool = nullptr;
+  ObjectPoolSimple* SucceedObject2Pool = nullptr;
+  ObjectPoolSimple* anchorObjPool = nullptr;
+  // A piece taken from its pool and reset; null without a board object.
+  SceneObject* GetSucceedObject();
+  SceneObject* GetSucceedObject2();
+  SceneObject* GetAnchor();
+  void ReturnSucceedObj(SceneObject* piece);
+  void ReturnSucceedObj2(SceneObject* piece);
+  void ReturnAnchor(SceneObject* piece);
 
   // The swipe: the blocks of the current selection in the order they were added (back() is the top).
   static inline std::vector<TavloLetter*> selectedLetters;

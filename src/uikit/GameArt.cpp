@@ -378,9 +378,111 @@ float SoundOff(V2 p) {
                                  SdSegment(p, {0.22f, 0.26f}, {0.72f, -0.26f}, 0.08f)));
 }
 
+// ---- the found word's merged shape ----
+// The pieces are cut from the coloured block face itself, so where they overlap a face they repeat
+// its pixels exactly and no seam shows at any size.
+
+constexpr const char* kFaceKey = "block?color=#FFFFFF&shadow=0";
+
+Pixmap Crop(const Pixmap& from, int x0, int y0, int w, int h) {
+  Pixmap out;
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int sx = std::clamp(x0 + x, 0, from.width - 1), sy = std::clamp(y0 + y, 0, from.height - 1);
+      std::copy_n(from.At(sx, sy), 4, &out.rgba[(static_cast<size_t>(y) * w + x) * 4]);
+    }
+  return out;
+}
+
+// A face as large as the bridge is long (the bridge is as long as a face is wide).
+Pixmap FaceOfSide(int side) { return ArtKit::Render(kFaceKey, side, side); }
+
+// "wordBridge?open=start|end|both": the strip between two faces. A tall strip (left-right neighbours)
+// is the face's middle column band; a wide one (neighbours above and below) its middle row band. An
+// open end leaves out the outline there, where a corner piece carries the shape on.
+Pixmap WordBridge(const ArtKey& key, int fw, int fh) {
+  const bool tall = fh >= fw;
+  const int side = std::max(fw, fh);
+  const Pixmap face = FaceOfSide(side);
+  Pixmap out = tall ? Crop(face, (side - fw) / 2, 0, fw, fh) : Crop(face, 0, (side - fh) / 2, fw, fh);
+  const std::string open = key.params.count("open") ? key.params.at("open") : "";
+  const bool openStart = open == "start" || open == "both", openEnd = open == "end" || open == "both";
+  const int rim = std::max(2, side / 40);
+  auto copyInner = [&](int x, int y, int ix, int iy) {
+    std::copy_n(out.At(ix, iy), 4, &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4]);
+  };
+  if (tall) {
+    for (int y = 0; y < rim && y < fh; ++y)
+      for (int x = 0; x < fw; ++x) {
+        if (openStart) copyInner(x, y, x, std::min(fh - 1, rim + rim));
+        if (openEnd) copyInner(x, fh - 1 - y, x, std::max(0, fh - 1 - rim - rim));
+      }
+  } else {
+    for (int x = 0; x < rim && x < fw; ++x)
+      for (int y = 0; y < fh; ++y) {
+        if (openStart) copyInner(x, y, std::min(fw - 1, rim + rim), y);
+        if (openEnd) copyInner(fw - 1 - x, y, std::max(0, fw - 1 - rim - rim), y);
+      }
+  }
+  return out;
+}
+
+// "wordFiller": the middle of a face, for the gap in the middle of a 2 × 2 square of one word.
+Pixmap WordFiller(const ArtKey&, int fw, int fh) {
+  const int side = std::max(1, static_cast<int>(std::lround(std::max(fw, fh) * 122.f / 47.1f)));
+  return Crop(FaceOfSide(side), (side - fw) / 2, (side - fh) / 2, fw, fh);
+}
+
+// "wordCorner?type=1..4": the face's colour in the inner corner, rounded away from the corner's
+// diagonal (type 1 upper left .. 4 lower right: the side the diagonal cell lies on).
+Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
+  const int type = std::clamp(static_cast<int>(key.FloatOr("type", 1)), 1, 4);
+  const Pixmap face = FaceOfSide(std::max(8, static_cast<int>(std::lround(std::max(fw, fh) * 122.f / 30.82f))));
+  const uint8_t* mid = face.At(face.width / 2, face.height / 2);
+  Pixmap out;
+  out.width = fw;
+  out.height = fh;
+  out.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
+  // Rows run top to bottom: the upper corners round away towards the top of the piece.
+  const float cx = (type == 1 || type == 3) ? 0.f : static_cast<float>(fw);
+  const float cy = (type == 1 || type == 2) ? 0.f : static_cast<float>(fh);
+  const float r = static_cast<float>(std::min(fw, fh));
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float cover = std::clamp(d - r + 0.5f, 0.f, 1.f);
+      if (cover <= 0) continue;
+      uint8_t* px = &out.rgba[(static_cast<size_t>(y) * fw + x) * 4];
+      std::copy_n(mid, 3, px);
+      px[3] = static_cast<uint8_t>(std::lround(mid[3] * cover));
+    }
+  return out;
+}
+
+// "wordGloss": the soft light across the top of a join, continuing the faces' gloss.
+Pixmap WordGloss(const ArtKey&, int fw, int fh) {
+  Pixmap out;
+  out.width = fw;
+  out.height = fh;
+  out.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      const float u = (x + 0.5f) / fw * 2 - 1, v = ((y + 0.5f) / fh - 0.22f) / 0.16f;
+      const float a = std::clamp(1 - (u * u / 0.09f + v * v), 0.f, 1.f) * 0.16f;
+      if (a <= 0) continue;
+      uint8_t* px = &out.rgba[(static_cast<size_t>(y) * fw + x) * 4];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(std::lround(a * 255));
+    }
+  return out;
+}
+
 }  // namespace
 
-// The game's art, one row per shape: its key, its painter and the keys that show it off.
+
 void RegisterGameArt() {
   using GlyphFn = float (*)(V2);
   auto icon = [](GlyphFn glyph) {
@@ -399,6 +501,10 @@ void RegisterGameArt() {
       {"star", Star, {"star", "star?outline=1"}},
       {"dropShadow", DropShadow, {"dropShadow?color=#1A283A47&inset=0.1&drop=0.07&radius=0.18"}},
       {"lock", Lock},
+      {"wordBridge", WordBridge, {"wordBridge", "wordBridge?open=both"}},
+      {"wordFiller", WordFiller},
+      {"wordCorner", WordCorner, {"wordCorner?type=1", "wordCorner?type=4"}},
+      {"wordGloss", WordGloss},
       {"chest", Chest, {"chest", "chest?open=1"}},
       {"icon/back", icon(Back)},
       {"icon/bonus", icon(Bonus)},
