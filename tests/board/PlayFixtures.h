@@ -81,16 +81,17 @@ struct Play {
   double now = 0;
   std::vector<std::string> sounds;
 
-  // `fixed`: the 3 × 3 grid above for the level's first three words (the level is number 1);
-  // otherwise a generated layout.
-  explicit Play(std::vector<std::string> words, bool fixed = true, int order = 12) {
+  // `fixed`: the grid `table` (the 3 × 3 one above unless given) for the level's first three words (the
+  // level is number 1); otherwise a generated layout.
+  explicit Play(std::vector<std::string> words, bool fixed = true, int order = 12,
+                GuideLayoutTable table = GridTable()) {
     PlayerPrefs::UseInMemory();
     BonusWordCheck::Reset();
     if (!fixed) PlayerPrefs::SetInt("First_Play_Level_1", 1);
     SoundManager::effectRequested = [this](const std::string& name, bool) { sounds.push_back(name); };
     s = BuildBoardScene(Level(std::move(words), fixed ? 1 : order));
     s.board->millisecondClock = [this] { return now += 0.05; };
-    if (fixed) s.board->guideLayoutSource = [] { return std::optional<GuideLayoutTable>(GridTable()); };
+    if (fixed) s.board->guideLayoutSource = [table] { return std::optional<GuideLayoutTable>(table); };
     // The blocks fly in from above the screen and ignore the pointer until they have landed.
     h.RunFor(3.5);
   }
