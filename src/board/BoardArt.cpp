@@ -43,7 +43,8 @@ std::string BoardArt::BridgeVariant(int k) {
   return std::string("art:wordBridge?open=") + kOpen[k < 0 || k > 4 ? 4 : k];
 }
 std::string BoardArt::BridgeShadow(int /*k*/) {
-  return "art:dropShadow?color=#1A283A55&inset=0.05&drop=0.04&radius=0";
+  // The block shadow's own shade (its key with '&' written as ';' inside the parameter).
+  return "art:wordBridgeShadow?of=dropShadow?color=#1A283A55;inset=0.046;drop=0.025;radius=0.2";
 }
 std::string BoardArt::BridgeHighlight() { return "art:wordGloss"; }
 std::string BoardArt::Filler() { return "art:wordFiller"; }

@@ -382,12 +382,21 @@ float SoundOff(V2 p) {
 // The pieces are cut from the coloured block face itself, so where they overlap a face they repeat
 // its pixels exactly and no seam shows at any size.
 
-constexpr const char* kFaceKey = "block?color=#FFFFFF&shadow=0";
+constexpr const char* kFaceKey = "block?color=#FFFFFF&shadow=0&gloss=0";
 
-Pixmap Crop(const Pixmap& from, int x0, int y0, int w, int h) {
+// The w × h area at (x0, y0), with padX / padY more of the source on each side as pads: the pads lie
+// over the faces the piece joins, so the piece's smoothed edge falls inside the same colour instead of
+// fading to transparent along the join.
+Pixmap Crop(const Pixmap& from, int x0, int y0, int w, int h, int padX = 0, int padY = 0) {
+  x0 -= padX;
+  y0 -= padY;
+  w += 2 * padX;
+  h += 2 * padY;
   Pixmap out;
   out.width = w;
   out.height = h;
+  out.padLeft = out.padRight = padX;
+  out.padTop = out.padBottom = padY;
   out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -402,29 +411,34 @@ Pixmap FaceOfSide(int side) { return ArtKit::Render(kFaceKey, side, side); }
 
 // "wordBridge?open=start|end|both": the strip between two faces. A tall strip (left-right neighbours)
 // is the face's middle column band; a wide one (neighbours above and below) its middle row band. An
-// open end leaves out the outline there, where a corner piece carries the shape on.
+// open end leaves out the outline there, where a corner piece carries the shape on. A wide strip is
+// always open: its ends lie on the faces' sides, under the bridges and corners of the row, and an
+// outline there would draw a dark notch inside the shape.
 Pixmap WordBridge(const ArtKey& key, int fw, int fh) {
   const bool tall = fh >= fw;
   const int side = std::max(fw, fh);
   const Pixmap face = FaceOfSide(side);
-  Pixmap out = tall ? Crop(face, (side - fw) / 2, 0, fw, fh) : Crop(face, 0, (side - fh) / 2, fw, fh);
+  constexpr int kPad = 2;
+  Pixmap out = tall ? Crop(face, (side - fw) / 2, 0, fw, fh, kPad, 0) : Crop(face, 0, (side - fh) / 2, fw, fh, 0, kPad);
   const std::string open = key.params.count("open") ? key.params.at("open") : "";
-  const bool openStart = open == "start" || open == "both", openEnd = open == "end" || open == "both";
+  const bool openStart = !tall || open == "start" || open == "both";
+  const bool openEnd = !tall || open == "end" || open == "both";
   const int rim = std::max(2, side / 40);
   auto copyInner = [&](int x, int y, int ix, int iy) {
     std::copy_n(out.At(ix, iy), 4, &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4]);
   };
+  const int W = out.width, H = out.height;
   if (tall) {
-    for (int y = 0; y < rim && y < fh; ++y)
-      for (int x = 0; x < fw; ++x) {
-        if (openStart) copyInner(x, y, x, std::min(fh - 1, rim + rim));
-        if (openEnd) copyInner(x, fh - 1 - y, x, std::max(0, fh - 1 - rim - rim));
+    for (int y = 0; y < rim && y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        if (openStart) copyInner(x, y, x, std::min(H - 1, rim + rim));
+        if (openEnd) copyInner(x, H - 1 - y, x, std::max(0, H - 1 - rim - rim));
       }
   } else {
-    for (int x = 0; x < rim && x < fw; ++x)
-      for (int y = 0; y < fh; ++y) {
-        if (openStart) copyInner(x, y, std::min(fw - 1, rim + rim), y);
-        if (openEnd) copyInner(fw - 1 - x, y, std::max(0, fw - 1 - rim - rim), y);
+    for (int x = 0; x < rim && x < W; ++x)
+      for (int y = 0; y < H; ++y) {
+        if (openStart) copyInner(x, y, std::min(W - 1, rim + rim), y);
+        if (openEnd) copyInner(W - 1 - x, y, std::max(0, W - 1 - rim - rim), y);
       }
   }
   return out;
@@ -433,7 +447,7 @@ Pixmap WordBridge(const ArtKey& key, int fw, int fh) {
 // "wordFiller": the middle of a face, for the gap in the middle of a 2 × 2 square of one word.
 Pixmap WordFiller(const ArtKey&, int fw, int fh) {
   const int side = std::max(1, static_cast<int>(std::lround(std::max(fw, fh) * 122.f / 47.1f)));
-  return Crop(FaceOfSide(side), (side - fw) / 2, (side - fh) / 2, fw, fh);
+  return Crop(FaceOfSide(side), (side - fw) / 2, (side - fh) / 2, fw, fh, 2, 2);
 }
 
 // "wordCorner?type=1..4": the face's colour in the inner corner, rounded away from the corner's
@@ -462,16 +476,42 @@ Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
   return out;
 }
 
-// "wordGloss": the soft light across the top of a join, continuing the faces' gloss.
+// "wordBridgeShadow?key=<shade art>": the shade a bridge casts into the gap under it. The art is the
+// block shadow's middle column (the shadow is as tall as a block with its pad), kept to the middle
+// two thirds, the bridge's own width: it lies over the faces beside the bridge, which shade themselves.
+Pixmap WordBridgeShadow(const ArtKey& key, int fw, int fh) {
+  std::string shade = key.params.count("of") ? key.params.at("of") : "dropShadow";
+  std::replace(shade.begin(), shade.end(), ';', '&');
+  const Pixmap full = ArtKit::Render(shade, fh, fh);
+  Pixmap out = Crop(full, (fh - fw) / 2, 0, fw, fh);
+  // Under the bridge the shade is hidden anyway; left there it would show through the bridge's
+  // smoothed edges as a dark line, so it starts at the bridge's lower edge.
+  const float keep = fw * (32.1f / 48.16f) / 2 - 1;
+  const float top = fh * (122.f + 143.2f) / (2 * 143.2f) - 1;
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      const float d = std::fabs(x + 0.5f - fw / 2.f);
+      const float cover = std::clamp(keep - d + 0.5f, 0.f, 1.f) * std::clamp(y + 0.5f - top, 0.f, 1.f);
+      uint8_t* px = &out.rgba[(static_cast<size_t>(y) * fw + x) * 4];
+      px[3] = static_cast<uint8_t>(std::lround(px[3] * cover));
+      if (px[3] == 0) px[0] = px[1] = px[2] = 0;
+    }
+  return out;
+}
+
+// "wordGloss": the faces' gloss runs out at the edges of a bridge between them; this thin lens of light
+// spans the bridge (the middle 32.1 of its 122 units) at the gloss's height and joins the two up.
 Pixmap WordGloss(const ArtKey&, int fw, int fh) {
   Pixmap out;
   out.width = fw;
   out.height = fh;
   out.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
+  const float halfW = fw / 2.f * (32.1f / 122.f), half = fh / 2.f;
   for (int y = 0; y < fh; ++y)
     for (int x = 0; x < fw; ++x) {
-      const float u = (x + 0.5f) / fw * 2 - 1, v = ((y + 0.5f) / fh - 0.22f) / 0.16f;
-      const float a = std::clamp(1 - (u * u / 0.09f + v * v), 0.f, 1.f) * 0.16f;
+      const float u = (x + 0.5f - fw / 2.f) / halfW;
+      const float v = ((half - (y + 0.5f)) - 0.55f * half) / (0.12f * half);
+      const float a = std::clamp(1 - (u * u + v * v), 0.f, 1.f) * 0.08f;
       if (a <= 0) continue;
       uint8_t* px = &out.rgba[(static_cast<size_t>(y) * fw + x) * 4];
       px[0] = px[1] = px[2] = 255;
@@ -505,6 +545,7 @@ void RegisterGameArt() {
       {"wordFiller", WordFiller},
       {"wordCorner", WordCorner, {"wordCorner?type=1", "wordCorner?type=4"}},
       {"wordGloss", WordGloss},
+      {"wordBridgeShadow", WordBridgeShadow},
       {"chest", Chest, {"chest", "chest?open=1"}},
       {"icon/back", icon(Back)},
       {"icon/bonus", icon(Bonus)},

@@ -15,6 +15,7 @@
 #include "board/LevelWord.h"
 #include "board/MatchedWordHandler.h"
 #include "board/TavloLetter.h"
+#include "board/TavloLetterLayout.h"
 #include "board/TestNewModeLayout.h"
 #include "content/BonusWordCheck.h"
 #include "content/WordLevel.h"
@@ -93,6 +94,110 @@ TEST(BoardGolden, LaidOutLevelAndAFoundWordWithASelectionInProgress) {
   h.Release();
   h.Step();
 }
+
+// Found words drawn as merged shapes: "CATS" straight along the top row, "PLANT" with a 2 × 2 square
+// and a tail, "LAP" bent around PLANT's tail block, on the fixed first-level grid:
+//   C A T S
+//   A L P L
+//   N T P A
+struct ShapeCase {
+  const char* name;
+  float letterSize;
+  const char* golden;
+};
+
+class FoundShapeGolden : public ::testing::TestWithParam<ShapeCase> {};
+
+// The frame's pixel under canvas point `p`.
+const uint8_t* PixelAt(const Pixmap& frame, Vector2 p) {
+  const Vector2 canvas = Screen::canvasSize();
+  const int x = std::clamp(static_cast<int>(p.x * frame.width / canvas.x), 0, frame.width - 1);
+  const int y = std::clamp(static_cast<int>(frame.height - p.y * frame.height / canvas.y), 0, frame.height - 1);
+  return frame.At(x, y);
+}
+int Distance(const uint8_t* a, const uint8_t* b) {
+  int d = 0;
+  for (int i = 0; i < 3; ++i) d = std::max(d, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+  return d;
+}
+
+TEST_P(FoundShapeGolden, StraightBentAndSquareWordsShowNoSeam) {
+  const ShapeCase& c = GetParam();
+  HeadlessEngine h;
+  FitScreen(kWidth, kHeight);
+  SoftwareRenderDevice device{kWidth, kHeight};
+  ASSERT_TRUE(device.ok());
+  PlayerPrefs::UseInMemory();
+  BonusWordCheck::Reset();
+  RegisterGameArt();
+  auto level = GoldenLevel({"CATS", "PLANT", "LAP"});
+  level->order = 1;
+  BoardScene s = BuildBoardScene(level);
+  double now = 0;
+  s.board->millisecondClock = [&now] { return now += 0.001; };
+  const float size = c.letterSize;
+  s.board->guideLayoutSource = [size] {
+    GuideLayoutTable t;
+    t.words = {{{0, 0}, {0, 1}, {0, 2}, {0, 3}},
+               {{1, 2}, {1, 1}, {1, 0}, {2, 0}, {2, 1}},
+               {{1, 3}, {2, 3}, {2, 2}}};
+    t.rows = 3;
+    t.columns = 4;
+    t.letterSize = size;
+    return std::optional<GuideLayoutTable>(t);
+  };
+  h.RunFor(4.5);
+  ASSERT_EQ(TavloLetterLayout::letterSize, size);
+  for (int w = 0; w < 3; ++w) {
+    std::vector<Vector2> path;
+    for (TavloLetter* b : *s.board->wordLayoutDic.Find(w)) path.push_back(Centre(b));
+    h.Swipe(path);
+    h.RunFor(2);
+    for (TavloLetter* b : *s.board->wordLayoutDic.Find(w)) ASSERT_TRUE(b->isRightWord) << w;
+  }
+  RenderFrame(device);
+  const Pixmap frame = device.Capture();
+  ExpectMatchesGolden(frame, c.golden);
+
+  // Between two neighbours of a word, along a line through the faces below the letters, the colour
+  // runs on: left and right neighbours show the faces' own colour all the way, upper and lower ones
+  // never the board behind them.
+  auto at = [&](int r, int col) { return Centre((*LetterGraph::letterMap)[r][col].myTavloLetter.get()); };
+  const float u = size * 0.3f;
+  const float scale = (at(0, 1).x - at(0, 0).x) / size;
+  const Vector2 background{at(0, 0).x, at(0, 0).y + size * scale};  // above the top row
+  const uint8_t* back = PixelAt(frame, background);
+  const std::pair<std::pair<int, int>, std::pair<int, int>> rows[] = {
+      {{0, 0}, {0, 1}}, {{0, 2}, {0, 3}}, {{1, 0}, {1, 1}}, {{1, 1}, {1, 2}}, {{2, 2}, {2, 3}}};
+  for (const auto& [a, b] : rows) {
+    const Vector2 from = at(a.first, a.second) - Vector2{0, u * scale}, to = at(b.first, b.second) - Vector2{0, u * scale};
+    const uint8_t* start = PixelAt(frame, from);
+    for (float t = 0; t <= 1; t += 0.01f)
+      ASSERT_LE(Distance(PixelAt(frame, from + (to - from) * t), start), 24)
+          << "row join (" << a.first << "," << a.second << ")-(" << b.first << "," << b.second << ") at " << t;
+  }
+  const std::pair<std::pair<int, int>, std::pair<int, int>> columns[] = {
+      {{1, 0}, {2, 0}}, {{1, 1}, {2, 1}}, {{1, 3}, {2, 3}}};
+  for (const auto& [a, b] : columns) {
+    for (float side : {-u, u}) {
+      const Vector2 from = at(a.first, a.second) + Vector2{side * scale, 0},
+                    to = at(b.first, b.second) + Vector2{side * scale, 0};
+      for (float t = 0; t <= 1; t += 0.01f)
+        ASSERT_GT(Distance(PixelAt(frame, from + (to - from) * t), back), 40)
+            << "column join (" << a.first << "," << a.second << ")-(" << b.first << "," << b.second << ") at "
+            << t;
+    }
+  }
+  // The square's middle is filled.
+  const Vector2 middle = (at(1, 0) + at(2, 1)) * 0.5f;
+  EXPECT_GT(Distance(PixelAt(frame, middle), back), 40);
+  Screen::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSizes, FoundShapeGolden,
+                         ::testing::Values(ShapeCase{"Reference", 130, "board_found_shapes_130.png"},
+                                           ShapeCase{"Small", 74, "board_found_shapes_74.png"}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
 
 // The rows of `frame` that the answer panel covers, with a margin for the plates' soft edges.
 Pixmap PanelStrip(const Pixmap& frame, const TestNewModeLayout& board) {

@@ -55,8 +55,10 @@ Pixmap RoundedTile(const ArtKey& key, int fw, int fh, bool tile) {
              [=](V2 p) {
                return Color{1, 1, 1, 0.75f * Mathf::InverseLerp(0, half.y, p.y)};
              });
-    // A soft gloss across the upper half.
-    srf.Fill(
+    // A soft gloss across the upper half (gloss=0 leaves it out: strips cut from the tile to join two
+    // tiles show the tile's surface where the gloss has run out).
+    if (key.Flag("gloss", true))
+      srf.Fill(
         [=](V2 p) {
           return Both(SdEllipse(p, {0, half.y * 0.55f}, {half.x * 0.8f, half.y * 0.35f}), top(p) + rim);
         },
