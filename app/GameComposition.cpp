@@ -25,6 +25,7 @@
 #include "screens/CompleteGameView.h"
 #include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
+#include "screens/HomeView.h"
 #include "screens/LoadingScene.h"
 #include "screens/PlayGameView.h"
 #include "screens/ScreenKitLayout.h"
@@ -126,6 +127,7 @@ void RegisterLayoutKit() {
   RegisterEncourageLayoutComponents();
   RegisterWordTrayLayoutComponents();
   RegisterPlayScreenLayoutComponents();
+  RegisterHomeScreenLayoutComponents();
   RegisterCompleteScreenLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "screens/CompleteGameView.h"
+#include "screens/HomeView.h"
 #include "screens/PlayGameView.h"
 #include "screens/SceneStateMachines.h"
 
@@ -19,7 +20,7 @@ std::unique_ptr<UISceneStateMachine> Make(Behaviour* host) {
 using T = SceneType;
 constexpr std::array<ScreenRow, 8> kScreens = {{
     // type, name, object, view, machine owner, machine, rebind, bonus words, builder
-    {T::Home, "Home", "HomeView", "HomeView", T::Home, Make<HomeStateMachine>, false, false, nullptr},
+    {T::Home, "Home", "HomeView", "HomeView", T::Home, Make<HomeStateMachine>, false, false, BuildHomeScreen},
     {T::GamePlay, "GamePlay", "GamePlayView", "GamePlayView", T::GamePlay, Make<PlayStateMachine>, true, true,
      BuildPlayScreen},
     {T::GameComplete, "GameComplete", "GameCompleteView", "GameCompleteView", T::GameComplete,
