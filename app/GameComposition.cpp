@@ -22,6 +22,7 @@
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/BonusWordLayout.h"
+#include "screens/ChapterSelectView.h"
 #include "screens/CompleteGameView.h"
 #include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
@@ -128,6 +129,7 @@ void RegisterLayoutKit() {
   RegisterWordTrayLayoutComponents();
   RegisterPlayScreenLayoutComponents();
   RegisterHomeScreenLayoutComponents();
+  RegisterChapterScreenLayoutComponents();
   RegisterCompleteScreenLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }

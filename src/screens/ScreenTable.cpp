@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "screens/ChapterSelectView.h"
 #include "screens/CompleteGameView.h"
 #include "screens/HomeView.h"
 #include "screens/PlayGameView.h"
@@ -28,7 +29,7 @@ constexpr std::array<ScreenRow, 8> kScreens = {{
     {T::LevelSelect, "LevelSelect", "SelectLevelView", "SelectLevelView", T::LevelSelect,
      Make<LevelStateMachine>, false, false, nullptr},
     {T::ChapterSelect, "ChapterSelect", "SelectChapterView", "SelectChapterView", T::ChapterSelect,
-     Make<ChapterStateMachine>, false, false, nullptr},
+     Make<ChapterStateMachine>, false, false, BuildChapterScreen},
     {T::Calendar, "Calendar", "CalendarView", "Calendar", T::Calendar, Make<CalendarStateMachine>, false,
      false, nullptr},
     {T::NewGamePlay, "NewGamePlay", "NewGamePlayView", "GamePlayView", T::GamePlay, nullptr, true, true,

@@ -28,6 +28,7 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/ChapterSelectView.h"
 #include "screens/GameScenes.h"
 #include "screens/HomeView.h"
 #include "screens/UISceneStateMachine.h"
@@ -62,8 +63,8 @@ class GoldenScene : public ::testing::Test {
   }
 };
 
-// A home screen at one window shape, in one language, for a player who has reached `unlockLevel`
-// (0: a fresh player, whose button reads PLAY).
+// A home or chapter screen at one window shape, in one language, for a player who has reached
+// `unlockLevel` (0: a fresh player, whose home button reads PLAY).
 struct HomeShape {
   int width, height;
   LanguageType language;
@@ -105,6 +106,42 @@ TEST_P(MainSceneGolden, TheHomeScreenUnderItsToolbar) {
   RenderFrame(device);
   ExpectMatchesGolden(device.Capture(), shape.golden);
 }
+
+class ChapterSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
+
+// The chapter list opened on the chapter being played: finished series, the one being played with its
+// ring, locked ones, and the dimmed chapters not reached below.
+TEST_P(ChapterSceneGolden, TheChapterListOnTheChapterBeingPlayed) {
+  const HomeShape shape = GetParam();
+  HeadlessEngine h;
+  FitScreen(shape.width, shape.height);
+  SoftwareRenderDevice device(shape.width, shape.height);
+  ASSERT_TRUE(device.ok());
+  LanguageService::ResetToFirstUse();
+  LanguageService::SetCurrentLanguage(shape.language);
+  GameData::SetUnlockLevel(shape.unlockLevel);
+  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), shape.unlockLevel);
+  GameData::SetNeverPlayBefore(0);
+  ComposeGame();
+  SceneManager::LoadScene(kLoadingSceneName);
+  h.RunFor(6);
+  ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
+  h.RunFor(2);  // faded in, the list on the current chapter
+  ASSERT_NE(ChapterSelectView::Instance, nullptr);
+  ASSERT_NE(ChapterSelectView::Instance->currentPlayingCell, nullptr);
+  RenderFrame(device);
+  ExpectMatchesGolden(device.Capture(), shape.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, ChapterSceneGolden,
+    ::testing::Values(HomeShape{540, 960, LanguageType::EN, 23, "chapters_en_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::EN, 23, "chapters_en_768x1024.png"},
+                      HomeShape{540, 960, LanguageType::RU, 23, "chapters_ru_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::RU, 23, "chapters_ru_768x1024.png"}),
+    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
+      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
+    });
 
 // The board's layout is drawn from the random stream and relaxes on its clock: both are fixed before
 // the board lays itself out. Runs the loading scene until the play screen's board exists.
