@@ -30,6 +30,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/PlayGameView.h"
 #include "screens/ScreenKitLayout.h"
+#include "screens/SelectLevelView.h"
 #include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/EngineLayoutComponents.h"
@@ -130,6 +131,7 @@ void RegisterLayoutKit() {
   RegisterPlayScreenLayoutComponents();
   RegisterHomeScreenLayoutComponents();
   RegisterChapterScreenLayoutComponents();
+  RegisterLevelScreenLayoutComponents();
   RegisterCompleteScreenLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }

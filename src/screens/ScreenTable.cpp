@@ -8,6 +8,7 @@
 #include "screens/HomeView.h"
 #include "screens/PlayGameView.h"
 #include "screens/SceneStateMachines.h"
+#include "screens/SelectLevelView.h"
 
 namespace tavlo {
 
@@ -27,7 +28,7 @@ constexpr std::array<ScreenRow, 8> kScreens = {{
     {T::GameComplete, "GameComplete", "GameCompleteView", "GameCompleteView", T::GameComplete,
      Make<CompleteGameStateMachine>, false, false, BuildCompleteScreen},
     {T::LevelSelect, "LevelSelect", "SelectLevelView", "SelectLevelView", T::LevelSelect,
-     Make<LevelStateMachine>, false, false, nullptr},
+     Make<LevelStateMachine>, false, false, BuildLevelScreen},
     {T::ChapterSelect, "ChapterSelect", "SelectChapterView", "SelectChapterView", T::ChapterSelect,
      Make<ChapterStateMachine>, false, false, BuildChapterScreen},
     {T::Calendar, "Calendar", "CalendarView", "Calendar", T::Calendar, Make<CalendarStateMachine>, false,

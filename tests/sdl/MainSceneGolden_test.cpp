@@ -31,6 +31,7 @@
 #include "screens/ChapterSelectView.h"
 #include "screens/GameScenes.h"
 #include "screens/HomeView.h"
+#include "screens/SelectLevelView.h"
 #include "screens/UISceneStateMachine.h"
 #include "screens/UIViewController.h"
 #include "support/TestSeed.h"
@@ -139,6 +140,41 @@ INSTANTIATE_TEST_SUITE_P(
                       HomeShape{768, 1024, LanguageType::EN, 23, "chapters_en_768x1024.png"},
                       HomeShape{540, 960, LanguageType::RU, 23, "chapters_ru_540x960.png"},
                       HomeShape{768, 1024, LanguageType::RU, 23, "chapters_ru_768x1024.png"}),
+    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
+      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
+    });
+
+class LevelSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
+
+// The level screen of the series being played: completed levels, the one being played with its ring and
+// the locked ones, over the series background.
+TEST_P(LevelSceneGolden, TheLevelsOfTheSeriesBeingPlayed) {
+  const HomeShape shape = GetParam();
+  HeadlessEngine h;
+  FitScreen(shape.width, shape.height);
+  SoftwareRenderDevice device(shape.width, shape.height);
+  ASSERT_TRUE(device.ok());
+  LanguageService::ResetToFirstUse();
+  LanguageService::SetCurrentLanguage(shape.language);
+  GameData::SetUnlockLevel(shape.unlockLevel);
+  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), shape.unlockLevel);
+  GameData::SetNeverPlayBefore(0);
+  ComposeGame();
+  SceneManager::LoadScene(kLoadingSceneName);
+  h.RunFor(6);
+  ApplicationSceneManager::Instance->SwitchToSelectLevelScene();  // the series in progress
+  h.RunFor(2);
+  ASSERT_NE(SceneObject::FindObjectOfType<SelectLevelView>(), nullptr);
+  RenderFrame(device);
+  ExpectMatchesGolden(device.Capture(), shape.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, LevelSceneGolden,
+    ::testing::Values(HomeShape{540, 960, LanguageType::EN, 27, "levels_en_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::EN, 27, "levels_en_768x1024.png"},
+                      HomeShape{540, 960, LanguageType::RU, 27, "levels_ru_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::RU, 27, "levels_ru_768x1024.png"}),
     [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
       return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
     });
