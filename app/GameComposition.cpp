@@ -3,6 +3,7 @@
 
 #include "audio/CoinSoundControl.h"
 #include "board/ColorConfig.h"
+#include "board/LinesController.h"
 #include "board/TavloLetterLayout.h"
 #include "board/WordTray.h"
 #include "content/ChapterData.h"
@@ -45,6 +46,7 @@ namespace tavlo {
 namespace {
 
 constexpr const char* kToolbarLayout = "UI/Toolbar";
+constexpr const char* kFoundWordMarkersLayout = "UI/FoundWordMarkers";
 
 template <class T>
 T* Singleton(const char* name, SceneObject* parent) {
@@ -109,6 +111,12 @@ void BuildMainServices(SceneObject* parent) {
     Singleton<UIViewController>("UIViewController", parent);
   }
   Singleton<CoinSoundControl>("CoinSoundControl", parent);
+  // The found-word markers get a layer of their own above the screens and the toolbar, so that a
+  // completed level's markers stay in sight while the play screen gives way to the level-complete one.
+  SceneObject* markers = Instantiate(std::string(kFoundWordMarkersLayout), nullptr);
+  if (!markers || !markers->GetComponent<LinesController>())
+    Debug::LogWarning(std::string("[GameComposition] no marker layout \"") + kFoundWordMarkersLayout +
+                      "\" with a LinesController: found words leave no markers");
 }
 
 void BuildBoardOnlyServices(SceneObject* parent) {
@@ -128,6 +136,7 @@ void RegisterLayoutKit() {
   RegisterBonusWordLayoutComponents();
   RegisterEncourageLayoutComponents();
   RegisterWordTrayLayoutComponents();
+  RegisterLinesLayoutComponents();
   RegisterPlayScreenLayoutComponents();
   RegisterHomeScreenLayoutComponents();
   RegisterChapterScreenLayoutComponents();

@@ -2,6 +2,7 @@
 #include "GameGlobals.h"
 
 #include "audio/SoundManager.h"
+#include "board/LinesController.h"
 #include "board/TavloLetterLayout.h"
 #include "board/TestNewModeLayout.h"
 #include "content/BonusWordCheck.h"
@@ -52,6 +53,7 @@ void ResetGameGlobals() {
   TavloLetterLayout::isSceneInAnimPlay = false;
   TestNewModeLayout::flyingLetters = nullptr;
   TavloLetterLayout::crossWordCount = nullptr;
+  LinesController::instance = nullptr;
   SoundManager::effectRequested = nullptr;
   SoundManager::uiRequested = nullptr;
   // Screens.

@@ -217,6 +217,7 @@ Routine TavloLetterLayout::HintSucceed(int w) {
   SoundManager::PlayAudioEffect("word_right");
   AddColorIndex();
   lineRectStack.push_back(blocks[blocks.size() / 2]);
+  if (createMarker) createMarker(word);
   if (isWholeWordShow && revealIndex == w) {
     isWholeWordShow = false;
     PlayerPrefs::DeleteKey(GameData::TavloWholeWordKey());

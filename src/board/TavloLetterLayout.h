@@ -172,6 +172,8 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void SetLetterRect();
   // Draws the marker of a found word again after a restore (word, index); the markers plug in here.
   std::function<void(const std::string&, int)> createMarkerOnLoad;
+  // Draws the marker of a word the hint completed (a swiped word's marker follows the selection's event).
+  std::function<void(const std::string&)> createMarker;
   // Deletes the older keys of the level before a fresh layout and resets its found words.
   virtual void ClearSaveKey();
   // The coin letters of a reward level (RewardLetterManager).

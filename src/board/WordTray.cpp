@@ -208,12 +208,19 @@ void GameNofitication::Start() { Subscribe(); }
 
 void GameNofitication::OnDisable() {
   events_.Clear();
+  hub_.Clear();
   if (moveTween) moveTween->Kill();
   moveTween = nullptr;
 }
 
 void GameNofitication::Subscribe() {
   events_.Clear();
+  hub_.Follow([this](GameEventController& hub, Subscriptions& handlers) {
+    auto notEnoughCoins = [this] { ShowNotification(kNotEnoughCoinsKey); };
+    handlers += hub.OnFailToHint.Subscribe(notEnoughCoins);
+    handlers += hub.OnFailToFan.Subscribe(notEnoughCoins);
+    handlers += hub.OnFailToShuffle.Subscribe(notEnoughCoins);
+  });
   PickupedLetterHandler* handler =
       HandlerFor(picked, "[GameNofitication] no selection handler in the scene; no notices are shown");
   if (!handler) return;

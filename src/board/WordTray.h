@@ -1,5 +1,6 @@
 // The word tray above the board (the word being spelled, or the whole-word reveal, and a short mark
-// after each check) and the notice banner that slides in for a wrong length or a bonus word found again.
+// after each check) and the notice banner that slides in for a wrong length, a bonus word found again
+// or a booster the player cannot pay for.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/ElementRef.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo {
 
@@ -90,11 +92,13 @@ class PickupLetterTextController : public SingleInstance<PickupLetterTextControl
 };
 
 // The banner of short notices at the top of the play screen. It waits above its parent's top edge
-// and slides in for a wrong word length and for a bonus word found again.
+// and slides in for a wrong word length, for a bonus word found again and for a booster tapped with
+// too few coins and no free use (the board has charged nothing and done nothing).
 class GameNofitication : public Cloneable<GameNofitication> {
  public:
   static constexpr const char* kWrongWordLengthKey = "Wrong_word_length!";
   static constexpr const char* kBonusWordAlreadyFoundKey = "Bonus_word_already_found!";
+  static constexpr const char* kNotEnoughCoinsKey = "Not_enough_coins";
   static constexpr float kSlideSeconds = 0.5f;
   static constexpr float kHoldSeconds = 0.5f;
   // How far above its parked edge the banner waits.
@@ -126,6 +130,7 @@ class GameNofitication : public Cloneable<GameNofitication> {
   void Resolve();
   void Subscribe();
   Subscriptions events_;
+  GameEventLink hub_;
 };
 
 // The layout readers of PickupLetterTextController ("PickupLetterTray", "textBackground",

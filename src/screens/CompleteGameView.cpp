@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "audio/SoundManager.h"
+#include "board/LinesController.h"
 #include "content/LanguageService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -365,9 +366,14 @@ void CompleteGameView::Start() {
   } else {
     Debug::LogWarning(std::string(kLog) + "no level-complete controller: the screen never prepares");
   }
+  // The sun pulses as the completed level's markers land on it.
+  if (LinesController* lines = LinesController::instance)
+    Listen(lines->OnLineMoveOver.Subscribe([this](bool isLast) { SunScale(isLast); }));
 }
 
 void CompleteGameView::OnEnable() {
+  // The markers of the level just completed are on their way to this screen's sun.
+  if (LinesController* lines = LinesController::instance) lines->Sun = Object(kSun);
   if (GUIEventHandler* gui = GUIEventHandler::Instance) {
     videoListeners_ += gui->onRewardVideoCompleted.Subscribe([this] { OnRewardSucccess(); });
     videoListeners_ += gui->onRewardVideoInterrupted.Subscribe([this] { OnRewardInterrupted(); });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "board/BoardScene.h"
+#include "board/LinesController.h"
 #include "board/MatchedWordHandler.h"
 #include "board/PickupedLetterHandler.h"
 #include "board/TavloLetterLayout.h"
@@ -240,8 +241,15 @@ class PlayScreenBoard : public Behaviour {
     if (!controller) controller = PlayGameViewController::Instance;
     if (!controller) return;
     controller_ = controller;
-    Listen(controller->onViewWillAppear.Subscribe([this] { Show(); }));
-    Listen(controller->onViewWillDisAppear.Subscribe([this] { Remove(); }));
+    Listen(controller->onViewWillAppear.Subscribe([this] {
+      if (LinesController* lines = LinesController::instance) lines->LoseLine();
+      Show();
+    }));
+    // The markers leave the completed board before it goes.
+    Listen(controller->onViewWillDisAppear.Subscribe([this] {
+      if (LinesController* lines = LinesController::instance) lines->Complete();
+      Remove();
+    }));
     Listen(controller->handleHintEvent.Subscribe([this] {
       if (board.board) board.board->RandomRevealOneLetter();
     }));
@@ -252,7 +260,10 @@ class PlayScreenBoard : public Behaviour {
       if (board.board) board.board->OnShuffleBtnClick();
     }));
     // The screen appeared before this first frame.
-    if (controller->shown) Show();
+    if (controller->shown) {
+      if (LinesController* lines = LinesController::instance) lines->LoseLine();
+      Show();
+    }
   }
 
   void Show() {
@@ -279,7 +290,22 @@ class PlayScreenBoard : public Behaviour {
     boardListeners_ += board.picked->onPickupWordChange.Subscribe([this](const std::string&) {
       if (controller_) controller_->SelectNewLetter();
     });
+    FollowWithMarkers(board);
     StartBoardOnFirstFrame(board, true);
+  }
+
+  // The board's new and restored answer words get their markers.
+  static void FollowWithMarkers(const BoardScene& scene) {
+    LinesController* lines = LinesController::instance;
+    if (!lines) return;
+    lines->Follow(scene.board, scene.picked, scene.matched);
+    WeakRef<LinesController> markers = lines;
+    scene.board->createMarker = [markers](const std::string& word) {
+      if (LinesController* l = markers.get()) l->Creat(word);
+    };
+    scene.board->createMarkerOnLoad = [markers](const std::string& word, int index) {
+      if (LinesController* l = markers.get()) l->CreatOnLoad(word, index);
+    };
   }
 
   void Remove() {

@@ -36,14 +36,20 @@ void UIViewAnimatableButton::ResolvePaths() {
   AddResolved(gameObject, evacuatePaths, EvacuateAnimationControlObject);
 }
 
+// The other direction's objects go inactive: an animation object left active would play again when
+// the button's screen comes back, and the last of them to play would decide where the button stands.
 void UIViewAnimatableButton::Enter() {
   ResolvePaths();
+  for (const auto& o : EvacuateAnimationControlObject)
+    if (o) o->SetActive(false);
   for (const auto& o : EnterAnimationControlObject) Replay(o.get());
   didEnter = true;
 }
 
 void UIViewAnimatableButton::Evacuate() {
   ResolvePaths();
+  for (const auto& o : EnterAnimationControlObject)
+    if (o) o->SetActive(false);
   for (const auto& o : EvacuateAnimationControlObject) Replay(o.get());
   didEnter = false;
 }

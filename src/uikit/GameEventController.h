@@ -34,7 +34,7 @@ class TavloLetter;
 // - onFingerLeftScreen: GestureController → PickupedLetterHandler.
 // - onCleanAllSelectWord: CleanAllAnchorPoints → none. onRemoveAnchorPoint: RemoveAnchorPoint → none.
 // - OnFailToHint, OnFailToFan, OnFailToShuffle: the board's letter reveal, word reveal and shuffle it
-//   cannot pay for → none yet.
+//   cannot pay for → GameNofitication (the "Not_enough_coins" notice, from its Start).
 // - onPlayerUseHint: the board, after a paid letter reveal → GameData::OnHintSuccess.
 // - OnCardChange: the trivia card move → every TavloLetter.
 //

@@ -8,6 +8,8 @@
 
 #include "PackagedPlayScreen.h"
 #include "audio/SoundManager.h"
+#include "board/LineColor.h"
+#include "board/LinesController.h"
 #include "content/WordLevel.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
@@ -129,6 +131,24 @@ TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNex
   EXPECT_EQ(GameData::Instance->BrilliancePoint(), brilliance + earned);
   EXPECT_EQ(GameData::UnlockLevel(), 2);
   EXPECT_EQ(GameData::LastPlayingLevelOrder(), 2);
+}
+
+// The dictionary button comes with a level's first found word: the level Next opens has none yet.
+TEST_F(LevelCompleteScreen, TheNextLevelOpensWithoutTheDictionaryButton) {
+  ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
+  ASSERT_NO_FATAL_FAILURE(FinishLevel());
+  h.RunFor(kRoutineSeconds);
+  TapElement("Tools/Buttons/Next/Button");
+  h.RunFor(4);
+  ASSERT_NO_FATAL_FAILURE(ShowPlayScreen());
+  ASSERT_EQ(board->currentLevel->order, 2);
+  EXPECT_FALSE(view->AaBtn->didEnter);
+  // Out of sight, not only marked out: its face waits below the screen's edge.
+  RectTransform* face = view->AaBtn->gameObject->FindChild("Face")->rectTransform();
+  EXPECT_NEAR(face->anchoredPosition.y, -420, 1);
+  SpellWord(0);
+  EXPECT_TRUE(view->AaBtn->didEnter);
+  EXPECT_NEAR(face->anchoredPosition.y, 0, 1);
 }
 
 TEST_F(LevelCompleteScreen, ARestartBeforeNextKeepsThePayoutAndOpensTheFollowingLevel) {
@@ -431,6 +451,86 @@ TEST_F(LevelCompleteScreen, TheSunPulsesOnTheLastLinesArrivalWithConfetti) {
   EXPECT_TRUE(confetti->isPlaying());
   h.RunFor(0.4);
   EXPECT_FLOAT_EQ(sun->localScale.x, 1);
+}
+
+// The found-word markers of a completed level, with the OnLineMoveOver calls as they land.
+class LevelCompleteMarkers : public LevelCompleteScreen {
+ protected:
+  void Record() {
+    ASSERT_NE(LinesController::instance, nullptr);
+    landed_ = LinesController::instance->OnLineMoveOver.Subscribe(
+        [this](bool isLast) { landings.push_back(isLast); });
+  }
+  static std::vector<GameLine*> Markers() {
+    std::vector<GameLine*> markers;
+    for (const WeakRef<GameLine>& ref : LinesController::instance->LineList) markers.push_back(ref.get());
+    return markers;
+  }
+  std::vector<bool> landings;
+
+ private:
+  Subscription landed_;
+};
+
+TEST_F(LevelCompleteMarkers, AFirstCompletionFliesEveryMarkerToTheSunAndTheLastOnePulsesIt) {
+  ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
+  ASSERT_NO_FATAL_FAILURE(Record());
+  ASSERT_NO_FATAL_FAILURE(ShowPlayScreen());
+  const size_t words = board->levelWords.size();
+  ASSERT_NO_FATAL_FAILURE(FinishLevel());
+  const std::vector<GameLine*> markers = Markers();
+  ASSERT_EQ(markers.size(), words);
+  RectTransform* flight = LinesController::instance->CompleteLineRoot.get();
+  ASSERT_NE(flight, nullptr);
+  for (GameLine* marker : markers) {
+    EXPECT_EQ(marker->Transform()->parent(), flight);
+    EXPECT_FLOAT_EQ(marker->Transform()->localScale.x, 1) << "seen once the level is complete";
+  }
+  // The drop (0.7 s), the stagger (0.05 s a marker) and the curve (0.5 to 0.8 s). The last marker's landing
+  // starts the sun's pulse: it shrinks to 0.8 over 0.5 s, then the confetti go off.
+  auto lastLanded = [this] { return std::find(landings.begin(), landings.end(), true) != landings.end(); };
+  ASSERT_TRUE(h.RunUntil(lastLanded, 3));
+  RectTransform* sunRect = Element("Tools/Sun")->rectTransform();
+  h.RunFor(0.45);
+  EXPECT_LT(sunRect->localScale.x, 0.9f);
+  h.RunFor(0.1);
+  EXPECT_TRUE(Element("Confetti")->GetComponent<ParticleSystem>()->isPlaying());
+  ASSERT_TRUE(h.RunUntil([this, &markers] { return landings.size() == markers.size(); }, 1));
+  EXPECT_EQ(std::count(landings.begin(), landings.end(), true), 1)
+      << "only the last marker says it is the last";
+  h.RunFor(0.3);
+  const Vector3 sun = sunRect->position();
+  for (GameLine* marker : markers) {
+    EXPECT_NEAR(marker->Transform()->position().x, sun.x, 1);
+    EXPECT_NEAR(marker->Transform()->position().y, sun.y, 1);
+    const Color c = marker->Face()->color;
+    for (auto [got, want] : {std::pair{c.r, LineColor::SunColor.r}, std::pair{c.g, LineColor::SunColor.g},
+                             std::pair{c.b, LineColor::SunColor.b}, std::pair{c.a, LineColor::SunColor.a}})
+      EXPECT_NEAR(got, want, 1e-4f) << "the markers turn the sun's colour";
+    EXPECT_FLOAT_EQ(marker->Face()->gameObject->rectTransform()->localScale.x, 0) << "gone into the sun";
+  }
+
+  // Next: the next level's screen starts without them.
+  h.RunFor(kRoutineSeconds);
+  ASSERT_NO_FATAL_FAILURE(TapElement("Tools/Buttons/Next/Button"));
+  ASSERT_TRUE(h.RunUntil([this] { return current() == SceneType::GamePlay; }, 3));
+  h.RunFor(2);
+  EXPECT_TRUE(LinesController::instance->LineList.empty());
+  for (GameLine* marker : markers) EXPECT_FALSE(marker->gameObject->activeSelf());
+}
+
+TEST_F(LevelCompleteMarkers, AReplayShrinksTheMarkersWhereTheyAreAndNoneFlies) {
+  ASSERT_NO_FATAL_FAILURE(StartAt(1, 3));
+  ASSERT_NO_FATAL_FAILURE(Record());
+  ASSERT_NO_FATAL_FAILURE(FinishLevel());
+  const std::vector<GameLine*> markers = Markers();
+  ASSERT_FALSE(markers.empty());
+  h.RunFor(3);
+  EXPECT_TRUE(landings.empty());
+  for (GameLine* marker : markers) {
+    EXPECT_EQ(marker->Transform()->parent(), LinesController::instance->LinesRoot.get());
+    EXPECT_FLOAT_EQ(marker->Transform()->localScale.x, 0);
+  }
 }
 
 TEST(LevelCompletePromotion, ThePanelIsOfferedAtItsUnlockLevels) {

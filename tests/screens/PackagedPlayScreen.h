@@ -87,18 +87,19 @@ class PackagedPlayScreen : public ::testing::Test {
     board = view->GamePanelRect->gameObject->GetComponentInChildren<TestNewModeLayout>();
     ASSERT_NE(board, nullptr);
   }
-  Vector2 FaceCentre(int slot) {
+  RectTransform* Face(int slot) {
     UIViewAnimatableButton* button =
         UIViewController::Instance->ButtonAnimationController[static_cast<size_t>(slot)].get();
-    return button->gameObject->FindChild("Face")->rectTransform()->position().xy();
+    return button->gameObject->FindChild("Face")->rectTransform();
   }
-  void SpellWord(int w) {
+  Vector2 FaceCentre(int slot) { return Face(slot)->position().xy(); }
+  void SpellBlocks(const std::vector<TavloLetter*>& blocks) {
     std::vector<Vector2> points;
-    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
-      points.push_back(block->rectTransform()->position().xy());
+    for (TavloLetter* block : blocks) points.push_back(block->rectTransform()->position().xy());
     h.Swipe(points);
     h.RunFor(1.5);
   }
+  void SpellWord(int w) { SpellBlocks(*board->wordLayoutDic.Find(w)); }
 
   // The game opens on the play screen of the level in progress unless a case asks for another.
   SceneType firstScreen = SceneType::GamePlay;

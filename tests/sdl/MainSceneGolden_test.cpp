@@ -199,6 +199,27 @@ TestNewModeLayout* StartOnThePlayScreen(HeadlessEngine& h, double& now) {
   return board;
 }
 
+// Level `level` of `language` is in progress, and the game opens on its play screen.
+TestNewModeLayout* StartOnLevel(HeadlessEngine& h, double& now, LanguageType language, int level) {
+  LanguageService::ResetToFirstUse();  // the packaged interface texts
+  LanguageService::SetCurrentLanguage(language);
+  GameData::SetUnlockLevel(level);
+  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), level);  // before the catalogue is read
+  TestNewModeLayout* board = StartOnThePlayScreen(h, now);
+  if (board) {
+    EXPECT_EQ(board->currentLevel ? board->currentLevel->order : 0, level);
+  }
+  return board;
+}
+
+// Swipes answer word `w` over its blocks, letter by letter.
+void SpellWord(HeadlessEngine& h, TestNewModeLayout* board, int w) {
+  std::vector<Vector2> points;
+  for (TavloLetter* block : *board->wordLayoutDic.Find(w))
+    points.push_back(block->rectTransform()->position().xy());
+  h.Swipe(points);
+}
+
 // The game opens on the play screen of level 1: the title and the chapter button, the answer panel and
 // the board under the toolbar's back, language, coin and bonus-word buttons.
 TEST_F(GoldenScene, ThePlayScreenOfLevelOne) {
@@ -232,25 +253,16 @@ TEST_P(PlayScreenGolden, ALevelInProgressWithAFoundWordAndASelection) {
   FitScreen(c.width, c.height);
   SoftwareRenderDevice device(c.width, c.height);
   ASSERT_TRUE(device.ok());
-  LanguageService::ResetToFirstUse();  // the packaged interface texts
-  LanguageService::SetCurrentLanguage(c.language);
-  constexpr int kLevel = 7;
-  GameData::SetUnlockLevel(kLevel);
-  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), kLevel);  // before the catalogue is read
   double now = 0;
-  TestNewModeLayout* board = StartOnThePlayScreen(h, now);
+  TestNewModeLayout* board = StartOnLevel(h, now, c.language, 7);
   ASSERT_NE(board, nullptr);
-  ASSERT_NE(board->currentLevel, nullptr);
-  ASSERT_EQ(board->currentLevel->order, kLevel);
   for (int slot : {UIViewController::kShuffleSlot, UIViewController::kHintSlot, UIViewController::kFanSlot})
     EXPECT_TRUE(UIViewController::Instance->ButtonAnimationController[slot]->didEnter) << slot;
 
   auto blockAt = [&](int word, size_t k) {
     return (*board->wordLayoutDic.Find(word))[k]->rectTransform()->position().xy();
   };
-  std::vector<Vector2> first;
-  for (size_t k = 0; k < board->wordLayoutDic.Find(0)->size(); ++k) first.push_back(blockAt(0, k));
-  h.Swipe(first);
+  SpellWord(h, board, 0);
   h.RunFor(2);  // the letters have flown into the slot and the plate has its colour
   ASSERT_EQ(board->levelWordObjList[0]->myState, LevelWordState::Right);
   h.Press(blockAt(1, 0));
@@ -279,20 +291,15 @@ TEST_P(LevelCompleteGolden, TheScreenAfterItsRoutine) {
   FitScreen(540, 960);
   SoftwareRenderDevice device(540, 960);
   ASSERT_TRUE(device.ok());
-  LanguageService::ResetToFirstUse();  // the packaged interface texts
   for (int level = 1; level <= 5; ++level)
     PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
-  GameData::SetUnlockLevel(c.level);
-  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), c.level);  // before the catalogue is read
   double now = 0;
-  TestNewModeLayout* board = StartOnThePlayScreen(h, now);
+  TestNewModeLayout* board = StartOnLevel(h, now, LanguageType::EN, c.level);
   ASSERT_NE(board, nullptr);
-  ASSERT_EQ(board->currentLevel->order, c.level);
-  for (int w = 0; w < static_cast<int>(board->levelWords.size()); ++w) {
-    std::vector<Vector2> points;
-    for (TavloLetter* block : *board->wordLayoutDic.Find(w))
-      points.push_back(block->rectTransform()->position().xy());
-    h.Swipe(points);
+  // The last word takes the board away: the count is read before.
+  const int words = static_cast<int>(board->levelWords.size());
+  for (int w = 0; w < words; ++w) {
+    SpellWord(h, board, w);
     h.RunFor(1.5);
   }
   ASSERT_TRUE(h.RunUntil(
