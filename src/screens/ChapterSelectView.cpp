@@ -274,55 +274,20 @@ void ChapterSelectViewCell::Reset() {
 
 // ---- SelectChapterViewController ----
 
-CanvasGroup* SelectChapterViewController::Group() {
-  if (ViewCanvasGroup.unset()) return gameObject->GetComponent<CanvasGroup>();
-  return ViewCanvasGroup.Resolve(*this, "SelectChapterViewController's \"ViewCanvasGroup\"");
-}
-
-SceneObject* SelectChapterViewController::Root() { return CanvasObject ? CanvasObject.get() : gameObject; }
-
-void SelectChapterViewController::SetSortingOrder(int order) {
-  Canvas* c = canvas.unset() ? gameObject->GetComponent<Canvas>()
-                             : canvas.Resolve(*this, "SelectChapterViewController's \"canvas\"");
-  if (c) c->sortingOrder = order;
-}
-
 void SelectChapterViewController::ViewWillAppear() {
   shown = true;
   Root()->SetActive(true);
   if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->HideBackgroundCanvas();
-  if (fade_) fade_->Kill();
   CancelInvoke("FadeIn");
-  Invoke("FadeIn", 0.1f, [this] {
-    if (CanvasGroup* group = Group()) {
-      fade_ = DOFade(group, 1, fadeInDuration);
-      fade_->OnComplete([this] { SetSortingOrder(kShownSortingOrder); });
-    } else {
-      SetSortingOrder(kShownSortingOrder);
-    }
-  });
+  Invoke("FadeIn", 0.1f, [this] { FadeIn(); });
   onViewWillAppear();
 }
 
 void SelectChapterViewController::ViewWillDisappear() {
   shown = false;
   CancelInvoke("FadeIn");
-  if (fade_) fade_->Kill();
-  auto hide = [this] {
-    SetSortingOrder(kHiddenSortingOrder);
-    Root()->SetActive(false);
-  };
-  if (CanvasGroup* group = Group()) {
-    fade_ = DOFade(group, 0, fadeOutDuration);
-    fade_->OnComplete(hide);
-  } else {
-    hide();
-  }
+  FadeOut();
   onViewWillDisAppear();
-}
-
-void SelectChapterViewController::OnDestroy() {
-  if (fade_) fade_->Kill();
 }
 
 // ---- ChapterSelectView ----
@@ -490,10 +455,7 @@ void RegisterChapterScreenLayoutComponents() {
       "SelectChapterViewController",
       [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
         auto* controller = element->AddComponent<SelectChapterViewController>();
-        controller->ViewCanvasGroup = ElementRef<CanvasGroup>::Read(fields, "ViewCanvasGroup", c);
-        controller->canvas = ElementRef<Canvas>::Read(fields, "canvas", c);
-        controller->fadeInDuration = c.Float(fields, "fadeInDuration", 0.5f);
-        controller->fadeOutDuration = c.Float(fields, "fadeOutDuration", 0.5f);
+        SelectChapterViewController::ReadFadeFields(*controller, fields, c);
         for (const auto& item : c.Array(fields, "chapterbgSprites"))
           if (item.is_string()) controller->chapterbgSprites.push_back(item.get<std::string>());
       });

@@ -15,8 +15,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "progress/ScreenFlags.h"
+#include "screens/FadingViewController.h"
 #include "screens/GUITableView.h"
-#include "screens/IViewControllerDelegate.h"
 #include "uikit/ElementRef.h"
 
 namespace tavlo {
@@ -104,32 +104,17 @@ class ChapterSelectViewCell : public Behaviour {
 };
 
 // Scene singleton of the chapter screen; the chapter state machine presents it through it.
-class SelectChapterViewController : public SingleInstance<SelectChapterViewController>,
-                                    public IViewControllerDelegate {
+class SelectChapterViewController : public FadingViewController<SelectChapterViewController> {
  public:
-  static constexpr int kShownSortingOrder = 1, kHiddenSortingOrder = 0;
   Event<> onViewWillAppear;
   Event<> onViewWillDisAppear;
-  ElementRef<CanvasGroup> ViewCanvasGroup;
-  WeakRef<SceneObject> CanvasObject;
-  ElementRef<Canvas> canvas;
-  float fadeOutDuration = 0.5f;
-  float fadeInDuration = 0.5f;
   // The row pictures, resource paths.
   std::vector<std::string> chapterbgSprites;
-  bool shown = false;
 
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
   void Awake() override { Instance = this; }
   void OnEnable() override { Instance = this; }
-  void OnDestroy() override;
-
- private:
-  CanvasGroup* Group();
-  SceneObject* Root();
-  void SetSortingOrder(int order);
-  TweenPtr fade_;
 };
 
 // The list of chapters: the table view's data source and delegate.

@@ -39,19 +39,6 @@ void HomeViewController::ResolveAll() {
   for (auto& object : waterFall) object.Resolve(*this, "HomeViewController's \"waterFall\"");
 }
 
-CanvasGroup* HomeViewController::Group() {
-  if (ViewCanvasGroup.unset()) return gameObject->GetComponent<CanvasGroup>();
-  return ViewCanvasGroup.Resolve(*this, "HomeViewController's \"ViewCanvasGroup\"");
-}
-
-SceneObject* HomeViewController::Root() { return CanvasObject ? CanvasObject.get() : gameObject; }
-
-void HomeViewController::SetSortingOrder(int order) {
-  Canvas* c = canvas.unset() ? gameObject->GetComponent<Canvas>()
-                             : canvas.Resolve(*this, "HomeViewController's \"canvas\"");
-  if (c) c->sortingOrder = order;
-}
-
 void HomeViewController::Awake() {
   Instance = this;
   ResolveAll();
@@ -95,21 +82,13 @@ void HomeViewController::ViewWillAppear() {
   Root()->SetActive(true);
   SetActive(BgImageObj, true);
   SetActive(BGCanvas, true);
-  if (fade_) fade_->Kill();
-  auto shownDone = [this] {
-    SetSortingOrder(kShownSortingOrder);
+  FadeIn([this] {
     SetActive(BgImageObj, false);
     const bool decorated = DevicePerformance::isDeviceHighPerformance;
     if (static_cast<size_t>(waterFallIndex) < waterFall.size())
       SetActive(waterFall[static_cast<size_t>(waterFallIndex)], decorated);
     SetActive(MaskObj, decorated);
-  };
-  if (CanvasGroup* group = Group()) {
-    fade_ = DOFade(group, 1, fadeInDuration);
-    fade_->OnComplete(shownDone);
-  } else {
-    shownDone();
-  }
+  });
   if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->HideBackgroundCanvas();
   for (auto& object : waitForPresentObjects) {
     SetActive(object, false);
@@ -123,9 +102,7 @@ void HomeViewController::ViewWillDisappear() {
   shown = false;
   for (auto& object : waterFall) SetActive(object, false);
   SetActive(MaskObj, false);
-  if (fade_) fade_->Kill();
-  auto hide = [this] {
-    SetSortingOrder(kHiddenSortingOrder);
+  FadeOut([this] {
     for (auto& object : waitForPresentObjects) SetActive(object, false);
     SetActive(dailyBtnObj, false);
     if (!waitForPresentObjects.empty())
@@ -135,15 +112,8 @@ void HomeViewController::ViewWillDisappear() {
           c.a = 0;
           image->color = c;
         }
-    Root()->SetActive(false);
     SetActive(BGCanvas, false);
-  };
-  if (CanvasGroup* group = Group()) {
-    fade_ = DOFade(group, 0, fadeOutDuration);
-    fade_->OnComplete(hide);
-  } else {
-    hide();
-  }
+  });
   onViewWillDisAppear();
 }
 
@@ -152,7 +122,7 @@ void HomeViewController::ResetCanvasGroupAlpha() {
 }
 
 void HomeViewController::OnDestroy() {
-  if (fade_) fade_->Kill();
+  FadingViewController::OnDestroy();
   language_ = {};
 }
 
@@ -263,13 +233,10 @@ void RegisterHomeScreenLayoutComponents() {
         controller->canvasRect = ElementRef<RectTransform>::Read(fields, "canvasRect", c);
         controller->waitForPresentObjects =
             ElementRef<RectTransform>::ReadList(fields, "waitForPresentObjects", c);
-        controller->ViewCanvasGroup = ElementRef<CanvasGroup>::Read(fields, "ViewCanvasGroup", c);
-        controller->canvas = ElementRef<Canvas>::Read(fields, "canvas", c);
+        HomeViewController::ReadFadeFields(*controller, fields, c);
         controller->waterFall = ElementRef<RectTransform>::ReadList(fields, "waterFall", c);
         controller->MaskObj = ElementRef<RectTransform>::Read(fields, "MaskObj", c);
         controller->BgImageObj = ElementRef<RectTransform>::Read(fields, "BgImageObj", c);
-        controller->fadeInDuration = c.Float(fields, "fadeInDuration", 0.5f);
-        controller->fadeOutDuration = c.Float(fields, "fadeOutDuration", 0.5f);
       });
   LayoutComponents::Register(
       "HomeViewManager", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {

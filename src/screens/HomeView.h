@@ -11,7 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "progress/ScreenFlags.h"
-#include "screens/IViewControllerDelegate.h"
+#include "screens/FadingViewController.h"
 #include "uikit/ElementRef.h"
 
 namespace tavlo {
@@ -19,9 +19,8 @@ namespace tavlo {
 class SceneObject;
 
 // Scene singleton of the home screen; the home state machine presents the screen through it.
-class HomeViewController : public SingleInstance<HomeViewController>, public IViewControllerDelegate {
+class HomeViewController : public FadingViewController<HomeViewController> {
  public:
-  static constexpr int kShownSortingOrder = 1, kHiddenSortingOrder = 0;
   // The daily challenge opens once the player is past this level.
   static constexpr int kDailyUnlockAfterLevel = 14;
   static constexpr float kNarrowScreenRatio = 0.5625f;
@@ -37,18 +36,11 @@ class HomeViewController : public SingleInstance<HomeViewController>, public IVi
   Event<> onViewWillDisAppear;
   // Restarted (off, then on) on every appearance, so their entrance animations play again.
   std::vector<ElementRef<RectTransform>> waitForPresentObjects;
-  ElementRef<CanvasGroup> ViewCanvasGroup;
-  WeakRef<SceneObject> CanvasObject;
-  ElementRef<Canvas> canvas;
   // [0] for narrow screens, [1] for wide ones; shown only on fast devices.
   std::vector<ElementRef<RectTransform>> waterFall;
   ElementRef<RectTransform> MaskObj;
   ElementRef<RectTransform> BgImageObj;
   int waterFallIndex = 0;
-  float fadeOutDuration = 0.5f;
-  float fadeInDuration = 0.5f;
-  // Between ViewWillAppear and ViewWillDisappear.
-  bool shown = false;
 
   // English only, and only past level 14.
   static bool DailyButtonShown();
@@ -65,12 +57,8 @@ class HomeViewController : public SingleInstance<HomeViewController>, public IVi
 
  private:
   void ResolveAll();
-  CanvasGroup* Group();
-  SceneObject* Root();
-  void SetSortingOrder(int order);
   void MeasureCanvas();
   static void SetActive(ElementRef<RectTransform>& ref, bool on);
-  TweenPtr fade_;
   Subscription language_;
 };
 

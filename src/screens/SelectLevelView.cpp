@@ -122,51 +122,18 @@ void LevelSelectCell::Play() {
 
 // ---- SelectLevelViewController ----
 
-CanvasGroup* SelectLevelViewController::Group() {
-  if (ViewCanvasGroup.unset()) return gameObject->GetComponent<CanvasGroup>();
-  return ViewCanvasGroup.Resolve(*this, "SelectLevelViewController's \"ViewCanvasGroup\"");
-}
-
-SceneObject* SelectLevelViewController::Root() { return CanvasObject ? CanvasObject.get() : gameObject; }
-
-void SelectLevelViewController::SetSortingOrder(int order) {
-  Canvas* c = canvas.unset() ? gameObject->GetComponent<Canvas>()
-                             : canvas.Resolve(*this, "SelectLevelViewController's \"canvas\"");
-  if (c) c->sortingOrder = order;
-}
-
 void SelectLevelViewController::ViewWillAppear() {
   shown = true;
   Root()->SetActive(true);
   if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->ShowBackgroundCanvas();
-  if (fade_) fade_->Kill();
-  if (CanvasGroup* group = Group()) {
-    fade_ = DOFade(group, 1, fadeInDuration);
-    fade_->OnComplete([this] { SetSortingOrder(kShownSortingOrder); });
-  } else {
-    SetSortingOrder(kShownSortingOrder);
-  }
+  FadeIn();
   onViewWillAppear();
 }
 
 void SelectLevelViewController::ViewWillDisappear() {
   shown = false;
-  if (fade_) fade_->Kill();
-  auto hide = [this] {
-    SetSortingOrder(kHiddenSortingOrder);
-    Root()->SetActive(false);
-  };
-  if (CanvasGroup* group = Group()) {
-    fade_ = DOFade(group, 0, fadeOutDuration);
-    fade_->OnComplete(hide);
-  } else {
-    hide();
-  }
+  FadeOut();
   onViewWillDisAppear();
-}
-
-void SelectLevelViewController::OnDestroy() {
-  if (fade_) fade_->Kill();
 }
 
 // ---- SelectLevelView ----
@@ -238,10 +205,7 @@ void RegisterLevelScreenLayoutComponents() {
       "SelectLevelViewController",
       [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
         auto* controller = element->AddComponent<SelectLevelViewController>();
-        controller->ViewCanvasGroup = ElementRef<CanvasGroup>::Read(fields, "ViewCanvasGroup", c);
-        controller->canvas = ElementRef<Canvas>::Read(fields, "canvas", c);
-        controller->fadeInDuration = c.Float(fields, "fadeInDuration", 0.5f);
-        controller->fadeOutDuration = c.Float(fields, "fadeOutDuration", 0.5f);
+        SelectLevelViewController::ReadFadeFields(*controller, fields, c);
       });
   LayoutComponents::Register(
       "SelectLevelView", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {

@@ -13,7 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "screens/IViewControllerDelegate.h"
+#include "screens/FadingViewController.h"
 #include "uikit/ElementRef.h"
 
 namespace tavlo {
@@ -52,30 +52,15 @@ class LevelSelectCell : public Behaviour {
   Subscriptions listeners_;
 };
 
-class SelectLevelViewController : public SingleInstance<SelectLevelViewController>,
-                                  public IViewControllerDelegate {
+class SelectLevelViewController : public FadingViewController<SelectLevelViewController> {
  public:
-  static constexpr int kShownSortingOrder = 1, kHiddenSortingOrder = 0;
   Event<> onViewWillAppear;
   Event<> onViewWillDisAppear;
-  ElementRef<CanvasGroup> ViewCanvasGroup;
-  WeakRef<SceneObject> CanvasObject;
-  ElementRef<Canvas> canvas;
-  float fadeOutDuration = 0.5f;
-  float fadeInDuration = 0.5f;
-  bool shown = false;
 
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
   void Awake() override { Instance = this; }
   void OnEnable() override { Instance = this; }
-  void OnDestroy() override;
-
- private:
-  CanvasGroup* Group();
-  SceneObject* Root();
-  void SetSortingOrder(int order);
-  TweenPtr fade_;
 };
 
 class SelectLevelView : public Behaviour {

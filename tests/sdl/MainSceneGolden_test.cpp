@@ -73,14 +73,8 @@ struct HomeShape {
   const char* golden;
 };
 
-class MainSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
-
-TEST_P(MainSceneGolden, TheHomeScreenUnderItsToolbar) {
-  const HomeShape shape = GetParam();
-  HeadlessEngine h;
-  FitScreen(shape.width, shape.height);
-  SoftwareRenderDevice device(shape.width, shape.height);
-  ASSERT_TRUE(device.ok());
+// The main scene loaded on a store that holds `shape`'s language and progress, the home screen shown.
+void OpenMainScene(HeadlessEngine& h, const HomeShape& shape) {
   LanguageService::ResetToFirstUse();
   LanguageService::SetCurrentLanguage(shape.language);
   if (shape.unlockLevel > 0) {
@@ -91,6 +85,17 @@ TEST_P(MainSceneGolden, TheHomeScreenUnderItsToolbar) {
   ComposeGame();
   SceneManager::LoadScene(kLoadingSceneName);
   h.RunFor(6);  // loaded, the home screen faded in and its toolbar slots slid in
+}
+
+class MainSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
+
+TEST_P(MainSceneGolden, TheHomeScreenUnderItsToolbar) {
+  const HomeShape shape = GetParam();
+  HeadlessEngine h;
+  FitScreen(shape.width, shape.height);
+  SoftwareRenderDevice device(shape.width, shape.height);
+  ASSERT_TRUE(device.ok());
+  OpenMainScene(h, shape);
   ASSERT_NE(UIViewController::Instance, nullptr);
   // The home screen shows settings, language and the coins; the play screen's buttons wait outside.
   for (int slot : {0, 1, 3}) {
@@ -118,14 +123,7 @@ TEST_P(ChapterSceneGolden, TheChapterListOnTheChapterBeingPlayed) {
   FitScreen(shape.width, shape.height);
   SoftwareRenderDevice device(shape.width, shape.height);
   ASSERT_TRUE(device.ok());
-  LanguageService::ResetToFirstUse();
-  LanguageService::SetCurrentLanguage(shape.language);
-  GameData::SetUnlockLevel(shape.unlockLevel);
-  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), shape.unlockLevel);
-  GameData::SetNeverPlayBefore(0);
-  ComposeGame();
-  SceneManager::LoadScene(kLoadingSceneName);
-  h.RunFor(6);
+  OpenMainScene(h, shape);
   ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
   h.RunFor(2);  // faded in, the list on the current chapter
   ASSERT_NE(ChapterSelectView::Instance, nullptr);
@@ -154,14 +152,7 @@ TEST_P(LevelSceneGolden, TheLevelsOfTheSeriesBeingPlayed) {
   FitScreen(shape.width, shape.height);
   SoftwareRenderDevice device(shape.width, shape.height);
   ASSERT_TRUE(device.ok());
-  LanguageService::ResetToFirstUse();
-  LanguageService::SetCurrentLanguage(shape.language);
-  GameData::SetUnlockLevel(shape.unlockLevel);
-  PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), shape.unlockLevel);
-  GameData::SetNeverPlayBefore(0);
-  ComposeGame();
-  SceneManager::LoadScene(kLoadingSceneName);
-  h.RunFor(6);
+  OpenMainScene(h, shape);
   ApplicationSceneManager::Instance->SwitchToSelectLevelScene();  // the series in progress
   h.RunFor(2);
   ASSERT_NE(SceneObject::FindObjectOfType<SelectLevelView>(), nullptr);
