@@ -377,6 +377,18 @@ void ChapterSelectView::Start() {
     Debug::LogWarning("[ChapterSelectView] no list or scroll view: the chapter screen stays empty");
     return;
   }
+  BuildTable();
+  // The catalogue is rebuilt for the new language before this hears of it: the rows are made anew.
+  listeners_ += LanguageService::ChangeLanguageEvent.Subscribe([this] { RebuildList(); });
+  if (SelectChapterViewController* controller = SelectChapterViewController::Instance) {
+    listeners_ += controller->onViewWillAppear.Subscribe([this] { OnAppear(); });
+    if (controller->shown) OnAppear();
+  }
+}
+
+void ChapterSelectView::BuildTable() {
+  RectTransform* list = loopScrollRect.get();
+  ScrollRect* scroll = scrollRect_loop.get();
   GUITableView* t = list->gameObject->AddComponent<GUITableView>();
   t->dataSource = this;
   t->tableViewDelegate = this;
@@ -385,10 +397,20 @@ void ChapterSelectView::Start() {
   t->contentRect = scroll->content.get();
   t->itemRect = itemRect.get();
   table = t;
-  if (SelectChapterViewController* controller = SelectChapterViewController::Instance) {
-    listeners_ += controller->onViewWillAppear.Subscribe([this] { OnAppear(); });
-    if (controller->shown) OnAppear();
-  }
+}
+
+void ChapterSelectView::RebuildList() {
+  GUITableView* old = table.get();
+  if (!old) return;
+  for (ChapterSelectViewCell* row : itemCell) row->Reset();
+  itemCell.clear();
+  currentPlayingCell = nullptr;
+  for (const auto& cell : old->cells)
+    if (cell) Destroy(cell->gameObject);
+  Destroy(old);
+  BuildTable();
+  // The new rows are positioned once they exist, as on an appearance.
+  if (GUITableView* t = table.get()) listeners_ += t->afterCellLayout.Subscribe([this] { PositionList(); });
 }
 
 void ChapterSelectView::OnAppear() {

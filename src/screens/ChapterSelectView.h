@@ -159,6 +159,9 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
  private:
   void OnAppear();
   void PositionList();
+  void BuildTable();
+  // A language change: the rows of the new catalogue, on a table made anew.
+  void RebuildList();
   static ChapterSelectViewCell* RowOf(GUITableViewCell* cell);
   Subscriptions listeners_;
 };

@@ -2,12 +2,14 @@
 // picture, tray, range and series buttons, the list opening on the chapter being played, and a series tap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PackagedPlayScreen.h"
 #include "content/ChapterData.h"
+#include "content/LanguageService.h"
 #include "platform/core/SceneObject.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
@@ -171,6 +173,22 @@ TEST_F(ChapterScreen, ASeriesTapOpensTheLevelScreenOfThatSeries) {
   EXPECT_EQ(current(), SceneType::LevelSelect);
   ASSERT_TRUE(GameInfoHolder::Instance->currentSeries);
   EXPECT_EQ(GameInfoHolder::Instance->currentSeries->name, "S1.2");
+}
+
+TEST_F(ChapterScreen, ALanguageChangeRebuildsTheRowsFromTheNewCatalogue) {
+  ShowChapters();
+  ASSERT_NE(Row(0), nullptr);
+  const std::string english = Row(0)->chapterNameText->text;
+  LanguageService::SetCurrentLanguage(LanguageType::DE);
+  h.RunFor(0.5);
+  ASSERT_NE(Row(0), nullptr);
+  const std::string german = ChapterData::Instance->allChapters.at(0)->package_name;
+  EXPECT_NE(german, english);
+  EXPECT_EQ(Row(0)->chapterNameText->text, german);
+  EXPECT_EQ(Row(0)->chapter, ChapterData::Instance->allChapters.at(0)) << "the new catalogue's record";
+  EXPECT_EQ(view->table->cells.size(), 8u);
+  EXPECT_EQ(static_cast<int>(view->itemCell.size()),
+            std::min(8, static_cast<int>(ChapterData::Instance->allChapters.size())));
 }
 
 }  // namespace
