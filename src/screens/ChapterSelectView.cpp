@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Resources.h"
+#include "platform/tween/Shortcuts.h"
 #include "platform/tween/UiShortcuts.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
@@ -115,6 +116,47 @@ void WordSetBtn::GoToThisSet() {
   if (!buttonCanResponse || !data) return;
   if (GameInfoHolder* holder = GameInfoHolder::Instance) holder->currentSeries = data;
   if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->SwitchToSelectLevelScene();
+}
+
+void WordSetBtn::LockedToPlaying() {
+  if (!data) return;
+  if (ringImage) ringImage->color = fillColor;
+  SetActive(shadow.get(), false);
+  if (circleImage) DOColor(circleImage.get(), Color::white(), 0.6f);
+  if (RectTransform* circle = circleRT.get()) DOSizeDelta(circle, playingCircleSize, 0.6f);
+  Invoke("ShowName", 0.5f, [this] {
+    if (Text* name = wordSetNameText.get()) {
+      name->gameObject->SetActive(true);
+      DOColor(name, fillColor, 0.3f);
+    }
+  });
+  Invoke("FinishUnlock", 0.6f, [this] {
+    if (Text* name = wordSetNameText.get()) name->gameObject->SetActive(true);
+    if (RectTransform* ring = AnimateCircle.get()) {
+      ring->anchoredPosition = {0, 4};
+      ring->gameObject->SetActive(true);
+    }
+    SetActive(lockImage.get(), false);
+    if (RectTransform* circle = circleRT.get()) circle->sizeDelta = playingCircleSize;
+    if (Button* button = btn.get()) button->interactable = true;
+  });
+  state = WordSetState::Playing;
+}
+
+void WordSetBtn::PlayingToComplete() {
+  if (!data) return;
+  if (ringImage) ringImage->color = fillColor;
+  if (Text* name = wordSetNameText.get()) DOColor(name, Color::white(), 0.6f);
+  if (circleImage) DOColor(circleImage.get(), ThemeColour(*data), 0.6f);
+  if (RectTransform* circle = circleRT.get()) DOSizeDelta(circle, completeCircleSize, 0.6f);
+  if (RectTransform* ring = AnimateCircle.get()) {
+    TweenPtr slide = DOAnchorPosX(ring, ring->anchoredPosition.x + 190, 0.6f);
+    slide->OnComplete([this] {
+      SetActive(shadow.get(), true);
+      SetActive(AnimateCircle.get(), false);
+    });
+  }
+  state = WordSetState::Complete;
 }
 
 // ---- WordSetObjectPool ----
@@ -234,6 +276,67 @@ void ChapterSelectViewCell::LayoutSeriesButtons() {
     if (state == WordSetState::Playing) currentPlayingSetBtn = button;
     setOnTray.push_back(button);
   }
+}
+
+WordSetBtn* ChapterSelectViewCell::ButtonOfLevel(int level) const {
+  for (WordSetBtn* button : setOnTray)
+    if (button->data && button->data->firstLevelAtSet <= level && level <= button->data->lastLevelAtSet)
+      return button;
+  return nullptr;
+}
+
+void ChapterSelectViewCell::CompleteChapterAnimation() {
+  if (!chapter) return;
+  if (CanvasGroup* group = CompletedChapterCanvasGroup.get()) {
+    group->alpha = 1;
+    if (Text* text = CompleteChapterText.get()) {
+      text->rectTransform()->localScale = {0, 0, 1};
+      TweenPtr grow = DOScale(text->rectTransform(), 1, 0.5f);
+      grow->OnComplete([group] { DOFade(group, 0, 0.5f); });
+    }
+  }
+  if (Text* progress = chapterProgressText.get()) {
+    progress->gameObject->SetActive(true);
+    progress->text = LanguageService::Instance().GetStringByKey("COMPLETE", "COMPLETE");
+    progress->rectTransform()->localScale = {0, 0, 1};
+    DOScale(progress->rectTransform(), 1, 0.5f);
+  }
+  if (RectTransform* badge = chapterCompletedBadge.get()) {
+    badge->gameObject->SetActive(true);
+    badge->localScale = {1.5f, 1.5f, 1};
+    if (Image* image = badge->gameObject->GetComponent<Image>()) {
+      image->color = Color{1, 1, 1, 0.5f};
+      DOFade(image, 1, 0.5f);
+    }
+    DOScale(badge, 1, 0.5f);
+  }
+  for (WordSetBtn* button : setOnTray)
+    if (button->state == WordSetState::Playing) button->PlayingToComplete();
+}
+
+void ChapterSelectViewCell::StartPlayingAnimation() {
+  if (!chapter) return;
+  if (Image* dim = bgImgColorMask.get()) {
+    TweenPtr clear = DOFade(dim, 0, 0.3f);
+    SceneObject* dimObject = dim->gameObject;
+    clear->OnComplete([dimObject] { dimObject->SetActive(false); });
+  }
+  RectTransform* tray = wordSetTrayIMGRt.get();
+  auto open = [this] {
+    currentPlayingSetBtn = ButtonOfLevel(GameData::UnlockLevel());
+    if (currentPlayingSetBtn) currentPlayingSetBtn->LockedToPlaying();
+    if (Text* progress = chapterProgressText.get()) progress->gameObject->SetActive(true);
+    RefreshProgressText();
+  };
+  if (!tray) {
+    open();
+    return;
+  }
+  TweenPtr up = DOScale(tray, 1.17f, 0.3f);
+  up->OnComplete([tray, open] {
+    DOScale(tray, 1, 0.3f);
+    open();
+  });
 }
 
 void ChapterSelectViewCell::RefreshProgressText() {
@@ -441,21 +544,48 @@ void ChapterSelectView::PositionList() {
       if (currentPlayingCell) currentPlayingCell->RefreshProgressText();
       return;
     }
-    // The unlock step: the rows show the progress as it now stands.
-    Invoke("Unlock", 0.2f, [this] {
-      FinishSeries = FinishChapter = false;
-      std::vector<ChapterSelectViewCell*> rows = itemCell;
-      for (ChapterSelectViewCell* row : rows) {
-        std::shared_ptr<WordChapter> chapter = row->chapter;
-        const int index = row->chapterIndex;
-        row->Reset();
-        static const std::vector<std::string> none;
-        const SelectChapterViewController* controller = SelectChapterViewController::Instance;
-        row->SetUp(chapter, index, controller ? controller->chapterbgSprites : none);
-      }
+    Invoke("Unlock", 0.2f, [this] { UnlockStep(); });
+  });
+}
+
+ChapterSelectViewCell* ChapterSelectView::RowOfChapter(int index) const {
+  for (ChapterSelectViewCell* row : itemCell)
+    if (row->chapterIndex == index) return row;
+  return nullptr;
+}
+
+void ChapterSelectView::UnlockStep() {
+  const bool chapterDone = FinishChapter;
+  FinishSeries = FinishChapter = false;
+  const int unlock = GameData::UnlockLevel();
+  // The level just finished is the one before the level reached; after the very last level the
+  // level reached stays on it.
+  const int finished = GameData::AllLevelsComplete() ? unlock : unlock - 1;
+  ChapterSelectViewCell* done = nullptr;
+  for (ChapterSelectViewCell* row : itemCell)
+    if (row->chapter && row->chapter->firstLevelAtChapter <= finished &&
+        finished <= row->chapter->lastLevelAtChapter)
+      done = row;
+  if (!done) {
+    FindCurrentRow();
+    return;
+  }
+  if (chapterDone) {
+    done->CompleteChapterAnimation();
+    const int next = done->chapterIndex + 1;
+    Invoke("NextChapter", kNextChapterDelay, [this, next] {
+      if (GameData::AllLevelsComplete()) return;
+      if (ChapterSelectViewCell* row = RowOfChapter(next)) row->StartPlayingAnimation();
       FindCurrentRow();
     });
-  });
+    return;
+  }
+  if (WordSetBtn* closed = done->ButtonOfLevel(finished)) closed->PlayingToComplete();
+  if (WordSetBtn* opened = done->ButtonOfLevel(unlock)) {
+    opened->LockedToPlaying();
+    done->currentPlayingSetBtn = opened;
+  }
+  FindCurrentRow();
 }
 
 // ---- the screen's builder ----

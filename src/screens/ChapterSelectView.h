@@ -44,6 +44,9 @@ class WordSetBtn : public Behaviour {
 
   void setView(std::shared_ptr<WordSeries> series, WordSetState value);
   void GoToThisSet();
+  // The unlock of the next series (0.6 s) and the close of the finished one (0.6 s, then the ring goes).
+  void LockedToPlaying();
+  void PlayingToComplete();
 
   void Awake() override;
   void OnDestroy() override { listeners_.Clear(); }
@@ -95,6 +98,11 @@ class ChapterSelectViewCell : public Behaviour {
   void SetUp(std::shared_ptr<WordChapter> value, int index, const std::vector<std::string>& pictures);
   void Reset();
   void RefreshProgressText();
+  // The row's button of the series holding `level`; null when none does.
+  WordSetBtn* ButtonOfLevel(int level) const;
+  // The finished chapter's row turns complete; the next chapter's row comes out of the dimming.
+  void CompleteChapterAnimation();
+  void StartPlayingAnimation();
 
   void Awake() override { ResolveAll(); }
 
@@ -124,6 +132,8 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
  public:
   static constexpr int kRowObjects = 8, kOverBoundRows = 2;
   static constexpr float kRowHeight = 452, kRowWidth = 1080;
+  // The next chapter's row starts playing this long after the finished one turned complete.
+  static constexpr float kNextChapterDelay = 0.6f;
   static inline bool& FinishSeries = ChapterSelectFlags::FinishSeries;
   static inline bool& FinishChapter = ChapterSelectFlags::FinishChapter;
 
@@ -160,6 +170,9 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
   void OnAppear();
   void PositionList();
   void BuildTable();
+  // After a finished series or chapter: the rows move from how they stood to how they stand now.
+  void UnlockStep();
+  ChapterSelectViewCell* RowOfChapter(int index) const;
   // A language change: the rows of the new catalogue, on a table made anew.
   void RebuildList();
   static ChapterSelectViewCell* RowOf(GUITableViewCell* cell);

@@ -11,6 +11,7 @@
 #include "content/ChapterData.h"
 #include "content/LanguageService.h"
 #include "platform/core/SceneObject.h"
+#include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "screens/ApplicationSceneManager.h"
@@ -50,9 +51,10 @@ class ChapterScreen : public PackagedPlayScreen {
  protected:
   ChapterScreen() { firstScreen = SceneType::Home; }
 
-  void ShowChapters() {
+  // The chapter screen, `wait` seconds after it was asked for (its rows exist after a frame).
+  void ShowChapters(float wait = 1.5f) {
     ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
-    h.RunFor(1.5);
+    h.RunFor(wait);
     ASSERT_EQ(current(), SceneType::ChapterSelect);
     view = ChapterSelectView::Instance;
     ASSERT_NE(view, nullptr);
@@ -189,6 +191,67 @@ TEST_F(ChapterScreen, ALanguageChangeRebuildsTheRowsFromTheNewCatalogue) {
   EXPECT_EQ(view->table->cells.size(), 8u);
   EXPECT_EQ(static_cast<int>(view->itemCell.size()),
             std::min(8, static_cast<int>(ChapterData::Instance->allChapters.size())));
+}
+
+TEST_F(ChapterScreen, AFinishedSeriesClosesItsButtonAndOpensTheNextInOneRowOnly) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(21);  // the second series (11-20) just finished
+  ChapterSelectFlags::FinishSeries = true;
+  ShowChapters(0.1f);
+  ASSERT_NE(Row(0), nullptr);
+  ASSERT_NE(Row(1), nullptr);
+  // The row first shows how it stood before the finish, then the unlock runs.
+  EXPECT_EQ(States(*Row(0)), (std::vector<S>{S::Complete, S::Playing, S::Lock, S::Lock, S::Lock}));
+  EXPECT_FALSE(WordSetBtn::buttonCanResponse) << "no series taps while it runs";
+  const std::vector<S> second = States(*Row(1));
+  h.RunFor(1.5);
+  EXPECT_EQ(States(*Row(0)), (std::vector<S>{S::Complete, S::Complete, S::Playing, S::Lock, S::Lock}));
+  EXPECT_EQ(States(*Row(1)), second);
+  EXPECT_FALSE(ChapterSelectFlags::FinishSeries);
+  EXPECT_TRUE(Row(0)->setOnTray[2]->AnimateCircle->gameObject->activeSelf())
+      << "the ring of the series opened";
+  EXPECT_TRUE(Row(0)->setOnTray[2]->btn->interactable);
+  EXPECT_FALSE(Row(0)->setOnTray[1]->AnimateCircle->gameObject->activeSelf());
+  h.RunFor(1);
+  EXPECT_TRUE(WordSetBtn::buttonCanResponse);
+}
+
+TEST_F(ChapterScreen, AFinishedChapterTurnsCompleteAndTheNextRowStartsPlayingLater) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(51);  // chapter 1 (1-50) just finished
+  ChapterSelectFlags::FinishChapter = true;
+  ShowChapters(0.1f);
+  ChapterSelectViewCell* finished = Row(0);
+  ChapterSelectViewCell* next = Row(1);
+  ASSERT_NE(finished, nullptr);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(finished->chapterProgressText->text, "1-50");
+  EXPECT_EQ(States(*next), std::vector<S>(5, S::Lock));
+  ASSERT_TRUE(h.RunUntil([&] { return finished->chapterProgressText->text == "COMPLETE"; }, 2));
+  EXPECT_TRUE(finished->chapterCompletedBadge->gameObject->activeSelf());
+  EXPECT_EQ(States(*finished), std::vector<S>(5, S::Complete));
+  h.RunFor(0.5);
+  EXPECT_EQ(States(*next), std::vector<S>(5, S::Lock)) << "the next row waits 0.6 s";
+  h.RunFor(1.2);
+  EXPECT_EQ(States(*next), (std::vector<S>{S::Playing, S::Lock, S::Lock, S::Lock, S::Lock}));
+  EXPECT_FALSE(next->bgImgColorMask->gameObject->activeSelf()) << "out of the dimming";
+  EXPECT_EQ(next->chapterProgressText->text, "51-100");
+  EXPECT_EQ(view->currentPlayingCell, next);
+}
+
+TEST_F(ChapterScreen, FinishingTheLastSeriesOfTheLastChapterAnimatesNoNextRow) {
+  UseCatalogue(MadeUpCatalogue(2, 5));
+  GameData::SetUnlockLevel(100);
+  PlayerPrefs::SetInt(GameData::IsAllLevelComplete(), 1);
+  ChapterSelectFlags::FinishChapter = true;
+  ShowChapters();
+  h.RunFor(3);
+  ASSERT_NE(Row(1), nullptr);
+  EXPECT_EQ(Row(1)->chapterProgressText->text, "COMPLETE");
+  EXPECT_TRUE(Row(1)->chapterCompletedBadge->gameObject->activeSelf());
+  for (const ChapterSelectViewCell* row : view->itemCell)
+    for (const WordSetBtn* button : row->setOnTray) EXPECT_EQ(button->state, S::Complete);
+  EXPECT_FALSE(ChapterSelectFlags::FinishChapter);
 }
 
 }  // namespace
