@@ -73,7 +73,8 @@ void Add(Samples& out, const Note& n, bool wrap = false) {
 }
 
 // Band-limited-ish noise (a one-pole low-pass whose cut-off sweeps) for the shuffle's rush of cards.
-void AddSweep(Samples& out, double start, double length, double amp, double fromHz, double toHz, uint32_t seed) {
+void AddSweep(Samples& out, double start, double length, double amp, double fromHz, double toHz,
+              uint32_t seed) {
   Noise noise(seed);
   double low = 0;
   const int begin = At(start);
@@ -259,10 +260,10 @@ Samples WellDone() { return Fanfare({67, 72, 76, 79, 84}, {60, 72, 76, 79, 84, 8
 Samples Music() {
   constexpr double kChord = 4.0;
   // Roots and chord tones (MIDI) of C, Am, F, G, C, Em, F, G, Am, F, C, G, F, Em, Dm, G.
-  const std::vector<std::vector<int>> chords = {
-      {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {60, 64, 67}, {52, 55, 59},
-      {53, 57, 60}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62},
-      {53, 57, 60}, {52, 55, 59}, {50, 53, 57}, {55, 59, 62}};
+  const std::vector<std::vector<int>> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
+                                                {60, 64, 67}, {52, 55, 59}, {53, 57, 60}, {55, 59, 62},
+                                                {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62},
+                                                {53, 57, 60}, {52, 55, 59}, {50, 53, 57}, {55, 59, 62}};
   Samples s = Silence(kChord * static_cast<double>(chords.size()));
   Noise choice(2026);
   for (size_t c = 0; c < chords.size(); ++c) {
@@ -392,7 +393,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<Clip> clips;
-  for (int i = 0; i < 8; ++i) clips.push_back({"letter" + std::to_string(i), [i] { return Letter(i); }, 0.2f});
+  for (int i = 0; i < 8; ++i)
+    clips.push_back({"letter" + std::to_string(i), [i] { return Letter(i); }, 0.2f});
   clips.push_back({"click", Click, 0.2f});
   clips.push_back({"play", Play, 0.2f});
   clips.push_back({"hint", Hint, 0.2f});
