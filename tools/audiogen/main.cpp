@@ -135,8 +135,9 @@ Samples Click() {
   return s;
 }
 
+// Notes one after another, each ringing on under the next; normalised to `peak`.
 Samples Arpeggio(const std::vector<int>& notes, double step, double length, double decay,
-                 const std::vector<double>& harmonics, double tail) {
+                 const std::vector<double>& harmonics, double tail, double peak) {
   Samples s = Silence(step * static_cast<double>(notes.size()) + length + tail);
   for (size_t i = 0; i < notes.size(); ++i) {
     Note n;
@@ -148,20 +149,13 @@ Samples Arpeggio(const std::vector<int>& notes, double step, double length, doub
     n.release = tail;
     Add(s, n);
   }
+  Finish(s, peak);
   return s;
 }
 
-Samples Play() {
-  Samples s = Arpeggio({67, 79}, 0.08, 0.18, 10, kBell, 0.08);
-  Finish(s, 0.75);
-  return s;
-}
+Samples Play() { return Arpeggio({67, 79}, 0.08, 0.18, 10, kBell, 0.08, 0.75); }
 
-Samples Hint() {
-  Samples s = Arpeggio({84, 88, 91, 96}, 0.06, 0.2, 12, kBell, 0.1);
-  Finish(s, 0.7);
-  return s;
-}
+Samples Hint() { return Arpeggio({84, 88, 91, 96}, 0.06, 0.2, 12, kBell, 0.1, 0.7); }
 
 Samples Shuffle() {
   Samples s = Silence(0.55);
@@ -171,54 +165,40 @@ Samples Shuffle() {
   return s;
 }
 
-Samples WordRight() {
-  Samples s = Arpeggio({72, 76, 79, 84}, 0.07, 0.25, 7, kBell, 0.15);
-  Finish(s, 0.8);
+Samples WordRight() { return Arpeggio({72, 76, 79, 84}, 0.07, 0.25, 7, kBell, 0.15, 0.8); }
+
+// Two notes of one shape, `gap` apart, in a clip `seconds` long.
+Samples TwoNotes(Note shape, int first, int second, double gap, double seconds) {
+  Samples s = Silence(seconds);
+  for (int i = 0; i < 2; ++i) {
+    shape.start = gap * i;
+    shape.freq = Midi(i == 0 ? first : second);
+    Add(s, shape);
+  }
+  Finish(s, 0.6);
   return s;
 }
 
 Samples WordWrong() {
-  Samples s = Silence(0.45);
-  for (int i = 0; i < 2; ++i) {
-    Note n;
-    n.start = 0.14 * i;
-    n.freq = Midi(i == 0 ? 55 : 52);
-    n.length = 0.16;
-    n.decay = 6;
-    n.harmonics = {1.0, 0.45, 0.3, 0.2, 0.12};
-    n.glide = -0.3;
-    Add(s, n);
-  }
-  Finish(s, 0.6);
-  return s;
+  Note n;
+  n.length = 0.16;
+  n.decay = 6;
+  n.harmonics = {1.0, 0.45, 0.3, 0.2, 0.12};
+  n.glide = -0.3;
+  return TwoNotes(n, 55, 52, 0.14, 0.45);
 }
 
-Samples WordBonus() {
-  Samples s = Arpeggio({79, 84, 88, 91, 96}, 0.05, 0.22, 9, kBright, 0.15);
-  Finish(s, 0.75);
-  return s;
-}
+Samples WordBonus() { return Arpeggio({79, 84, 88, 91, 96}, 0.05, 0.22, 9, kBright, 0.15, 0.75); }
 
-Samples WordAlready() {
-  Samples s = Arpeggio({69, 69}, 0.12, 0.08, 18, kSoft, 0.05);
-  Finish(s, 0.55);
-  return s;
-}
+Samples WordAlready() { return Arpeggio({69, 69}, 0.12, 0.08, 18, kSoft, 0.05, 0.55); }
 
 Samples Coin() {
-  Samples s = Silence(0.35);
-  for (int i = 0; i < 2; ++i) {
-    Note n;
-    n.start = 0.06 * i;
-    n.freq = Midi(i == 0 ? 95 : 100);
-    n.length = 0.22;
-    n.attack = 0.002;
-    n.decay = 16;
-    n.harmonics = {1.0, 0.0, 0.25, 0.0, 0.1};
-    Add(s, n);
-  }
-  Finish(s, 0.6);
-  return s;
+  Note n;
+  n.length = 0.22;
+  n.attack = 0.002;
+  n.decay = 16;
+  n.harmonics = {1.0, 0.0, 0.25, 0.0, 0.1};
+  return TwoNotes(n, 95, 100, 0.06, 0.35);
 }
 
 // A short fanfare: the triad climbs, then the whole chord rings.
