@@ -88,6 +88,13 @@ class LevelCompleteScreen : public PackagedPlayScreen {
   std::vector<std::string> effects, interfaceSounds;
 };
 
+TEST_F(LevelCompleteScreen, TheLastWordOfALevelPlaysTheWinOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
+  RecordSounds();
+  ASSERT_NO_FATAL_FAILURE(FinishLevel());
+  EXPECT_EQ(Effects("win"), 1);
+}
+
 TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNextOpensTheFollowingLevel) {
   ASSERT_NO_FATAL_FAILURE(StartAt(1, 1, "ONE,TWO,SIX"));
   const std::shared_ptr<WordSeries> series = GameInfoHolder::Instance->currentLevel()->Series();
