@@ -1,7 +1,11 @@
 // Wires the game together: the services of the loading, main and board-only scenes and the hooks.
 #include "GameComposition.h"
 
+#include "audio/AFXButton.h"
+#include "audio/AudioSettings.h"
+#include "audio/BGMControl.h"
 #include "audio/CoinSoundControl.h"
+#include "audio/SoundManager.h"
 #include "board/ColorConfig.h"
 #include "board/LinesController.h"
 #include "board/TavloLetterLayout.h"
@@ -23,12 +27,15 @@
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/BonusWordLayout.h"
+#include "screens/ChapterSelectView.h"
 #include "screens/CompleteGameView.h"
 #include "screens/EncourageCtrl.h"
 #include "screens/GameController.h"
+#include "screens/HomeView.h"
 #include "screens/LoadingScene.h"
 #include "screens/PlayGameView.h"
 #include "screens/ScreenKitLayout.h"
+#include "screens/SelectLevelView.h"
 #include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/EngineLayoutComponents.h"
@@ -50,12 +57,14 @@ T* Singleton(const char* name, SceneObject* parent) {
   return SceneObject::Create(name, parent)->AddComponent<T>();
 }
 
-// The scene singletons the board and the screens charge, credit and colour through: the UI event hub
-// (videos, ratings), the coin manager and the series colours.
+// The scene singletons the board and the screens charge, credit, colour and sound through: the UI event
+// hub (videos, ratings), the coin manager, the series colours, the sound manager and the music.
 void BuildSceneServices(SceneObject* parent) {
   Singleton<GUIEventHandler>("GUIEventHandler", parent);
   Singleton<PlayerCoinManager>("PlayerCoinManager", parent);
   Singleton<ColorConfig>("ColorConfig", parent);
+  Singleton<SoundManager>("SoundManager", parent);
+  Singleton<BGMControl>("BGMControl", parent);
 }
 
 void WireHooks() {
@@ -72,6 +81,13 @@ void WireHooks() {
     auto* holder = GameInfoHolder::Instance;
     return holder && holder->currentSeries ? holder->currentSeries->bgimg : std::string();
   };
+  // The sounds obey the stored settings, read at each request, and the music follows their changes.
+  AudioSettings::soundOn = GameSetting::SoundOn;
+  AudioSettings::musicOn = GameSetting::MusicOn;
+  AudioSettings::followChanges = [](AudioSettings::ChangeHandler handler) {
+    return GameSetting::SettingChange.Subscribe(std::move(handler));
+  };
+  GameController::playSoundEffect = [](const std::string& name) { SoundManager::PlayAudioEffect(name); };
   // Every answer word any board finds counts towards the play screen's praise, when it has one.
   TavloLetterLayout::crossWordCount = [] {
     if (EncourageCtrl::Instance) EncourageCtrl::Instance->CrossWordCount();
@@ -126,6 +142,7 @@ void BuildBoardOnlyServices(SceneObject* parent) {
 
 void RegisterLayoutKit() {
   RegisterEngineLayoutComponents();
+  RegisterAudioLayoutComponents();
   RegisterContentLayoutComponents();
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
@@ -135,6 +152,9 @@ void RegisterLayoutKit() {
   RegisterWordTrayLayoutComponents();
   RegisterLinesLayoutComponents();
   RegisterPlayScreenLayoutComponents();
+  RegisterHomeScreenLayoutComponents();
+  RegisterChapterScreenLayoutComponents();
+  RegisterLevelScreenLayoutComponents();
   RegisterCompleteScreenLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }

@@ -11,9 +11,9 @@ class SceneObject;
 // its own screen controllers.
 struct GameComposition {
   ScreenBuilders screens;
-  // The main scene's first screen. The home screen is still empty, so until it exists the game opens
-  // on the play screen of the level in progress; a run that looks at the home screen asks for it here.
-  SceneType firstScreen = SceneType::GamePlay;
+  // The main scene's first screen; a run that starts on another screen (a test of the play screen)
+  // asks for it here.
+  SceneType firstScreen = SceneType::Home;
 };
 
 // The layout kit: every component reader, then the packaged layouts as templates "UI/<Name>". Safe to

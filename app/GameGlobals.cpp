@@ -1,6 +1,7 @@
 // The reset of the game's process-wide state, layer by layer.
 #include "GameGlobals.h"
 
+#include "audio/AudioSettings.h"
 #include "audio/SoundManager.h"
 #include "board/LinesController.h"
 #include "board/TavloLetterLayout.h"
@@ -56,6 +57,9 @@ void ResetGameGlobals() {
   LinesController::instance = nullptr;
   SoundManager::effectRequested = nullptr;
   SoundManager::uiRequested = nullptr;
+  AudioSettings::soundOn = nullptr;
+  AudioSettings::musicOn = nullptr;
+  AudioSettings::followChanges = nullptr;
   // Screens.
   PlayStateMachine::isTestGameMode = false;
   ApplicationSceneManager::firstScreen = SceneType::Home;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AFXButton.h"
 #include "board/BoardArt.h"
 #include "board/TavloLetterLayout.h"
 #include "board/WordLetter.h"
@@ -152,6 +153,7 @@ SceneObject* LevelWord::CreateTemplate(SceneObject* parent) {
   Button* button = slot->AddComponent<Button>();
   button->transition = Button::Transition::None;
   button->interactable = false;
+  slot->AddComponent<AFXButton>();  // a found word's slot opens its meaning
   SceneObject* plate = SceneObject::Create("bgImage", slot);
   plate->rectTransform()->Stretch();
   Image* plateImage = plate->AddComponent<Image>();

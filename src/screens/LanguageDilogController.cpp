@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "audio/AFXButton.h"
 #include "content/LanguageText.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -245,6 +246,7 @@ LanguageDilogController* LanguageDilogController::Build(SceneObject* parent) {
   Place(closeObject, {0.5f, 0}, {420, 130}, {0, 110});
   closeObject->AddComponent<Image>()->color = UiPalette::kAccentGreen;
   Button* close = closeObject->AddComponent<Button>();
+  closeObject->AddComponent<AFXButton>()->UIAFXType = UIAFX::close_click;
   Text* closeLabel = Label(closeObject, "Text", "OK", 52);
   LanguageText* closeText = closeLabel->gameObject->AddComponent<LanguageText>();
   closeText->File = "Menu";
@@ -269,6 +271,7 @@ LanguageDilogController* LanguageDilogController::Build(SceneObject* parent) {
     Image* plate = row->AddComponent<Image>();
     plate->color = UiPalette::kRowPlate;
     Button* button = row->AddComponent<Button>();
+    row->AddComponent<AFXButton>();
     Text* name = Label(row, "Name", kOwnNames[static_cast<size_t>(i)], 48);
     name->color = controller->defaultColor;
     SceneObject* mark = SceneObject::Create("SelectMark", row);

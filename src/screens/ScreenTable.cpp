@@ -3,9 +3,12 @@
 
 #include <array>
 
+#include "screens/ChapterSelectView.h"
 #include "screens/CompleteGameView.h"
+#include "screens/HomeView.h"
 #include "screens/PlayGameView.h"
 #include "screens/SceneStateMachines.h"
+#include "screens/SelectLevelView.h"
 
 namespace tavlo {
 
@@ -19,15 +22,15 @@ std::unique_ptr<UISceneStateMachine> Make(Behaviour* host) {
 using T = SceneType;
 constexpr std::array<ScreenRow, 8> kScreens = {{
     // type, name, object, view, machine owner, machine, rebind, bonus words, builder
-    {T::Home, "Home", "HomeView", "HomeView", T::Home, Make<HomeStateMachine>, false, false, nullptr},
+    {T::Home, "Home", "HomeView", "HomeView", T::Home, Make<HomeStateMachine>, false, false, BuildHomeScreen},
     {T::GamePlay, "GamePlay", "GamePlayView", "GamePlayView", T::GamePlay, Make<PlayStateMachine>, true, true,
      BuildPlayScreen},
     {T::GameComplete, "GameComplete", "GameCompleteView", "GameCompleteView", T::GameComplete,
      Make<CompleteGameStateMachine>, false, false, BuildCompleteScreen},
     {T::LevelSelect, "LevelSelect", "SelectLevelView", "SelectLevelView", T::LevelSelect,
-     Make<LevelStateMachine>, false, false, nullptr},
+     Make<LevelStateMachine>, false, false, BuildLevelScreen},
     {T::ChapterSelect, "ChapterSelect", "SelectChapterView", "SelectChapterView", T::ChapterSelect,
-     Make<ChapterStateMachine>, false, false, nullptr},
+     Make<ChapterStateMachine>, false, false, BuildChapterScreen},
     {T::Calendar, "Calendar", "CalendarView", "Calendar", T::Calendar, Make<CalendarStateMachine>, false,
      false, nullptr},
     {T::NewGamePlay, "NewGamePlay", "NewGamePlayView", "GamePlayView", T::GamePlay, nullptr, true, true,

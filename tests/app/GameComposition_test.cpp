@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GameGlobals.h"
+#include "audio/AudioSettings.h"
 #include "audio/SoundManager.h"
 #include "board/TavloLetterLayout.h"
 #include "content/LanguageService.h"
@@ -112,6 +113,8 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !TavloLetterLayout::isSceneInAnimPlay; }},
       {"sound hook", [] { SoundManager::effectRequested = [](const std::string&, bool) {}; },
        [] { return !SoundManager::effectRequested; }},
+      {"sound settings", [] { ComposeGame(); },
+       [] { return !AudioSettings::soundOn && !AudioSettings::musicOn && !AudioSettings::followChanges; }},
       {"test layout", [] { PlayStateMachine::isTestGameMode = true; },
        [] { return !PlayStateMachine::isTestGameMode; }},
       {"application hooks", [] { ComposeGame(); }, [] { return !ApplicationController::hooks.configReady; }},

@@ -88,6 +88,13 @@ class LevelCompleteScreen : public PackagedPlayScreen {
   std::vector<std::string> effects, interfaceSounds;
 };
 
+TEST_F(LevelCompleteScreen, TheLastWordOfALevelPlaysTheWinOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
+  RecordSounds();
+  ASSERT_NO_FATAL_FAILURE(FinishLevel());
+  EXPECT_EQ(Effects("win"), 1);
+}
+
 TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNextOpensTheFollowingLevel) {
   ASSERT_NO_FATAL_FAILURE(StartAt(1, 1, "ONE,TWO,SIX"));
   const std::shared_ptr<WordSeries> series = GameInfoHolder::Instance->currentLevel()->Series();
@@ -225,13 +232,21 @@ TEST_F(LevelCompleteScreen, AFirstCompletionAtTheSeriesEndCollectsTheSeriesRewar
   EXPECT_FLOAT_EQ(Coins(), coins + Config(&ConfigClass::chapter_reward_coins));
   h.RunFor(0.3);
   EXPECT_EQ(current(), SceneType::GameComplete) << "the chapters open 0.55 s after Collect";
+  // The chapter screen is told of the finished series when it opens; it clears the news once shown.
+  bool finishToldOnOpening = false;
+  Subscription opening =
+      ApplicationSceneManager::Instance->onPresentingSceneChange.Subscribe([&](SceneType, SceneType to) {
+        if (to == SceneType::ChapterSelect)
+          finishToldOnOpening = ChapterSelectFlags::FinishSeries || ChapterSelectFlags::FinishChapter;
+      });
   h.RunFor(0.5);
   EXPECT_EQ(current(), SceneType::ChapterSelect);
+  EXPECT_TRUE(finishToldOnOpening);
   h.RunFor(2);
   EXPECT_FLOAT_EQ(Coins(), coins + Config(&ConfigClass::chapter_reward_coins));
   EXPECT_EQ(GameData::UnlockLevel(), end + 1);
   EXPECT_EQ(GameData::LastPlayingLevelOrder(), end + 1);
-  EXPECT_TRUE(ChapterSelectFlags::FinishSeries || ChapterSelectFlags::FinishChapter);
+  EXPECT_FALSE(ChapterSelectFlags::FinishSeries || ChapterSelectFlags::FinishChapter);
 }
 
 TEST_F(LevelCompleteScreen, AReplayOfAnOlderLevelPaysNothingAndNextOpensTheFollowingLevel) {

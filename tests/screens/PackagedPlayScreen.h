@@ -49,7 +49,9 @@ class PackagedPlayScreen : public ::testing::Test {
     Random::InitState(TestSeed());
     LanguageService::ResetToFirstUse();  // the packaged interface texts
     ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
-    ComposeGame();
+    GameComposition composition;
+    composition.firstScreen = firstScreen;
+    ComposeGame(composition);
     SceneManager::LoadScene(kLoadingSceneName);
     h.RunFor(6);
     ASSERT_NE(UIViewController::Instance, nullptr);
@@ -69,7 +71,7 @@ class PackagedPlayScreen : public ::testing::Test {
     UISceneStateMachine* machine = ApplicationSceneManager::Instance->PresentingSceneFSM();
     return machine ? machine->type : SceneType::Undefined;
   }
-  // The play screen presented again after the home screen (the game opens on it).
+  // The play screen presented again after the home screen.
   void ShowPlayScreenAgain() {
     ApplicationSceneManager::Instance->SwitchToHomeScene();
     h.RunFor(1.5);
@@ -99,6 +101,8 @@ class PackagedPlayScreen : public ::testing::Test {
   }
   void SpellWord(int w) { SpellBlocks(*board->wordLayoutDic.Find(w)); }
 
+  // The game opens on the play screen of the level in progress unless a case asks for another.
+  SceneType firstScreen = SceneType::GamePlay;
   // The engine lives in the fixture's own storage, so `h` stays valid across a restart.
   std::optional<HeadlessEngine> engine_{std::in_place};
   HeadlessEngine& h = *engine_;

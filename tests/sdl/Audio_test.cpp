@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -118,6 +119,24 @@ TEST_F(AudioTest, SourcesPlayLoopFollowVolumeAndStop) {
   audio_.Update();
   EXPECT_EQ(audio_.playingChannels(), 0);
   EXPECT_EQ(audio_.ChannelOf(music), -1);
+}
+
+TEST_F(AudioTest, EveryClipTheGameAsksForIsPackagedAndTheMixerDecodesIt) {
+  const std::vector<std::string> asked = {"letter0",    "letter1",    "letter2",      "letter3",
+                                          "letter4",    "letter5",    "letter6",      "letter7",
+                                          "click",      "play",       "hint",         "shuffle",
+                                          "coin",       "win",        "welldone",     "word_right",
+                                          "word_wrong", "word_bonus", "word_already", "background_music"};
+  EXPECT_EQ(audio_.RegisterClips(Resources::Root()), static_cast<int>(asked.size()));
+  for (const std::string& name : asked) {
+    SCOPED_TRACE(name);
+    auto clip = Resources::LoadAudioClip("AudioClip/" + name);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->native);
+    EXPECT_GT(clip->length, 0.03f);
+    EXPECT_LT(clip->length, name == "background_music" ? 600.f : 3.f);
+  }
+  EXPECT_GE(Resources::LoadAudioClip("AudioClip/background_music")->length, 60.f);
 }
 
 TEST(Audio, WithoutADeviceTheGameIsSilent) {

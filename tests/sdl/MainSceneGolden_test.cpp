@@ -1,5 +1,5 @@
-// The main scene drawn by the software device against golden images: the home screen's toolbar over the
-// series background at three window shapes, the play screen, fresh on level 1 and half played in
+// The main scene drawn by the software device against golden images: the home screen under its toolbar
+// at three window shapes in English and two in Russian, the play screen, fresh on level 1 and half played in
 // English and in Japanese at a phone's and a tablet's shape, and the level-complete screen.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,10 @@
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/ChapterSelectView.h"
 #include "screens/GameScenes.h"
+#include "screens/HomeView.h"
+#include "screens/SelectLevelView.h"
 #include "screens/UISceneStateMachine.h"
 #include "screens/UIViewController.h"
 #include "support/TestSeed.h"
@@ -61,19 +64,38 @@ class GoldenScene : public ::testing::Test {
   }
 };
 
-class MainSceneGolden : public GoldenScene, public ::testing::WithParamInterface<WindowShape> {};
+// A home or chapter screen at one window shape, in one language, for a player who has reached
+// `unlockLevel` (0: a fresh player, whose home button reads PLAY).
+struct HomeShape {
+  int width, height;
+  LanguageType language;
+  int unlockLevel;
+  const char* golden;
+};
 
-TEST_P(MainSceneGolden, TheHomeToolbarOverTheSeriesBackground) {
-  const WindowShape shape = GetParam();
+// The main scene loaded on a store that holds `shape`'s language and progress, the home screen shown.
+void OpenMainScene(HeadlessEngine& h, const HomeShape& shape) {
+  LanguageService::ResetToFirstUse();
+  LanguageService::SetCurrentLanguage(shape.language);
+  if (shape.unlockLevel > 0) {
+    GameData::SetUnlockLevel(shape.unlockLevel);
+    PlayerPrefs::SetInt(GameData::LastPlayingLevelOrderKey(), shape.unlockLevel);
+    GameData::SetNeverPlayBefore(0);
+  }
+  ComposeGame();
+  SceneManager::LoadScene(kLoadingSceneName);
+  h.RunFor(6);  // loaded, the home screen faded in and its toolbar slots slid in
+}
+
+class MainSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
+
+TEST_P(MainSceneGolden, TheHomeScreenUnderItsToolbar) {
+  const HomeShape shape = GetParam();
   HeadlessEngine h;
   FitScreen(shape.width, shape.height);
   SoftwareRenderDevice device(shape.width, shape.height);
   ASSERT_TRUE(device.ok());
-  GameComposition composition;
-  composition.firstScreen = SceneType::Home;
-  ComposeGame(composition);
-  SceneManager::LoadScene(kLoadingSceneName);
-  h.RunFor(6);  // loaded, the home screen presented and its toolbar slots slid in
+  OpenMainScene(h, shape);
   ASSERT_NE(UIViewController::Instance, nullptr);
   // The home screen shows settings, language and the coins; the play screen's buttons wait outside.
   for (int slot : {0, 1, 3}) {
@@ -82,19 +104,79 @@ TEST_P(MainSceneGolden, TheHomeToolbarOverTheSeriesBackground) {
   }
   for (int slot : {2, 4, 5, 6, 7, 8, 9})
     EXPECT_FALSE(UIViewController::Instance->ButtonAnimationController[slot]->didEnter) << slot;
-  // Level 1's series, the first of the catalogue, sets the picture behind the toolbar.
-  SceneObject* background = SceneObject::Find("BackgroundCanvas/Background");
-  ASSERT_NE(background, nullptr);
-  EXPECT_FALSE(background->GetComponent<Image>()->spriteName.empty());
+  // The home screen brings its own background; the series picture behind the other screens is hidden.
+  EXPECT_EQ(SceneObject::Find("BackgroundCanvas/Background"), nullptr);
+  HomeViewManager* home = SceneObject::FindObjectOfType<HomeViewManager>();
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->LevelText->text, HomeViewManager::PlayLabel());
   RenderFrame(device);
   ExpectMatchesGolden(device.Capture(), shape.golden);
 }
+
+class ChapterSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
+
+// The chapter list opened on the chapter being played: finished series, the one being played with its
+// ring, locked ones, and the dimmed chapters not reached below.
+TEST_P(ChapterSceneGolden, TheChapterListOnTheChapterBeingPlayed) {
+  const HomeShape shape = GetParam();
+  HeadlessEngine h;
+  FitScreen(shape.width, shape.height);
+  SoftwareRenderDevice device(shape.width, shape.height);
+  ASSERT_TRUE(device.ok());
+  OpenMainScene(h, shape);
+  ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
+  h.RunFor(2);  // faded in, the list on the current chapter
+  ASSERT_NE(ChapterSelectView::Instance, nullptr);
+  ASSERT_NE(ChapterSelectView::Instance->currentPlayingCell, nullptr);
+  RenderFrame(device);
+  ExpectMatchesGolden(device.Capture(), shape.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, ChapterSceneGolden,
+    ::testing::Values(HomeShape{540, 960, LanguageType::EN, 23, "chapters_en_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::EN, 23, "chapters_en_768x1024.png"},
+                      HomeShape{540, 960, LanguageType::RU, 23, "chapters_ru_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::RU, 23, "chapters_ru_768x1024.png"}),
+    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
+      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
+    });
+
+class LevelSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
+
+// The level screen of the series being played: completed levels, the one being played with its ring and
+// the locked ones, over the series background.
+TEST_P(LevelSceneGolden, TheLevelsOfTheSeriesBeingPlayed) {
+  const HomeShape shape = GetParam();
+  HeadlessEngine h;
+  FitScreen(shape.width, shape.height);
+  SoftwareRenderDevice device(shape.width, shape.height);
+  ASSERT_TRUE(device.ok());
+  OpenMainScene(h, shape);
+  ApplicationSceneManager::Instance->SwitchToSelectLevelScene();  // the series in progress
+  h.RunFor(2);
+  ASSERT_NE(SceneObject::FindObjectOfType<SelectLevelView>(), nullptr);
+  RenderFrame(device);
+  ExpectMatchesGolden(device.Capture(), shape.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, LevelSceneGolden,
+    ::testing::Values(HomeShape{540, 960, LanguageType::EN, 27, "levels_en_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::EN, 27, "levels_en_768x1024.png"},
+                      HomeShape{540, 960, LanguageType::RU, 27, "levels_ru_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::RU, 27, "levels_ru_768x1024.png"}),
+    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
+      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
+    });
 
 // The board's layout is drawn from the random stream and relaxes on its clock: both are fixed before
 // the board lays itself out. Runs the loading scene until the play screen's board exists.
 TestNewModeLayout* StartOnThePlayScreen(HeadlessEngine& h, double& now) {
   Random::InitState(20240611);
-  ComposeGame();
+  GameComposition composition;
+  composition.firstScreen = SceneType::GamePlay;
+  ComposeGame(composition);
   SceneManager::LoadScene(kLoadingSceneName);
   TestNewModeLayout* board = nullptr;
   for (int frame = 0; frame < 600 && !board; ++frame) {
@@ -241,14 +323,16 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(levelInfo.param.name);
     });
 
-INSTANTIATE_TEST_SUITE_P(WindowShapes, MainSceneGolden,
-                         ::testing::Values(WindowShape{540, 960, "main_toolbar_540x960.png"},
-                                           WindowShape{540, 1170, "main_toolbar_540x1170.png"},
-                                           WindowShape{768, 1024, "main_toolbar_768x1024.png"}),
-                         [](const ::testing::TestParamInfo<WindowShape>& shapeInfo) {
-                           return std::to_string(shapeInfo.param.width) + "x" +
-                                  std::to_string(shapeInfo.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, MainSceneGolden,
+    ::testing::Values(HomeShape{540, 960, LanguageType::EN, 0, "home_en_540x960.png"},
+                      HomeShape{540, 1170, LanguageType::EN, 0, "home_en_540x1170.png"},
+                      HomeShape{768, 1024, LanguageType::EN, 0, "home_en_768x1024.png"},
+                      HomeShape{540, 960, LanguageType::RU, 7, "home_ru_540x960.png"},
+                      HomeShape{768, 1024, LanguageType::RU, 7, "home_ru_768x1024.png"}),
+    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
+      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
+    });
 
 }  // namespace
 }  // namespace tavlo
