@@ -162,7 +162,8 @@ void SucceedObj::PatchAt(float x, float y) {
     return;
   }
   Show(anotherSucImage, true);
-  anotherSucRect->anchoredPosition = SucceedRect ? SucceedRect->anchoredPosition + Vector2{x, y} : Vector2{x, y};
+  anotherSucRect->anchoredPosition =
+      SucceedRect ? SucceedRect->anchoredPosition + Vector2{x, y} : Vector2{x, y};
 }
 
 void SucceedObj::UseVariant(int k) {
@@ -237,8 +238,9 @@ void SucceedObj::ShowShadow(float delay, float fadeSeconds, float patchHideAfter
   });
   if (!patchWithFade && anotherSucImage)
     // The patch stays a little longer than the fade: the bridge's own shape has taken over by then.
-    DOVirtual::DelayedCall(delay + patchHideAfter, [this] { Show(anotherSucImage, false); })
-        ->SetTarget(anotherSucImage);
+    DOVirtual::DelayedCall(delay + patchHideAfter, [this] {
+      Show(anotherSucImage, false);
+    })->SetTarget(anotherSucImage);
 }
 
 SceneObject* SucceedObj::CreateTemplate(SceneObject* parent) {
@@ -361,7 +363,8 @@ void Anchor::SetAnchorState(int type, Color colour, float offset, bool showFadeA
   if (HeightLightImage) {
     HeightLightImage->gameObject->SetActive(up);
     HeightLightImage->SetSprite(HeightLightImageSprite[type == 1 ? 0 : 1]);
-    if (HeightLightRect) HeightLightRect->sizeDelta = (type == 1 ? HeightLightdefaultSize : HeightLightdefaultSize2) * a;
+    if (HeightLightRect)
+      HeightLightRect->sizeDelta = (type == 1 ? HeightLightdefaultSize : HeightLightdefaultSize2) * a;
   }
   if (ShadowImage) {
     ShadowImage->gameObject->SetActive(!up);

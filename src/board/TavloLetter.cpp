@@ -399,7 +399,8 @@ std::vector<int> TavloLetter::GetAnchorType(const std::vector<int>& positions) c
   if (!myLetterVertex || positions.size() < 2) return types;
   const int r = myLetterVertex->heightIndex, c = myLetterVertex->widthIndex, w = myLetterVertex->belongIndex;
   const int lastRow = TavloLetterLayout::curHeight - 1, lastColumn = TavloLetterLayout::curWidth - 1;
-  if (Has(positions, 1) && Has(positions, 3) && r > 0 && c > 0 && !OfWord(r - 1, c - 1, w)) types.push_back(1);
+  if (Has(positions, 1) && Has(positions, 3) && r > 0 && c > 0 && !OfWord(r - 1, c - 1, w))
+    types.push_back(1);
   if (Has(positions, 1) && Has(positions, 4) && r > 0 && c < lastColumn && !OfWord(r - 1, c + 1, w))
     types.push_back(2);
   if (Has(positions, 2) && Has(positions, 3) && c > 0 && r < lastRow && !OfWord(r + 1, c - 1, w))
@@ -412,7 +413,8 @@ std::vector<int> TavloLetter::GetAnchorType(const std::vector<int>& positions) c
 int TavloLetter::GetSucceedObj2Type(const std::vector<int>& positions) const {
   if (!myLetterVertex || positions.size() < 2) return 0;
   const int r = myLetterVertex->heightIndex, c = myLetterVertex->widthIndex;
-  if (Has(positions, 1) && Has(positions, 3) && r > 0 && c > 0 && OfWord(r - 1, c - 1, myLetterVertex->belongIndex))
+  if (Has(positions, 1) && Has(positions, 3) && r > 0 && c > 0 &&
+      OfWord(r - 1, c - 1, myLetterVertex->belongIndex))
     return 1;
   return 0;
 }

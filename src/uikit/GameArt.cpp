@@ -419,7 +419,8 @@ Pixmap WordBridge(const ArtKey& key, int fw, int fh) {
   const int side = std::max(fw, fh);
   const Pixmap face = FaceOfSide(side);
   constexpr int kPad = 2;
-  Pixmap out = tall ? Crop(face, (side - fw) / 2, 0, fw, fh, kPad, 0) : Crop(face, 0, (side - fh) / 2, fw, fh, 0, kPad);
+  Pixmap out = tall ? Crop(face, (side - fw) / 2, 0, fw, fh, kPad, 0)
+                    : Crop(face, 0, (side - fh) / 2, fw, fh, 0, kPad);
   const std::string open = key.params.count("open") ? key.params.at("open") : "";
   const bool openStart = !tall || open == "start" || open == "both";
   const bool openEnd = !tall || open == "end" || open == "both";
@@ -454,7 +455,8 @@ Pixmap WordFiller(const ArtKey&, int fw, int fh) {
 // diagonal (type 1 upper left .. 4 lower right: the side the diagonal cell lies on).
 Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
   const int type = std::clamp(static_cast<int>(key.FloatOr("type", 1)), 1, 4);
-  const Pixmap face = FaceOfSide(std::max(8, static_cast<int>(std::lround(std::max(fw, fh) * 122.f / 30.82f))));
+  const Pixmap face =
+      FaceOfSide(std::max(8, static_cast<int>(std::lround(std::max(fw, fh) * 122.f / 30.82f))));
   const uint8_t* mid = face.At(face.width / 2, face.height / 2);
   Pixmap out;
   out.width = fw;
@@ -521,7 +523,6 @@ Pixmap WordGloss(const ArtKey&, int fw, int fh) {
 }
 
 }  // namespace
-
 
 void RegisterGameArt() {
   using GlyphFn = float (*)(V2);

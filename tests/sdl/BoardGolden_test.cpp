@@ -112,7 +112,8 @@ class FoundShapeGolden : public ::testing::TestWithParam<ShapeCase> {};
 const uint8_t* PixelAt(const Pixmap& frame, Vector2 p) {
   const Vector2 canvas = Screen::canvasSize();
   const int x = std::clamp(static_cast<int>(p.x * frame.width / canvas.x), 0, frame.width - 1);
-  const int y = std::clamp(static_cast<int>(frame.height - p.y * frame.height / canvas.y), 0, frame.height - 1);
+  const int y =
+      std::clamp(static_cast<int>(frame.height - p.y * frame.height / canvas.y), 0, frame.height - 1);
   return frame.At(x, y);
 }
 int Distance(const uint8_t* a, const uint8_t* b) {
@@ -138,9 +139,8 @@ TEST_P(FoundShapeGolden, StraightBentAndSquareWordsShowNoSeam) {
   const float size = c.letterSize;
   s.board->guideLayoutSource = [size] {
     GuideLayoutTable t;
-    t.words = {{{0, 0}, {0, 1}, {0, 2}, {0, 3}},
-               {{1, 2}, {1, 1}, {1, 0}, {2, 0}, {2, 1}},
-               {{1, 3}, {2, 3}, {2, 2}}};
+    t.words = {
+        {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, {{1, 2}, {1, 1}, {1, 0}, {2, 0}, {2, 1}}, {{1, 3}, {2, 3}, {2, 2}}};
     t.rows = 3;
     t.columns = 4;
     t.letterSize = size;
@@ -170,11 +170,13 @@ TEST_P(FoundShapeGolden, StraightBentAndSquareWordsShowNoSeam) {
   const std::pair<std::pair<int, int>, std::pair<int, int>> rows[] = {
       {{0, 0}, {0, 1}}, {{0, 2}, {0, 3}}, {{1, 0}, {1, 1}}, {{1, 1}, {1, 2}}, {{2, 2}, {2, 3}}};
   for (const auto& [a, b] : rows) {
-    const Vector2 from = at(a.first, a.second) - Vector2{0, u * scale}, to = at(b.first, b.second) - Vector2{0, u * scale};
+    const Vector2 from = at(a.first, a.second) - Vector2{0, u * scale},
+                  to = at(b.first, b.second) - Vector2{0, u * scale};
     const uint8_t* start = PixelAt(frame, from);
     for (float t = 0; t <= 1; t += 0.01f)
       ASSERT_LE(Distance(PixelAt(frame, from + (to - from) * t), start), 24)
-          << "row join (" << a.first << "," << a.second << ")-(" << b.first << "," << b.second << ") at " << t;
+          << "row join (" << a.first << "," << a.second << ")-(" << b.first << "," << b.second << ") at "
+          << t;
   }
   const std::pair<std::pair<int, int>, std::pair<int, int>> columns[] = {
       {{1, 0}, {2, 0}}, {{1, 1}, {2, 1}}, {{1, 3}, {2, 3}}};
@@ -197,7 +199,9 @@ TEST_P(FoundShapeGolden, StraightBentAndSquareWordsShowNoSeam) {
 INSTANTIATE_TEST_SUITE_P(BlockSizes, FoundShapeGolden,
                          ::testing::Values(ShapeCase{"Reference", 130, "board_found_shapes_130.png"},
                                            ShapeCase{"Small", 74, "board_found_shapes_74.png"}),
-                         [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<ShapeCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // The rows of `frame` that the answer panel covers, with a margin for the plates' soft edges.
 Pixmap PanelStrip(const Pixmap& frame, const TestNewModeLayout& board) {

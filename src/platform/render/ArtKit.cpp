@@ -59,13 +59,13 @@ Pixmap RoundedTile(const ArtKey& key, int fw, int fh, bool tile) {
     // tiles show the tile's surface where the gloss has run out).
     if (key.Flag("gloss", true))
       srf.Fill(
-        [=](V2 p) {
-          return Both(SdEllipse(p, {0, half.y * 0.55f}, {half.x * 0.8f, half.y * 0.35f}), top(p) + rim);
-        },
-        [=](V2 p) {
-          return Color{1, 1, 1, 0.22f * Mathf::InverseLerp(0, half.y, p.y)};
-        },
-        0.12f * s);
+          [=](V2 p) {
+            return Both(SdEllipse(p, {0, half.y * 0.55f}, {half.x * 0.8f, half.y * 0.35f}), top(p) + rim);
+          },
+          [=](V2 p) {
+            return Color{1, 1, 1, 0.22f * Mathf::InverseLerp(0, half.y, p.y)};
+          },
+          0.12f * s);
     // A fine darker outline keeps the silhouette on light backgrounds.
     srf.Fill([=](V2 p) { return Both(whole(p), -(whole(p) + 1.2f)); },
              Flat(Alpha(Darker(base, 0.5f), 0.45f)));

@@ -40,8 +40,8 @@ struct Pixmap {
 //   "particle/dot"  "particle/spark"
 // and draws whatever else was registered with RegisterShape (the game registers its own icons).
 // Common parameters: color (#RGB, #RRGGBB, #RRGGBBAA), radius (corner radius as a fraction of the
-// shorter side), shadow=0 (no drop shadow), gloss=0 (a block without its gloss). Icons are white-on-transparent unless given a color, so
-// an Image's colour tints them.
+// shorter side), shadow=0 (no drop shadow), gloss=0 (a block without its gloss). Icons are
+// white-on-transparent unless given a color, so an Image's colour tints them.
 //
 // A sprite name maps to art by the prefix "art:" ("art:block?color=#F5B041"); any other sprite name
 // is a resource path of one of our PNG files under assets/ (Resources::ResolvePath finds it).
