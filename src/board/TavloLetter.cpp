@@ -419,39 +419,34 @@ int TavloLetter::GetSucceedObj2Type(const std::vector<int>& positions) const {
   return 0;
 }
 
-SceneObject* TavloLetter::Attach(SceneObject* piece) {
+SceneObject* TavloLetter::Attach(SceneObject* (TavloLetterLayout::*take)(), std::vector<SceneObject*>& list) {
+  TavloLetterLayout* board = TavloLetterLayout::Instance;
+  SceneObject* piece = board ? (board->*take)() : nullptr;
   if (!piece) return nullptr;
   SceneObject* layer = myHeightLightCanvas ? myHeightLightCanvas->gameObject : gameObject;
   piece->SetParent(layer, false);
   RectTransform* rt = piece->rectTransform();
   rt->localScale = {1, 1, 1};
   rt->anchoredPosition = {0, 0};
+  list.push_back(piece);
   return piece;
 }
 
 Color TavloLetter::BackgroundColour() const { return letterBG ? letterBG->color : Color::white(); }
 
 void TavloLetter::InitSucceedObj(int type, bool showFadeAnim) {
-  TavloLetterLayout* board = TavloLetterLayout::Instance;
-  SceneObject* piece = board ? Attach(board->GetSucceedObject()) : nullptr;
-  if (!piece) return;
-  SuccedObjList.push_back(piece);
-  piece->GetComponent<SucceedObj>()->SetSucceedObjState(type, BackgroundColour(), showFadeAnim);
+  if (SceneObject* piece = Attach(&TavloLetterLayout::GetSucceedObject, SuccedObjList))
+    piece->GetComponent<SucceedObj>()->SetSucceedObjState(type, BackgroundColour(), showFadeAnim);
 }
 
 void TavloLetter::InitSucceedObj2(int type, bool showFadeAnim) {
-  TavloLetterLayout* board = TavloLetterLayout::Instance;
-  SceneObject* piece = board ? Attach(board->GetSucceedObject2()) : nullptr;
-  if (!piece) return;
-  SuccedObjList2.push_back(piece);
-  piece->GetComponent<SucceedObj2>()->SetSucceedObjState2(type, BackgroundColour(), showFadeAnim);
+  if (SceneObject* piece = Attach(&TavloLetterLayout::GetSucceedObject2, SuccedObjList2))
+    piece->GetComponent<SucceedObj2>()->SetSucceedObjState2(type, BackgroundColour(), showFadeAnim);
 }
 
 void TavloLetter::InitAnchor(int type, bool showFadeAnim) {
-  TavloLetterLayout* board = TavloLetterLayout::Instance;
-  SceneObject* piece = board ? Attach(board->GetAnchor()) : nullptr;
+  SceneObject* piece = Attach(&TavloLetterLayout::GetAnchor, anchorList);
   if (!piece) return;
-  anchorList.push_back(piece);
   anchorType.push_back(type);
   piece->GetComponent<Anchor>()->SetAnchorState(type, BackgroundColour(), curLetterOffset, showFadeAnim);
 }

@@ -21,6 +21,7 @@ class ParticleSystem;
 class RectTransform;
 class SceneObject;
 class Text;
+class TavloLetterLayout;
 class TouchArea2D;
 
 class TavloLetter : public Cloneable<TavloLetter> {
@@ -174,7 +175,9 @@ class TavloLetter : public Cloneable<TavloLetter> {
   void HintLook();
   void FoundLook(Color colour) { SetLook(Color::white(), colour, 1); }
   void Subscribe();
-  SceneObject* Attach(SceneObject* piece);
+  // Takes a piece from the board's pool, parents it to the decoration layer at the block's centre and
+  // lists it; null without a board.
+  SceneObject* Attach(SceneObject* (TavloLetterLayout::*take)(), std::vector<SceneObject*>& list);
   Color BackgroundColour() const;
   template <class F>
   void ForEachConnector(F&& f) const;
