@@ -629,7 +629,11 @@ void UIViewController::SendEmail() {
 
 // ---- launch pop-ups ----
 
-bool UIViewController::isPopupViewAboutToShow() const { return GUIDateTime::isNewDay; }
+// The daily gift opens on a new day's first launch, when the scene has its panel; without one nothing
+// will open, and the home screen must not hold its play button for it.
+bool UIViewController::isPopupViewAboutToShow() const {
+  return GUIDateTime::isNewDay && dailyRewardPanel.get();
+}
 
 void UIViewController::TryShowPopupViewOnLaunch() {
   if (GUIDateTime::isNewDay) Invoke("ShowDailyReward", 1, [this] { ShowDailyReward(); });

@@ -402,6 +402,16 @@ TEST_F(ViewController, OpenersShowTheirPagesWhenTheSceneHasThem) {
   GUIDateTime::isNewDay = false;
 }
 
+// Without a daily gift panel in the scene nothing opens on a new day's launch, so nothing is about to
+// show: the home screen keeps its play button live instead of locking it for nothing.
+TEST_F(ViewController, ANewDayWithoutTheGiftPanelHasNoPopupAboutToShow) {
+  BuildToolbar();
+  h.Step();
+  GUIDateTime::isNewDay = true;
+  EXPECT_FALSE(ui->isPopupViewAboutToShow());
+  GUIDateTime::isNewDay = false;
+}
+
 TEST_F(ViewController, ALaterLockDoesNotCancelTheEarlierReEnable) {
   BuildToolbar();
   h.Step();
