@@ -9,9 +9,11 @@
 #include "audio/AFXButton.h"
 #include "audio/BGMControl.h"
 #include "audio/SoundManager.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "progress/GameSetting.h"
 #include "support/RecordingAudio.h"
+#include "uikit/LayoutLoader.h"
 
 namespace tavlo::testing {
 namespace {
@@ -74,6 +76,32 @@ TEST_F(GameSounds, EveryButtonOfTheToolbarAndThePlayScreenClicks) {
   ASSERT_NE(SoundManager::Instance->uiAudioSource, nullptr);
   EXPECT_EQ(device->Clips(SoundManager::Instance->uiAudioSource), std::vector<std::string>{"click"});
   EXPECT_EQ(device->Clips(Effects()), std::vector<std::string>{"shuffle"});
+}
+
+// The buttons of the home, chapter and level screens click too; PLAY and a level's cell with the
+// sound of starting a game.
+TEST_F(GameSounds, EveryButtonOfTheMenuScreensClicks) {
+  for (const char* layout :
+       {"UI/Home", "UI/SelectChapter", "UI/ChapterRow", "UI/WordSetBtn", "UI/SelectLevel", "UI/LevelCell"}) {
+    SCOPED_TRACE(layout);
+    ASSERT_TRUE(Resources::HasTemplate(layout));
+    SceneObject* screen = Instantiate(std::string(layout), nullptr);
+    ASSERT_NE(screen, nullptr);
+    for (Button* b : screen->GetComponentsInChildren<Button>(true))
+      EXPECT_NE(b->gameObject->GetComponent<AFXButton>(), nullptr) << b->gameObject->name;
+    Destroy(screen);
+  }
+  auto kind = [](const char* layout, const char* path) {
+    SceneObject* screen = Instantiate(std::string(layout), nullptr);
+    SceneObject* button = path[0] ? FindLayoutElement(screen, path) : screen;
+    const UIAFX type = button && button->GetComponent<AFXButton>()
+                           ? button->GetComponent<AFXButton>()->UIAFXType
+                           : UIAFX::buy_click;
+    Destroy(screen);
+    return type;
+  };
+  EXPECT_EQ(kind("UI/LevelCell", ""), UIAFX::play_click);
+  EXPECT_EQ(kind("UI/WordSetBtn", ""), UIAFX::ui_click);
 }
 
 TEST_F(GameSounds, TheSoundSwitchSilencesTheBoardButNotThePlayAndTakesEffectAtOnce) {
