@@ -114,7 +114,8 @@ TEST_F(LevelScreen, AFreshPlayerPlaysTheFirstSeriesAndPicksALevelFromTheChapters
     SCOPED_TRACE(order);
     ASSERT_NO_FATAL_FAILURE(ShowPlayScreen());
     ASSERT_EQ(board->currentLevel->order, order);
-    for (int w = 0; w < static_cast<int>(board->levelWords.size()); ++w) SpellWord(w);
+    const int words = static_cast<int>(board->levelWords.size());  // the last word takes the board away
+    for (int w = 0; w < words; ++w) SpellWord(w);
     ASSERT_TRUE(h.RunUntil([this] { return current() == SceneType::GameComplete; }, 5));
     h.RunFor(5);  // the screen's routine
     CompleteGameView* complete = SceneObject::FindObjectOfType<CompleteGameView>();
