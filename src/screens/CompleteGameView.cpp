@@ -137,21 +137,11 @@ void CompleteLevelViewController::RecordOwed() {
   WriteOwed(owed);
 }
 
-void CompleteLevelViewController::SetSortingOrder(int order) {
-  Canvas* c = canvas.unset() ? gameObject->GetComponent<Canvas>()
-                             : canvas.Resolve(*this, "CompleteLevelViewController's \"canvas\"");
-  if (c) c->sortingOrder = order;
-}
-
 void CompleteLevelViewController::ViewWillAppear() {
   if (GameData::IsDailyMode()) AnalyticsEvents::Report(kDailyDoneEvent);
   if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->ShowBackgroundCanvas();
   Root()->SetActive(true);
-  if (CanvasGroup* group =
-          ViewCanvasGroup.unset()
-              ? gameObject->GetComponent<CanvasGroup>()
-              : ViewCanvasGroup.Resolve(*this, "CompleteLevelViewController's \"ViewCanvasGroup\""))
-    group->alpha = 1;
+  if (CanvasGroup* group = Group()) group->alpha = 1;
   SetSortingOrder(kShownSortingOrder);
   shown = true;
   onViewWillAppear();
@@ -722,14 +712,11 @@ void BuildCompleteScreen(SceneObject* screen) {
 
 void RegisterCompleteScreenLayoutComponents() {
   using Fields = nlohmann::ordered_json;
-  LayoutComponents::Register(
-      "CompleteLevelViewController", [](SceneObject* element, const Fields& fields, LayoutContext& c) {
-        auto* controller = element->AddComponent<CompleteLevelViewController>();
-        controller->ViewCanvasGroup = ElementRef<CanvasGroup>::Read(fields, "ViewCanvasGroup", c);
-        controller->canvas = ElementRef<Canvas>::Read(fields, "canvas", c);
-        controller->fadeInDuration = c.Float(fields, "fadeInDuration", 0.5f);
-        controller->fadeOutDuration = c.Float(fields, "fadeOutDuration", 0.5f);
-      });
+  LayoutComponents::Register("CompleteLevelViewController",
+                             [](SceneObject* element, const Fields& fields, LayoutContext& c) {
+                               CompleteLevelViewController::ReadFadeFields(
+                                   *element->AddComponent<CompleteLevelViewController>(), fields, c);
+                             });
   LayoutComponents::Register(
       "CompleteGameView", [](SceneObject* element, const Fields& fields, LayoutContext& c) {
         auto* view = element->AddComponent<CompleteGameView>();

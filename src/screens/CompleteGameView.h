@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
+#include "screens/FadingViewController.h"
 #include "screens/IViewControllerDelegate.h"
 #include "screens/SceneButtons.h"
 #include "uikit/ElementRef.h"
@@ -26,23 +27,12 @@ class CompleteGameView;
 // Scene singleton of the level-complete screen. The screen is shown and hidden at once (the fade
 // durations are kept for the layout but not used); while it is up the promotion panel may push the
 // bottom bar up.
-class CompleteLevelViewController : public SingleInstance<CompleteLevelViewController>,
-                                    public IViewControllerDelegate,
-                                    public IDic {
+class CompleteLevelViewController : public FadingViewController<CompleteLevelViewController>, public IDic {
  public:
-  static constexpr int kShownSortingOrder = 1, kHiddenSortingOrder = 0;
   static constexpr const char* kDailyDoneEvent = "DailyChallengeDone";
 
   Event<> onViewWillAppear;
   Event<> onViewWillDisAppear;
-  ElementRef<CanvasGroup> ViewCanvasGroup;
-  // The screen's root, deactivated when it goes; this component's own object when unset.
-  WeakRef<SceneObject> CanvasObject;
-  ElementRef<Canvas> canvas;
-  float fadeOutDuration = 0.5f;
-  float fadeInDuration = 0.5f;
-  // Between ViewWillAppear and ViewWillDisappear.
-  bool shown = false;
 
   // Whether the promotion panel is offered at this unlock level.
   static bool OffersPromotion(int unlockLevel);
@@ -66,13 +56,14 @@ class CompleteLevelViewController : public SingleInstance<CompleteLevelViewContr
 
   void Awake() override;
   void OnEnable() override { Instance = this; }
-  void OnDestroy() override { hub_.Clear(); }
+  void OnDestroy() override {
+    hub_.Clear();
+    FadingViewController::OnDestroy();
+  }
 
  private:
   // On the hub's level-completed event, before the level's bonus words leave the store.
   void RecordOwed();
-  SceneObject* Root() { return CanvasObject ? CanvasObject.get() : gameObject; }
-  void SetSortingOrder(int order);
   bool pushed_ = false;
   GameEventLink hub_;
 };

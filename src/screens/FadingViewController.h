@@ -1,5 +1,5 @@
-// The base of the home, chapter and level screen controllers: the canvas group they fade, the root they
-// switch off once faded out, and the sorting order they set when a fade is done.
+// The base of the screen controllers: the canvas group they fade, the root they switch off once faded
+// out, and the sorting order they set when a fade is done.
 #pragma once
 
 #include <functional>

@@ -32,46 +32,17 @@ namespace tavlo {
 
 // ---- PlayGameViewController ----
 
-CanvasGroup* PlayGameViewController::Group() {
-  if (ViewCanvasGroup.unset()) return gameObject->GetComponent<CanvasGroup>();
-  return ViewCanvasGroup.Resolve(*this, "PlayGameViewController's \"ViewCanvasGroup\"");
-}
-
-SceneObject* PlayGameViewController::Root() { return CanvasObject ? CanvasObject.get() : gameObject; }
-
-void PlayGameViewController::SetSortingOrder(int order) {
-  Canvas* c = canvas.unset() ? gameObject->GetComponent<Canvas>()
-                             : canvas.Resolve(*this, "PlayGameViewController's \"canvas\"");
-  if (c) c->sortingOrder = order;
-}
-
 void PlayGameViewController::ViewWillAppear() {
   if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->ShowBackgroundCanvas();
   shown = true;
   Root()->SetActive(true);
-  if (fade_) fade_->Kill();
-  if (CanvasGroup* group = Group()) {
-    fade_ = DOFade(group, 1, fadeInDuration);
-    fade_->OnComplete([this] { SetSortingOrder(kShownSortingOrder); });
-  } else {
-    SetSortingOrder(kShownSortingOrder);
-  }
+  FadeIn();
   onViewWillAppear();
 }
 
 void PlayGameViewController::ViewWillDisappear() {
   shown = false;
-  if (fade_) fade_->Kill();
-  auto hide = [this] {
-    SetSortingOrder(kHiddenSortingOrder);
-    Root()->SetActive(false);
-  };
-  if (CanvasGroup* group = Group()) {
-    fade_ = DOFade(group, 0, fadeOutDuration);
-    fade_->OnComplete(hide);
-  } else {
-    hide();
-  }
+  FadeOut();
   // The listeners hear of the change at once, not after the fade.
   onViewWillDisAppear();
 }
@@ -83,10 +54,6 @@ void PlayGameViewController::OnDictionaryBtnTap() {
 void PlayGameViewController::OnBonusWordBtnTap() {
   if (UIViewController::Instance) UIViewController::Instance->OpenBonusWordDictionary();
   BonusView();
-}
-
-void PlayGameViewController::OnDestroy() {
-  if (fade_) fade_->Kill();
 }
 
 // ---- PlayGameView ----
@@ -337,11 +304,7 @@ void RegisterPlayScreenLayoutComponents() {
   LayoutComponents::Register(
       "PlayGameViewController",
       [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
-        auto* controller = element->AddComponent<PlayGameViewController>();
-        controller->ViewCanvasGroup = ElementRef<CanvasGroup>::Read(fields, "ViewCanvasGroup", c);
-        controller->canvas = ElementRef<Canvas>::Read(fields, "canvas", c);
-        controller->fadeInDuration = c.Float(fields, "fadeInDuration", 0.5f);
-        controller->fadeOutDuration = c.Float(fields, "fadeOutDuration", 0.5f);
+        PlayGameViewController::ReadFadeFields(*element->AddComponent<PlayGameViewController>(), fields, c);
       });
   LayoutComponents::Register(
       "PlayGameView", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {

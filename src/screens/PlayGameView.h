@@ -4,11 +4,8 @@
 #include <string>
 
 #include "platform/core/Event.h"
-#include "platform/core/Singleton.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "screens/IViewControllerDelegate.h"
+#include "screens/FadingViewController.h"
 #include "screens/SceneButtons.h"
 #include "screens/ViewComponents.h"
 #include "uikit/ElementRef.h"
@@ -21,30 +18,18 @@ class SceneObject;
 // Scene singleton of the play screen. The play state machine presents the screen through it and
 // forwards the booster, dictionary and bonus-word taps to it; the board of the current mode listens to
 // its booster events, so the screen never needs to know the board.
-class PlayGameViewController : public SingleInstance<PlayGameViewController>,
-                               public IViewControllerDelegate,
+class PlayGameViewController : public FadingViewController<PlayGameViewController>,
                                public IPlayBoosterActions,
                                public IDic,
                                public IBonusWords {
  public:
-  static constexpr int kShownSortingOrder = 1, kHiddenSortingOrder = 0;
-
   Event<> onViewWillAppear;
   Event<> onViewWillDisAppear;
-  // The whole screen (faded) and its root (deactivated once faded out); both default to this
-  // component's own object when unset.
-  ElementRef<CanvasGroup> ViewCanvasGroup;
-  WeakRef<SceneObject> CanvasObject;
-  ElementRef<Canvas> canvas;
-  float fadeOutDuration = 0.5f;
-  float fadeInDuration = 0.5f;
   Event<> handleBonusViewEvent;
   Event<> handleShuffleEvent;
   Event<> handleHintEvent;
   Event<> handleFanEvent;
   Event<> selectNewLetter;
-  // Between ViewWillAppear and ViewWillDisappear.
-  bool shown = false;
 
   void ViewWillAppear() override;
   void ViewWillDisappear() override;
@@ -58,16 +43,11 @@ class PlayGameViewController : public SingleInstance<PlayGameViewController>,
 
   void Awake() override { Instance = this; }
   void OnEnable() override { Instance = this; }
-  void OnDestroy() override;
 
  private:
   static void Raise(Event<>& e) {
     if (e.HasListeners()) e();
   }
-  CanvasGroup* Group();
-  SceneObject* Root();
-  void SetSortingOrder(int order);
-  TweenPtr fade_;
 };
 
 // The play screen's view: the title, the chapter button, the dictionary button and the board's area.
