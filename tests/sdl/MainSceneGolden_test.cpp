@@ -3,6 +3,7 @@
 // English and in Japanese at a phone's and a tablet's shape, and the level-complete screen.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,32 @@ class GoldenScene : public ::testing::Test {
     ASSERT_GT(RegisterSprites(Resources::Root()), 0);
   }
   void TearDown() override {
+    device.reset();
     ResetGameGlobals();
     Screen::Reset();
   }
+
+  // The screen fitted to a window of this size and the software device that draws it.
+  void OpenWindow(int width, int height) {
+    FitScreen(width, height);
+    device.emplace(width, height);
+    ASSERT_TRUE(device->ok());
+  }
+  void ExpectFrameMatches(const std::string& golden) {
+    RenderFrame(*device);
+    ExpectMatchesGolden(device->Capture(), golden);
+  }
+
+  HeadlessEngine h;
+  std::optional<SoftwareRenderDevice> device;
 };
+
+// A case's test name: its golden image's file name without ".png".
+template <class Case>
+std::string GoldenName(const ::testing::TestParamInfo<Case>& info) {
+  const std::string golden = info.param.golden;
+  return golden.substr(0, golden.size() - 4);
+}
 
 // A home or chapter screen at one window shape, in one language, for a player who has reached
 // `unlockLevel` (0: a fresh player, whose home button reads PLAY).
@@ -91,10 +114,7 @@ class MainSceneGolden : public GoldenScene, public ::testing::WithParamInterface
 
 TEST_P(MainSceneGolden, TheHomeScreenUnderItsToolbar) {
   const HomeShape shape = GetParam();
-  HeadlessEngine h;
-  FitScreen(shape.width, shape.height);
-  SoftwareRenderDevice device(shape.width, shape.height);
-  ASSERT_TRUE(device.ok());
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(shape.width, shape.height));
   OpenMainScene(h, shape);
   ASSERT_NE(UIViewController::Instance, nullptr);
   // The home screen shows settings, language and the coins; the play screen's buttons wait outside.
@@ -109,8 +129,7 @@ TEST_P(MainSceneGolden, TheHomeScreenUnderItsToolbar) {
   HomeViewManager* home = SceneObject::FindObjectOfType<HomeViewManager>();
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(home->LevelText->text, HomeViewManager::PlayLabel());
-  RenderFrame(device);
-  ExpectMatchesGolden(device.Capture(), shape.golden);
+  ExpectFrameMatches(shape.golden);
 }
 
 class ChapterSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
@@ -119,17 +138,13 @@ class ChapterSceneGolden : public GoldenScene, public ::testing::WithParamInterf
 // ring, locked ones, and the dimmed chapters not reached below.
 TEST_P(ChapterSceneGolden, TheChapterListOnTheChapterBeingPlayed) {
   const HomeShape shape = GetParam();
-  HeadlessEngine h;
-  FitScreen(shape.width, shape.height);
-  SoftwareRenderDevice device(shape.width, shape.height);
-  ASSERT_TRUE(device.ok());
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(shape.width, shape.height));
   OpenMainScene(h, shape);
   ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
   h.RunFor(2);  // faded in, the list on the current chapter
   ASSERT_NE(ChapterSelectView::Instance, nullptr);
   ASSERT_NE(ChapterSelectView::Instance->currentPlayingCell, nullptr);
-  RenderFrame(device);
-  ExpectMatchesGolden(device.Capture(), shape.golden);
+  ExpectFrameMatches(shape.golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,9 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HomeShape{768, 1024, LanguageType::EN, 23, "chapters_en_768x1024.png"},
                       HomeShape{540, 960, LanguageType::RU, 23, "chapters_ru_540x960.png"},
                       HomeShape{768, 1024, LanguageType::RU, 23, "chapters_ru_768x1024.png"}),
-    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
-      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
-    });
+    GoldenName<HomeShape>);
 
 class LevelSceneGolden : public GoldenScene, public ::testing::WithParamInterface<HomeShape> {};
 
@@ -148,16 +161,12 @@ class LevelSceneGolden : public GoldenScene, public ::testing::WithParamInterfac
 // the locked ones, over the series background.
 TEST_P(LevelSceneGolden, TheLevelsOfTheSeriesBeingPlayed) {
   const HomeShape shape = GetParam();
-  HeadlessEngine h;
-  FitScreen(shape.width, shape.height);
-  SoftwareRenderDevice device(shape.width, shape.height);
-  ASSERT_TRUE(device.ok());
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(shape.width, shape.height));
   OpenMainScene(h, shape);
   ApplicationSceneManager::Instance->SwitchToSelectLevelScene();  // the series in progress
   h.RunFor(2);
   ASSERT_NE(SceneObject::FindObjectOfType<SelectLevelView>(), nullptr);
-  RenderFrame(device);
-  ExpectMatchesGolden(device.Capture(), shape.golden);
+  ExpectFrameMatches(shape.golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,9 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HomeShape{768, 1024, LanguageType::EN, 27, "levels_en_768x1024.png"},
                       HomeShape{540, 960, LanguageType::RU, 27, "levels_ru_540x960.png"},
                       HomeShape{768, 1024, LanguageType::RU, 27, "levels_ru_768x1024.png"}),
-    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
-      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
-    });
+    GoldenName<HomeShape>);
 
 // The board's layout is drawn from the random stream and relaxes on its clock: both are fixed before
 // the board lays itself out. Runs the loading scene until the play screen's board exists.
@@ -214,16 +221,12 @@ void SpellWord(HeadlessEngine& h, TestNewModeLayout* board, int w) {
 // The game opens on the play screen of level 1: the title and the chapter button, the answer panel and
 // the board under the toolbar's back, language, coin and bonus-word buttons.
 TEST_F(GoldenScene, ThePlayScreenOfLevelOne) {
-  HeadlessEngine h;
-  FitScreen(540, 960);
-  SoftwareRenderDevice device(540, 960);
-  ASSERT_TRUE(device.ok());
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(540, 960));
   double now = 0;
   TestNewModeLayout* board = StartOnThePlayScreen(h, now);
   ASSERT_NE(board, nullptr);
   ASSERT_FALSE(board->wordLayoutDic.empty());
-  RenderFrame(device);
-  ExpectMatchesGolden(device.Capture(), "play_screen_540x960.png");
+  ExpectFrameMatches("play_screen_540x960.png");
 }
 
 struct LevelInProgress {
@@ -240,10 +243,7 @@ class PlayScreenGolden : public GoldenScene, public ::testing::WithParamInterfac
 // two letters), and every play button on the toolbar.
 TEST_P(PlayScreenGolden, ALevelInProgressWithAFoundWordAndASelection) {
   const LevelInProgress c = GetParam();
-  HeadlessEngine h;
-  FitScreen(c.width, c.height);
-  SoftwareRenderDevice device(c.width, c.height);
-  ASSERT_TRUE(device.ok());
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(c.width, c.height));
   double now = 0;
   TestNewModeLayout* board = StartOnLevel(h, now, c.language, 7);
   ASSERT_NE(board, nullptr);
@@ -260,9 +260,9 @@ TEST_P(PlayScreenGolden, ALevelInProgressWithAFoundWordAndASelection) {
   h.Step();
   h.MoveTo(blockAt(1, 1));
   h.RunFor(0.5);
-  RenderFrame(device);
+  RenderFrame(*device);
   h.Release();
-  ExpectMatchesGolden(device.Capture(), c.golden);
+  ExpectMatchesGolden(device->Capture(), c.golden);
 }
 
 struct CompletedLevel {
@@ -278,10 +278,7 @@ class LevelCompleteGolden : public GoldenScene, public ::testing::WithParamInter
 // series-completed line in place of the bar). No video is ready, so no video button shows.
 TEST_P(LevelCompleteGolden, TheScreenAfterItsRoutine) {
   const CompletedLevel c = GetParam();
-  HeadlessEngine h;
-  FitScreen(540, 960);
-  SoftwareRenderDevice device(540, 960);
-  ASSERT_TRUE(device.ok());
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(540, 960));
   for (int level = 1; level <= 5; ++level)
     PlayerPrefs::SetInt("First_Play_Level_" + std::to_string(level), 1);
   double now = 0;
@@ -300,8 +297,7 @@ TEST_P(LevelCompleteGolden, TheScreenAfterItsRoutine) {
       },
       5));
   h.RunFor(5);  // the routine has shown every group and the progress bar has filled
-  RenderFrame(device);
-  ExpectMatchesGolden(device.Capture(), c.golden);
+  ExpectFrameMatches(c.golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,16 +319,13 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(levelInfo.param.name);
     });
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowShapes, MainSceneGolden,
-    ::testing::Values(HomeShape{540, 960, LanguageType::EN, 0, "home_en_540x960.png"},
-                      HomeShape{540, 1170, LanguageType::EN, 0, "home_en_540x1170.png"},
-                      HomeShape{768, 1024, LanguageType::EN, 0, "home_en_768x1024.png"},
-                      HomeShape{540, 960, LanguageType::RU, 7, "home_ru_540x960.png"},
-                      HomeShape{768, 1024, LanguageType::RU, 7, "home_ru_768x1024.png"}),
-    [](const ::testing::TestParamInfo<HomeShape>& shapeInfo) {
-      return std::string(shapeInfo.param.golden).substr(0, std::string(shapeInfo.param.golden).size() - 4);
-    });
+INSTANTIATE_TEST_SUITE_P(WindowShapes, MainSceneGolden,
+                         ::testing::Values(HomeShape{540, 960, LanguageType::EN, 0, "home_en_540x960.png"},
+                                           HomeShape{540, 1170, LanguageType::EN, 0, "home_en_540x1170.png"},
+                                           HomeShape{768, 1024, LanguageType::EN, 0, "home_en_768x1024.png"},
+                                           HomeShape{540, 960, LanguageType::RU, 7, "home_ru_540x960.png"},
+                                           HomeShape{768, 1024, LanguageType::RU, 7, "home_ru_768x1024.png"}),
+                         GoldenName<HomeShape>);
 
 }  // namespace
 }  // namespace tavlo
