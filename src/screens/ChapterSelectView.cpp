@@ -15,6 +15,7 @@
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/ChapterGrid.h"
 #include "screens/UIViewController.h"
 #include "uikit/LayoutComponents.h"
 
@@ -53,10 +54,12 @@ void WordSetBtn::ResolveAll() {
   if (btn.unset()) btn = gameObject->GetComponent<Button>();
   btn.Resolve(*this, "WordSetBtn's \"btn\"");
   ringImage.Resolve(*this, "WordSetBtn's \"ringImage\"");
+  ResolveAnimations("WordSetBtn");
 }
 
 void WordSetBtn::Awake() {
   ResolveAll();
+  AimAnimations();
   if (Button* button = btn.get()) listeners_ += button->onClick.Subscribe([this] { GoToThisSet(); });
 }
 
@@ -339,6 +342,16 @@ void ChapterSelectViewCell::StartPlayingAnimation() {
   });
 }
 
+void ChapterSelectViewCell::PlayEntrance() {
+  for (size_t i = 0; i < setOnTray.size(); ++i)
+    setOnTray[i]->Appear(kButtonEntranceStep * static_cast<float>(i));
+}
+
+void ChapterSelectViewCell::PlayExit() {
+  const size_t n = setOnTray.size();
+  for (size_t i = 0; i < n; ++i) setOnTray[n - 1 - i]->Disappear(kButtonEntranceStep * static_cast<float>(i));
+}
+
 void ChapterSelectViewCell::RefreshProgressText() {
   Text* progress = chapterProgressText.get();
   if (!progress || !chapter) return;
@@ -351,6 +364,8 @@ void ChapterSelectViewCell::RefreshProgressText() {
 void ChapterSelectViewCell::Reset() {
   ResolveAll();
   for (WordSetBtn* button : setOnTray) {
+    button->StopAnimations();
+    button->rectTransform()->localScale = {1, 1, 1};
     if (RectTransform* ring = button->AnimateCircle.get()) ring->anchoredPosition = {0, 4};
     if (RectTransform* lock = button->lockImage.get()) lock->localEulerAngles = {0, 0, 0};
     if (WordSetObjectPool::Instance) WordSetObjectPool::Instance->Return(button);
@@ -460,6 +475,7 @@ void ChapterSelectView::ScrollToCurrentChapter() {
       ScrollPosition(index, static_cast<int>(data->allChapters.size()), view->rect().height));
   // The rows follow at once: the scroll view does not report the first position it settles on.
   if (GUITableView* t = table.get()) t->onValueChanged(scroll->normalizedPosition());
+  if (ChapterGrid* g = grid.get()) g->Scroll(scroll->verticalNormalizedPosition());
 }
 
 void ChapterSelectView::FindCurrentRow() {
@@ -480,11 +496,20 @@ void ChapterSelectView::Start() {
     Debug::LogWarning("[ChapterSelectView] no list or scroll view: the chapter screen stays empty");
     return;
   }
-  BuildTable();
+  if (ChapterGrid* g = list->gameObject->GetComponentInChildren<ChapterGrid>(true)) {
+    g->tableViewDelegate = this;
+    if (g->scrollRect.unset()) g->scrollRect = scroll;
+    g->Attatch();
+    g->Setup();
+    grid = g;
+  } else {
+    BuildTable();
+  }
   // The catalogue is rebuilt for the new language before this hears of it: the rows are made anew.
   listeners_ += LanguageService::ChangeLanguageEvent.Subscribe([this] { RebuildList(); });
   if (SelectChapterViewController* controller = SelectChapterViewController::Instance) {
     listeners_ += controller->onViewWillAppear.Subscribe([this] { OnAppear(); });
+    listeners_ += controller->onViewWillDisAppear.Subscribe([this] { OnDisappear(); });
     if (controller->shown) OnAppear();
   }
 }
@@ -503,6 +528,11 @@ void ChapterSelectView::BuildTable() {
 }
 
 void ChapterSelectView::RebuildList() {
+  if (ChapterGrid* g = grid.get()) {
+    g->NortifyDataSetChange();
+    PositionList();
+    return;
+  }
   GUITableView* old = table.get();
   if (!old) return;
   for (ChapterSelectViewCell* row : itemCell) row->Reset();
@@ -528,10 +558,18 @@ void ChapterSelectView::OnAppear() {
   // The rows exist from the list's first frame on: the list is positioned once they do.
   GUITableView* t = table.get();
   if (t && t->cells.empty()) {
-    listeners_ += t->afterCellLayout.Subscribe([this] { PositionList(); });
+    listeners_ += t->afterCellLayout.Subscribe([this] {
+      PositionList();
+      for (ChapterSelectViewCell* row : itemCell) row->PlayEntrance();
+    });
     return;
   }
   PositionList();
+  for (ChapterSelectViewCell* row : itemCell) row->PlayEntrance();
+}
+
+void ChapterSelectView::OnDisappear() {
+  for (ChapterSelectViewCell* row : itemCell) row->PlayExit();
 }
 
 void ChapterSelectView::PositionList() {
@@ -603,6 +641,7 @@ void BuildChapterScreen(SceneObject* screen) {
 }
 
 void RegisterChapterScreenLayoutComponents() {
+  RegisterChapterGridLayoutComponents();
   LayoutComponents::Register(
       "SelectChapterViewController",
       [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
@@ -635,21 +674,23 @@ void RegisterChapterScreenLayoutComponents() {
         row->CompletedChapterCanvasGroup =
             ElementRef<CanvasGroup>::Read(fields, "CompletedChapterCanvasGroup", c);
       });
-  LayoutComponents::Register(
-      "WordSetBtn", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
-        auto* button = element->AddComponent<WordSetBtn>();
-        button->wordSetNameText = ElementRef<Text>::Read(fields, "wordSetNameText", c);
-        button->AnimateCircle = ElementRef<RectTransform>::Read(fields, "AnimateCircle", c);
-        button->lockImage = ElementRef<RectTransform>::Read(fields, "lockImage", c);
-        button->shadow = ElementRef<RectTransform>::Read(fields, "shadow", c);
-        button->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
-        button->circleImage = ElementRef<Image>::Read(fields, "circleImage", c);
-        button->btn = ElementRef<Button>::Read(fields, "btn", c);
-        button->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
-        button->completeCircleSize = c.Vec2(fields, "completeCircleSize", button->completeCircleSize);
-        button->playingCircleSize = c.Vec2(fields, "playingCircleSize", button->playingCircleSize);
-        button->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", button->lockedCircleSize);
-      });
+  LayoutComponents::Register("WordSetBtn", [](SceneObject* element, const nlohmann::ordered_json& fields,
+                                              LayoutContext& c) {
+    auto* button = element->AddComponent<WordSetBtn>();
+    button->wordSetNameText = ElementRef<Text>::Read(fields, "wordSetNameText", c);
+    button->AnimateCircle = ElementRef<RectTransform>::Read(fields, "AnimateCircle", c);
+    button->lockImage = ElementRef<RectTransform>::Read(fields, "lockImage", c);
+    button->shadow = ElementRef<RectTransform>::Read(fields, "shadow", c);
+    button->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
+    button->circleImage = ElementRef<Image>::Read(fields, "circleImage", c);
+    button->btn = ElementRef<Button>::Read(fields, "btn", c);
+    button->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
+    button->completeCircleSize = c.Vec2(fields, "completeCircleSize", button->completeCircleSize);
+    button->playingCircleSize = c.Vec2(fields, "playingCircleSize", button->playingCircleSize);
+    button->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", button->lockedCircleSize);
+    button->appearAnimationObject = ElementRef<RectTransform>::Read(fields, "appearAnimationObject", c);
+    button->disappearAnimationObject = ElementRef<RectTransform>::Read(fields, "disappearAnimationObject", c);
+  });
   LayoutComponents::Register("WordSetObjectPool",
                              [](SceneObject* element, const nlohmann::ordered_json&, LayoutContext&) {
                                element->AddComponent<WordSetObjectPool>();

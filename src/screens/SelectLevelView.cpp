@@ -40,10 +40,12 @@ void LevelSelectCell::ResolveAll() {
   startBtn.Resolve(*this, "LevelSelectCell's \"startBtn\"");
   animateRing.Resolve(*this, "LevelSelectCell's \"animateRing\"");
   ringImage.Resolve(*this, "LevelSelectCell's \"ringImage\"");
+  ResolveAnimations("LevelSelectCell");
 }
 
 void LevelSelectCell::Awake() {
   ResolveAll();
+  AimAnimations();
   if (Button* button = startBtn.get()) listeners_ += button->onClick.Subscribe([this] { Play(); });
 }
 
@@ -145,8 +147,15 @@ void SelectLevelView::Start() {
   seriesBGImage.Resolve(*this, "SelectLevelView's \"seriesBGImage\"");
   started_ = true;
   if (SelectLevelViewController* controller = SelectLevelViewController::Instance) {
-    listeners_ += controller->onViewWillAppear.Subscribe([this] { SetUp(); });
-    if (controller->shown) SetUp();
+    listeners_ += controller->onViewWillAppear.Subscribe([this] {
+      SetUp();
+      PlayEntrance();
+    });
+    listeners_ += controller->onViewWillDisAppear.Subscribe([this] { PlayExit(); });
+    if (controller->shown) {
+      SetUp();
+      PlayEntrance();
+    }
   }
 }
 
@@ -173,6 +182,7 @@ void SelectLevelView::SetUp() {
                                                                   : SceneObject::Create("LevelCell", parent);
     LevelSelectCell* cell = object->GetComponent<LevelSelectCell>();
     if (!cell) cell = object->AddComponent<LevelSelectCell>();
+    object->rectTransform()->localScale = {0, 0, 1};
     allCells.push_back(cell);
   }
   for (size_t k = 0; k < allCells.size(); ++k) {
@@ -183,6 +193,18 @@ void SelectLevelView::SetUp() {
     cell->gameObject->SetActive(used);
     if (used) cell->SetUp(levels->allLevelsData[static_cast<size_t>(order - 1)], series, static_cast<int>(k));
   }
+}
+
+void SelectLevelView::PlayEntrance() {
+  int k = 0;
+  for (LevelSelectCell* cell : allCells)
+    if (cell->gameObject->activeSelf()) cell->Appear(kCellEntranceStep * static_cast<float>(k++));
+}
+
+void SelectLevelView::PlayExit() {
+  int k = 0;
+  for (LevelSelectCell* cell : allCells)
+    if (cell->gameObject->activeSelf()) cell->Disappear(kCellEntranceStep * static_cast<float>(k++));
 }
 
 // ---- the screen's builder ----
@@ -216,21 +238,23 @@ void RegisterLevelScreenLayoutComponents() {
         view->seriesNameText = ElementRef<Text>::Read(fields, "seriesNameText", c);
         view->seriesBGImage = ElementRef<Image>::Read(fields, "seriesBGImage", c);
       });
-  LayoutComponents::Register(
-      "LevelSelectCell", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
-        auto* cell = element->AddComponent<LevelSelectCell>();
-        cell->levelIndexText = ElementRef<Text>::Read(fields, "levelIndexText", c);
-        cell->bgImage = ElementRef<Image>::Read(fields, "bgImage", c);
-        cell->Lock = ElementRef<RectTransform>::Read(fields, "Lock", c);
-        cell->bgImageShadow = ElementRef<RectTransform>::Read(fields, "bgImageShadow", c);
-        cell->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
-        cell->startBtn = ElementRef<Button>::Read(fields, "startBtn", c);
-        cell->animateRing = ElementRef<RectTransform>::Read(fields, "animateRing", c);
-        cell->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
-        cell->completeCircleSize = c.Vec2(fields, "completeCircleSize", cell->completeCircleSize);
-        cell->playingCircleSize = c.Vec2(fields, "playingCircleSize", cell->playingCircleSize);
-        cell->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", cell->lockedCircleSize);
-      });
+  LayoutComponents::Register("LevelSelectCell", [](SceneObject* element, const nlohmann::ordered_json& fields,
+                                                   LayoutContext& c) {
+    auto* cell = element->AddComponent<LevelSelectCell>();
+    cell->levelIndexText = ElementRef<Text>::Read(fields, "levelIndexText", c);
+    cell->bgImage = ElementRef<Image>::Read(fields, "bgImage", c);
+    cell->Lock = ElementRef<RectTransform>::Read(fields, "Lock", c);
+    cell->bgImageShadow = ElementRef<RectTransform>::Read(fields, "bgImageShadow", c);
+    cell->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
+    cell->startBtn = ElementRef<Button>::Read(fields, "startBtn", c);
+    cell->animateRing = ElementRef<RectTransform>::Read(fields, "animateRing", c);
+    cell->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
+    cell->completeCircleSize = c.Vec2(fields, "completeCircleSize", cell->completeCircleSize);
+    cell->playingCircleSize = c.Vec2(fields, "playingCircleSize", cell->playingCircleSize);
+    cell->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", cell->lockedCircleSize);
+    cell->appearAnimationObject = ElementRef<RectTransform>::Read(fields, "appearAnimationObject", c);
+    cell->disappearAnimationObject = ElementRef<RectTransform>::Read(fields, "disappearAnimationObject", c);
+  });
 }
 
 }  // namespace tavlo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PackagedPlayScreen.h"
+#include "ScaleTimeline.h"
 #include "content/ChapterData.h"
 #include "content/LanguageService.h"
 #include "platform/core/SceneObject.h"
@@ -171,6 +172,56 @@ TEST_F(ChapterScreen, ASeriesTapOpensTheLevelScreenOfThatSeries) {
   ASSERT_NE(Row(0), nullptr);
   WordSetBtn* second = Row(0)->setOnTray[1];
   h.Tap(second->rectTransform()->position().xy());
+  h.RunFor(1);
+  EXPECT_EQ(current(), SceneType::LevelSelect);
+  ASSERT_TRUE(GameInfoHolder::Instance->currentSeries);
+  EXPECT_EQ(GameInfoHolder::Instance->currentSeries->name, "S1.2");
+}
+
+TEST_F(ChapterScreen, SeriesButtonsComeInFromTheFirstAndGoFromTheLast) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(25);
+  ShowChapters();
+  ASSERT_NE(Row(0), nullptr);
+  std::vector<RectTransform*> buttons;
+  for (WordSetBtn* button : Row(0)->setOnTray) buttons.push_back(button->rectTransform());
+  ASSERT_EQ(buttons.size(), 5u);
+  for (RectTransform* button : buttons) EXPECT_FLOAT_EQ(button->localScale.x, 1) << "at rest";
+  const double step = ChapterSelectViewCell::kButtonEntranceStep, frame = h.fixedStep();
+  const double fade = SelectChapterViewController::Instance->fadeOutDuration;
+  ApplicationSceneManager::Instance->SwitchToHomeScene();
+  const std::vector<double> out = ScaleDepartures(h, buttons, 1, 1.5);
+  ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
+  const std::vector<double> in = ScaleDepartures(h, buttons, 0, 2);
+  ASSERT_EQ(current(), SceneType::ChapterSelect);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double turnOut = step * static_cast<double>(4 - i);
+    if (turnOut < fade - frame) {
+      ASSERT_GE(out[i], 0);
+      EXPECT_NEAR(out[i] - out[4], turnOut, 1.5 * frame) << "the last goes first";
+    }
+    ASSERT_GE(in[i], 0) << "every button came in from nothing";
+    EXPECT_NEAR(in[i] - in[0], step * static_cast<double>(i), 1.5 * frame);
+    EXPECT_FLOAT_EQ(buttons[i]->localScale.x, 1);
+  }
+}
+
+// A tap is taken as soon as the scene manager takes changes again, though the last button is still
+// coming in.
+TEST_F(ChapterScreen, ASeriesTappedWhileTheLastButtonStillComesInOpensItsLevels) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(25);
+  ApplicationSceneManager* scenes = ApplicationSceneManager::Instance;
+  scenes->SwitchToSelectChapterScene();
+  ASSERT_TRUE(
+      h.RunUntil([&] { return current() == SceneType::ChapterSelect && !scenes->isChangingScene; }, 3));
+  view = ChapterSelectView::Instance;
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(Row(0), nullptr);
+  ASSERT_EQ(Row(0)->setOnTray.size(), 5u);
+  EXPECT_LT(Row(0)->setOnTray[4]->rectTransform()->localScale.x, 1) << "the last button is still on its way";
+  h.Tap(Row(0)->setOnTray[1]->rectTransform()->position().xy());
   h.RunFor(1);
   EXPECT_EQ(current(), SceneType::LevelSelect);
   ASSERT_TRUE(GameInfoHolder::Instance->currentSeries);
