@@ -16,6 +16,7 @@
 #include "progress/GameInfoHolder.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/ChapterGrid.h"
+#include "screens/TutorialRaise.h"
 #include "screens/UIViewController.h"
 #include "uikit/LayoutComponents.h"
 
@@ -566,6 +567,25 @@ void ChapterSelectView::OnAppear() {
   }
   PositionList();
   for (ChapterSelectViewCell* row : itemCell) row->PlayEntrance();
+}
+
+void ChapterSelectView::OnDisable() {
+  CancelInvoke("EnableSeriesTaps");
+  WordSetBtn::buttonCanResponse = true;
+}
+
+void ChapterSelectView::OnGuideViewPresent(const std::string& type) {
+  if (type != kTutorialType) return;
+  WordSetBtn* button = currentPlayingCell ? currentPlayingCell->currentPlayingSetBtn : nullptr;
+  if (!button) return;
+  RaiseAboveTutorial(button->gameObject, kTutorialSortingOrder);
+  raised_ = button;
+}
+
+void ChapterSelectView::OnGuideViewDismiss(const std::string& type) {
+  if (type != kTutorialType) return;
+  if (WordSetBtn* button = raised_.get()) LowerUnderTutorial(button->gameObject);
+  raised_.reset();
 }
 
 void ChapterSelectView::OnDisappear() {

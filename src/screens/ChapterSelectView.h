@@ -170,9 +170,18 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
   void FindCurrentRow();
   void ScrollToCurrentChapter();
 
+  // While the tutorial of the first finished series is shown, the button of the series being played
+  // draws and takes taps above its overlay. The tutorial controller calls these with its type.
+  static constexpr const char* kTutorialType = "FirstCompleteOneScript";
+  static constexpr int kTutorialSortingOrder = 12;
+  void OnGuideViewPresent(const std::string& type);
+  void OnGuideViewDismiss(const std::string& type);
+
   void Awake() override;
   void Start() override;
   void OnEnable() override { Instance = this; }
+  // Series taps held after a finish are allowed at once: nothing is left to re-enable them later.
+  void OnDisable() override;
   void OnDestroy() override { listeners_.Clear(); }
 
  private:
@@ -187,6 +196,8 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
   void RebuildList();
   static ChapterSelectViewCell* RowOf(GUITableViewCell* cell);
   Subscriptions listeners_;
+  // The button raised above the tutorial's overlay, until the tutorial goes.
+  WeakRef<WordSetBtn> raised_;
 };
 
 inline constexpr const char* kChapterScreenLayout = "UI/SelectChapter";

@@ -267,6 +267,40 @@ TEST_F(ChapterScreen, AFinishedSeriesClosesItsButtonAndOpensTheNextInOneRowOnly)
   EXPECT_TRUE(WordSetBtn::buttonCanResponse);
 }
 
+TEST_F(ChapterScreen, TheFinishedSeriesTutorialRaisesTheButtonBeingPlayedAboveItsOverlay) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(25);
+  ShowChapters();
+  ASSERT_EQ(view->currentPlayingCell, Row(0));
+  SceneObject* playing = Row(0)->setOnTray.at(2)->gameObject;
+  view->OnGuideViewPresent("FirstEnterGame1");  // another tutorial
+  EXPECT_EQ(playing->GetComponent<Canvas>(), nullptr);
+  view->OnGuideViewPresent(ChapterSelectView::kTutorialType);
+  Canvas* own = playing->GetComponent<Canvas>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->overrideSorting);
+  EXPECT_EQ(own->sortingOrder, 12);
+  EXPECT_NE(playing->GetComponent<GraphicRaycaster>(), nullptr) << "it takes taps up there";
+  view->OnGuideViewDismiss(ChapterSelectView::kTutorialType);
+  h.Step();
+  EXPECT_EQ(playing->GetComponent<Canvas>(), nullptr);
+  EXPECT_EQ(playing->GetComponent<GraphicRaycaster>(), nullptr);
+}
+
+// Series taps wait 2 s after a finished series; a player who leaves the screen before that finds them
+// taken again at once, and no late re-enable is left behind.
+TEST_F(ChapterScreen, LeavingWhileSeriesTapsWaitAllowsThemAtOnce) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(21);
+  ChapterSelectFlags::FinishSeries = true;
+  ShowChapters(0.7f);
+  ASSERT_FALSE(WordSetBtn::buttonCanResponse);
+  ApplicationSceneManager::Instance->SwitchToHomeScene();
+  ASSERT_TRUE(h.RunUntil([this] { return !view->gameObject->activeInHierarchy(); }, 1.2));
+  EXPECT_TRUE(WordSetBtn::buttonCanResponse) << "the chapter screen has gone";
+  EXPECT_FALSE(view->IsInvoking("EnableSeriesTaps"));
+}
+
 TEST_F(ChapterScreen, AFinishedChapterTurnsCompleteAndTheNextRowStartsPlayingLater) {
   UseCatalogue(MadeUpCatalogue(3, 5));
   GameData::SetUnlockLevel(51);  // chapter 1 (1-50) just finished
