@@ -267,6 +267,24 @@ TEST_F(ChapterScreen, AFinishedSeriesClosesItsButtonAndOpensTheNextInOneRowOnly)
   EXPECT_TRUE(WordSetBtn::buttonCanResponse);
 }
 
+// The badge a chapter earns on the screen looks like the badges of the chapters finished before.
+TEST_F(ChapterScreen, AChaptersBadgeEarnedOnTheScreenLooksLikeTheOthers) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(101);  // chapters 1 and 2 done, the second just now
+  ChapterSelectFlags::FinishChapter = true;
+  ShowChapters();
+  h.RunFor(3);
+  ASSERT_NE(Row(0), nullptr);
+  ASSERT_NE(Row(1), nullptr);
+  const Image* before = Row(0)->chapterCompletedBadge->gameObject->GetComponent<Image>();
+  const Image* earned = Row(1)->chapterCompletedBadge->gameObject->GetComponent<Image>();
+  ASSERT_TRUE(before->gameObject->activeInHierarchy());
+  ASSERT_TRUE(earned->gameObject->activeInHierarchy());
+  EXPECT_EQ(earned->color, before->color);
+  EXPECT_EQ(earned->spriteName, before->spriteName);
+  EXPECT_EQ(earned->rectTransform()->localScale, before->rectTransform()->localScale);
+}
+
 TEST_F(ChapterScreen, TheFinishedSeriesTutorialRaisesTheButtonBeingPlayedAboveItsOverlay) {
   UseCatalogue(MadeUpCatalogue(3, 5));
   GameData::SetUnlockLevel(25);
