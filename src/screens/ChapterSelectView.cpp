@@ -694,23 +694,22 @@ void RegisterChapterScreenLayoutComponents() {
         row->CompletedChapterCanvasGroup =
             ElementRef<CanvasGroup>::Read(fields, "CompletedChapterCanvasGroup", c);
       });
-  LayoutComponents::Register("WordSetBtn", [](SceneObject* element, const nlohmann::ordered_json& fields,
-                                              LayoutContext& c) {
-    auto* button = element->AddComponent<WordSetBtn>();
-    button->wordSetNameText = ElementRef<Text>::Read(fields, "wordSetNameText", c);
-    button->AnimateCircle = ElementRef<RectTransform>::Read(fields, "AnimateCircle", c);
-    button->lockImage = ElementRef<RectTransform>::Read(fields, "lockImage", c);
-    button->shadow = ElementRef<RectTransform>::Read(fields, "shadow", c);
-    button->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
-    button->circleImage = ElementRef<Image>::Read(fields, "circleImage", c);
-    button->btn = ElementRef<Button>::Read(fields, "btn", c);
-    button->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
-    button->completeCircleSize = c.Vec2(fields, "completeCircleSize", button->completeCircleSize);
-    button->playingCircleSize = c.Vec2(fields, "playingCircleSize", button->playingCircleSize);
-    button->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", button->lockedCircleSize);
-    button->appearAnimationObject = ElementRef<RectTransform>::Read(fields, "appearAnimationObject", c);
-    button->disappearAnimationObject = ElementRef<RectTransform>::Read(fields, "disappearAnimationObject", c);
-  });
+  LayoutComponents::Register(
+      "WordSetBtn", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
+        auto* button = element->AddComponent<WordSetBtn>();
+        button->wordSetNameText = ElementRef<Text>::Read(fields, "wordSetNameText", c);
+        button->AnimateCircle = ElementRef<RectTransform>::Read(fields, "AnimateCircle", c);
+        button->lockImage = ElementRef<RectTransform>::Read(fields, "lockImage", c);
+        button->shadow = ElementRef<RectTransform>::Read(fields, "shadow", c);
+        button->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
+        button->circleImage = ElementRef<Image>::Read(fields, "circleImage", c);
+        button->btn = ElementRef<Button>::Read(fields, "btn", c);
+        button->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
+        button->completeCircleSize = c.Vec2(fields, "completeCircleSize", button->completeCircleSize);
+        button->playingCircleSize = c.Vec2(fields, "playingCircleSize", button->playingCircleSize);
+        button->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", button->lockedCircleSize);
+        EntranceAnimated::ReadAnimationFields(*button, fields, c);
+      });
   LayoutComponents::Register("WordSetObjectPool",
                              [](SceneObject* element, const nlohmann::ordered_json&, LayoutContext&) {
                                element->AddComponent<WordSetObjectPool>();

@@ -2,12 +2,14 @@
 // animations move the element itself, each played by switching its object off and on again.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "uikit/ElementRef.h"
+#include "uikit/LayoutComponents.h"
 #include "uikit/SequenceAnimations.h"
 
 namespace tavlo {
@@ -40,6 +42,13 @@ class EntranceAnimated : public Behaviour {
   }
 
   void OnDisable() override { StopAnimations(); }
+
+  // The two fields of a layout entry.
+  static void ReadAnimationFields(EntranceAnimated& element, const nlohmann::ordered_json& fields,
+                                  LayoutContext& c) {
+    element.appearAnimationObject = ElementRef<RectTransform>::Read(fields, "appearAnimationObject", c);
+    element.disappearAnimationObject = ElementRef<RectTransform>::Read(fields, "disappearAnimationObject", c);
+  }
 
  protected:
   // Called by the owner's Awake once both objects are resolved.

@@ -238,23 +238,22 @@ void RegisterLevelScreenLayoutComponents() {
         view->seriesNameText = ElementRef<Text>::Read(fields, "seriesNameText", c);
         view->seriesBGImage = ElementRef<Image>::Read(fields, "seriesBGImage", c);
       });
-  LayoutComponents::Register("LevelSelectCell", [](SceneObject* element, const nlohmann::ordered_json& fields,
-                                                   LayoutContext& c) {
-    auto* cell = element->AddComponent<LevelSelectCell>();
-    cell->levelIndexText = ElementRef<Text>::Read(fields, "levelIndexText", c);
-    cell->bgImage = ElementRef<Image>::Read(fields, "bgImage", c);
-    cell->Lock = ElementRef<RectTransform>::Read(fields, "Lock", c);
-    cell->bgImageShadow = ElementRef<RectTransform>::Read(fields, "bgImageShadow", c);
-    cell->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
-    cell->startBtn = ElementRef<Button>::Read(fields, "startBtn", c);
-    cell->animateRing = ElementRef<RectTransform>::Read(fields, "animateRing", c);
-    cell->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
-    cell->completeCircleSize = c.Vec2(fields, "completeCircleSize", cell->completeCircleSize);
-    cell->playingCircleSize = c.Vec2(fields, "playingCircleSize", cell->playingCircleSize);
-    cell->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", cell->lockedCircleSize);
-    cell->appearAnimationObject = ElementRef<RectTransform>::Read(fields, "appearAnimationObject", c);
-    cell->disappearAnimationObject = ElementRef<RectTransform>::Read(fields, "disappearAnimationObject", c);
-  });
+  LayoutComponents::Register(
+      "LevelSelectCell", [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
+        auto* cell = element->AddComponent<LevelSelectCell>();
+        cell->levelIndexText = ElementRef<Text>::Read(fields, "levelIndexText", c);
+        cell->bgImage = ElementRef<Image>::Read(fields, "bgImage", c);
+        cell->Lock = ElementRef<RectTransform>::Read(fields, "Lock", c);
+        cell->bgImageShadow = ElementRef<RectTransform>::Read(fields, "bgImageShadow", c);
+        cell->circleRT = ElementRef<RectTransform>::Read(fields, "circleRT", c);
+        cell->startBtn = ElementRef<Button>::Read(fields, "startBtn", c);
+        cell->animateRing = ElementRef<RectTransform>::Read(fields, "animateRing", c);
+        cell->ringImage = ElementRef<Image>::Read(fields, "ringImage", c);
+        cell->completeCircleSize = c.Vec2(fields, "completeCircleSize", cell->completeCircleSize);
+        cell->playingCircleSize = c.Vec2(fields, "playingCircleSize", cell->playingCircleSize);
+        cell->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", cell->lockedCircleSize);
+        EntranceAnimated::ReadAnimationFields(*cell, fields, c);
+      });
 }
 
 }  // namespace tavlo

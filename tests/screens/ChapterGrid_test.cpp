@@ -12,6 +12,7 @@
 
 #include "GameGlobals.h"
 #include "PackagedPlayScreen.h"
+#include "VerticalList.h"
 #include "content/ChapterData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
@@ -59,24 +60,8 @@ class ChapterGridList : public ::testing::Test {
   ChapterGrid* Make(int count, float viewHeight) {
     chapters = SceneObject::Create("Chapters")->AddComponent<ChapterData>();
     chapters->allChapters = Chapters(count);
-    SceneObject* list = SceneObject::Create("List");
-    RectTransform* l = list->rectTransform();
-    l->anchorMin = l->anchorMax = l->pivot = {0, 0};
-    l->sizeDelta = {1080, viewHeight};
-    scroll = list->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    SceneObject* viewport = SceneObject::Create("Viewport", list);
-    viewport->rectTransform()->Stretch();
-    viewport->AddComponent<Image>();  // what the wheel and the finger hit
-    SceneObject* content = SceneObject::Create("Content", viewport);
-    RectTransform* c = content->rectTransform();
-    c->anchorMin = {0, 1};
-    c->anchorMax = {1, 1};
-    c->pivot = {0.5f, 1};
-    c->sizeDelta = {0, 0};
-    scroll->viewport = viewport->rectTransform();
-    scroll->content = c;
-    grid = SceneObject::Create("Grid", viewport)->AddComponent<ChapterGrid>();
+    scroll = MakeVerticalList({1080, viewHeight});
+    grid = SceneObject::Create("Grid", scroll->viewport->gameObject)->AddComponent<ChapterGrid>();
     grid->scrollRect = scroll;
     grid->tableViewDelegate = &rows;
     grid->Attatch();
