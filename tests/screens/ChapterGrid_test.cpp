@@ -202,5 +202,26 @@ TEST_F(ChapterScreenOnTheGrid, RowsComeFromTheGridAndTheListOpensOnTheChapterBei
                           [](const ChapterSelectViewCell* row) { return row->chapterIndex == 39; }));
 }
 
+TEST_F(ChapterScreenOnTheGrid, ALanguageChangeRebindsTheRowsToTheNewCatalogue) {
+  ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
+  h.RunFor(1.5);
+  ChapterSelectView* list = ChapterSelectView::Instance;
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->grid.get(), nullptr);
+  LanguageService::SetCurrentLanguage(LanguageType::DE);
+  h.RunFor(0.5);
+  const WordChapterList& german = ChapterData::Instance->allChapters;
+  ASSERT_FALSE(german.empty());
+  ASSERT_FALSE(list->itemCell.empty());
+  std::set<const ChapterSelectViewCell*> listed(list->itemCell.begin(), list->itemCell.end());
+  EXPECT_EQ(listed.size(), list->itemCell.size()) << "a row listed twice";
+  for (const ChapterSelectViewCell* row : list->itemCell) {
+    ASSERT_GE(row->chapterIndex, 0);
+    ASSERT_LT(row->chapterIndex, static_cast<int>(german.size()));
+    EXPECT_EQ(row->chapter, german[static_cast<size_t>(row->chapterIndex)]) << "the new catalogue's record";
+    EXPECT_EQ(row->chapterNameText->text, german[static_cast<size_t>(row->chapterIndex)]->package_name);
+  }
+}
+
 }  // namespace
 }  // namespace tavlo::testing
