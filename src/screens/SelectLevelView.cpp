@@ -2,6 +2,7 @@
 #include "screens/SelectLevelView.h"
 
 #include "board/ColorConfig.h"
+#include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -152,6 +153,15 @@ void SelectLevelView::Start() {
       PlayEntrance();
     });
     listeners_ += controller->onViewWillDisAppear.Subscribe([this] { PlayExit(); });
+    // Each language has its own catalogue and progress: cells left from the previous one would offer
+    // levels the new language has not reached. The progress store has moved the current series over
+    // to the new catalogue before this hears of the change.
+    listeners_ += LanguageService::ChangeLanguageEvent.Subscribe([this] {
+      SelectLevelViewController* shownBy = SelectLevelViewController::Instance;
+      if (!shownBy || !shownBy->shown) return;
+      SetUp();
+      PlayEntrance();
+    });
     if (controller->shown) {
       SetUp();
       PlayEntrance();

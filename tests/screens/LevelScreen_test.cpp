@@ -8,6 +8,8 @@
 #include "PackagedPlayScreen.h"
 #include "ScaleTimeline.h"
 #include "content/ChapterData.h"
+#include "content/LanguageService.h"
+#include "content/LevelData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
@@ -151,6 +153,28 @@ TEST_F(LevelScreen, ACellTappedWhileTheLastOnesStillComeInPlaysItsLevel) {
   Tap(*cells.at(1));
   ShowPlayScreen();
   EXPECT_EQ(board->currentLevel->order, 2);
+}
+
+// Each language keeps its own progress: after a change on the level screen the cells are those of the
+// new language's series and progress, and a level that language has not reached takes no tap.
+TEST_F(LevelScreen, ALanguageChangeShowsTheNewLanguagesSeriesAndProgress) {
+  GameData::SetUnlockLevel(15);
+  ShowLevels(FirstSeries());
+  ASSERT_EQ(ActiveCells().at(5)->look, Look::Completed);
+  LanguageService::SetCurrentLanguage(LanguageType::DE);
+  h.RunFor(1);
+  ASSERT_EQ(GameData::UnlockLevel(), 1) << "German has not been played";
+  ASSERT_TRUE(GameInfoHolder::Instance->currentSeries);
+  EXPECT_EQ(levels->seriesNameText->text, GameInfoHolder::Instance->currentSeries->name);
+  const std::vector<LevelSelectCell*> cells = ActiveCells();
+  ASSERT_EQ(static_cast<int>(cells.size()), GameInfoHolder::Instance->currentSeries->levels);
+  EXPECT_EQ(cells.at(0)->look, Look::Playing);
+  EXPECT_EQ(cells.at(5)->look, Look::Locked);
+  EXPECT_EQ(cells.at(5)->data, LevelData::Instance->allLevelsData.at(5)) << "the new language's level";
+  Tap(*cells.at(5));
+  h.RunFor(1.5);
+  EXPECT_EQ(current(), SceneType::LevelSelect);
+  EXPECT_EQ(GameData::UnlockLevel(), 1);
 }
 
 // A new player's road: PLAY, every level of the first series through the level-complete screen, the
