@@ -189,7 +189,12 @@ TEST_F(DailyChallenge, TodaysDailyEarnsItsStarOnTheCalendarAndTheSecondStarOpens
   EXPECT_EQ(today->day, 2);
   EXPECT_EQ(today->starState, CalendarItem::Empty) << "the star is still on its way";
   EXPECT_EQ(CalendarElement("Reward/Bar/Count")->GetComponent<Text>()->text, "1/31");
-  h.RunFor(3);
+  // 0.6 s of waiting and a 1 s flight after the screen appeared: the star is on today's slot.
+  h.RunFor(1.3);
+  RectTransform* star = complete->completeStar->Rect();
+  ASSERT_TRUE(star->gameObject->activeInHierarchy());
+  EXPECT_LT((star->position().xy() - today->StarSlot()->position().xy()).magnitude(), 1.f);
+  h.RunFor(2);
   EXPECT_EQ(today->starState, CalendarItem::Earned);
   EXPECT_EQ(panel()->dayarr[0]->starState, CalendarItem::Earned);
   EXPECT_EQ(CalendarElement("Reward/Bar/Count")->GetComponent<Text>()->text, "2/31");

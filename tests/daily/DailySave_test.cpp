@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,15 +177,19 @@ TEST_F(DailyStore, AnUnreadableCalendarIsLoggedKeptAsideAndANewOneStarts) {
 }
 
 TEST_F(DailyStore, AMissingOrEmptyCalendarStartsANewOneWithoutComplaint) {
-  for (const bool empty : {false, true}) {
+  // Missing, empty, and a calendar without a month (its first and last month are what init reads).
+  const std::vector<std::optional<std::string>> files = {
+      std::nullopt, "", "{}", R"({"Years":[{"yearNum":2026,"Months":[]}],"NewestDate":"8/1/2026"})"};
+  for (const std::optional<std::string>& stored : files) {
+    SCOPED_TRACE(stored.value_or("(no file)"));
     std::filesystem::remove(DailySave::FilePath());
-    if (empty) {
-      ASSERT_TRUE(WriteFileAtomically(DailySave::FilePath(), ""));
+    if (stored) {
+      ASSERT_TRUE(WriteFileAtomically(DailySave::FilePath(), *stored));
     }
     LogCapture log;
     DailySave::Reset();
     OpenOn(2026, 8, 9);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << (empty ? "empty" : "missing");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
     EXPECT_FALSE(std::filesystem::exists(DailySave::FilePath() + ".bad"));
     EXPECT_EQ(DailySave::calendarNow.NewestDate, "8/9/2026");
     EXPECT_EQ(DailySave::GetNowDay(), 9);
