@@ -194,6 +194,8 @@ TEST_F(DailyChallenge, TodaysDailyEarnsItsStarOnTheCalendarAndTheSecondStarOpens
   RectTransform* star = complete->completeStar->Rect();
   ASSERT_TRUE(star->gameObject->activeInHierarchy());
   EXPECT_LT((star->position().xy() - today->StarSlot()->position().xy()).magnitude(), 1.f);
+  EXPECT_GT(star->localScale.x, 0.9f) << "the star is in sight as it lands";
+  EXPECT_FLOAT_EQ(complete->completeStar->image->color.a, 1);
   h.RunFor(2);
   EXPECT_EQ(today->starState, CalendarItem::Earned);
   EXPECT_EQ(panel()->dayarr[0]->starState, CalendarItem::Earned);
