@@ -2,6 +2,8 @@
 // of the screen's layout.
 #include "screens/CalendarView.h"
 
+#include <algorithm>
+
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "platform/core/Log.h"
@@ -314,7 +316,8 @@ void CalendarViewManager::StarAnim() {
   }
   const int stars = DailySave::GetStarNum();
   DailyReward* chests = reward.get();
-  if (chests) chests->ShowProgress(stars - 1);
+  // The bar first shows the month without today's star.
+  if (chests) chests->ShowProgress(std::max(0, stars - 1));
   today->OnPlayStarAnim(true);
   if (Canvas* c = star->canvas.Resolve(*star, "CompleteStar's \"canvas\""))
     c->sortingOrder = starSortingOrder;
