@@ -567,8 +567,9 @@ Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
   return out;
 }
 
-// "wordCornerShadow?type=1..4&of=<shade art>": the shade under a turn's piece (it lies in the gap
-// beside the turn), kept off the face of the other cell, which the turn's piece draws over.
+// "wordCornerShadow?type=1..4&of=<shade art>": the shade under a turn's piece, kept to the gaps beside
+// the cell the word turns round: that cell may hold another word's face, which the turn's piece draws
+// over, or nothing.
 Pixmap WordCornerShadow(const ArtKey& key, int fw, int fh) {
   const int type = std::clamp(static_cast<int>(key.FloatOr("type", 3)), 1, 4);
   std::string shade = key.params.count("of") ? key.params.at("of") : "dropShadow";
@@ -578,15 +579,14 @@ Pixmap WordCornerShadow(const ArtKey& key, int fw, int fh) {
   const float du = (type == 2 || type == 4) ? 1.f : -1.f, dv = (type == 3 || type == 4) ? 1.f : -1.f;
   const float cx = out.padLeft + (du > 0 ? 0.f : static_cast<float>(fw)) + du * kGapHalf * a;
   const float cy = out.padTop + (dv > 0 ? 0.f : static_cast<float>(fh)) + dv * kGapHalf * a;
-  const float radius = 0.22f * kFaceUnits;
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       // Position from the other cell's face corner, into that face.
       const float u = (x + 0.5f - cx) * du / a - kGapHalf, v = (y + 0.5f - cy) * dv / a - kGapHalf;
-      const float qx = radius - u, qy = radius - v;
-      const float outside = (qx > 0 && qy > 0) ? std::hypot(qx, qy) - radius : -std::min(u, v);
+      const float outside = -std::min(u, v);
       uint8_t* px = PixelOf(out, x, y);
-      px[3] = static_cast<uint8_t>(std::lround(px[3] * std::clamp(outside * a + 0.5f, 0.f, 1.f)));
+      // Faded out towards that cell rather than cut, so over an empty cell it leaves no line.
+      px[3] = static_cast<uint8_t>(std::lround(px[3] * std::clamp(outside / kGapHalf, 0.f, 1.f)));
     }
   return out;
 }

@@ -19,7 +19,9 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
+#include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreSandbox.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameScenes.h"
 #include "screens/PlayGameView.h"
@@ -53,6 +55,8 @@ class PackagedPlayScreen : public ::testing::Test {
   // The composed game set off on the store already open; no frame has run yet.
   void Launch() {
     ResetGameGlobals();
+    // The files the game keeps (the daily calendar) go to the test's own folder, kept across a restart.
+    Application::SetPersistentDataPath(dataFolder.dir().string());
     Random::InitState(TestSeed());
     LanguageService::ResetToFirstUse();  // the packaged interface texts
     ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
@@ -110,6 +114,7 @@ class PackagedPlayScreen : public ::testing::Test {
   SceneType firstScreen = SceneType::GamePlay;
   // Screens a case builds its own way.
   ScreenBuilders screens;
+  StoreSandbox dataFolder;
   // The engine lives in the fixture's own storage, so `h` stays valid across a restart.
   std::optional<HeadlessEngine> engine_{std::in_place};
   HeadlessEngine& h = *engine_;
