@@ -190,7 +190,7 @@ void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
   std::array<Vector2, 4> px;
   for (int i = 0; i < 4; ++i) px[i] = ToPixel(drawQuad[i]);
 
-  if (!filled && AxisAligned(px)) {
+  if (!filled && AxisAligned(px) && !HasTextureOffset(im)) {
     SDL_FRect dst{px[1].x, px[1].y, px[2].x - px[1].x, px[0].y - px[1].y};
     if (tex) {
       SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
