@@ -39,6 +39,7 @@
 #include "screens/ScreenKitLayout.h"
 #include "screens/SelectLevelView.h"
 #include "screens/UIViewController.h"
+#include "uikit/AmbientDecorations.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/EngineLayoutComponents.h"
 #include "uikit/GUIEventHandler.h"
@@ -154,6 +155,7 @@ void RegisterLayoutKit() {
   RegisterContentLayoutComponents();
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
+  RegisterAmbientDecorationLayoutComponents();
   RegisterScreenKitLayoutComponents();
   RegisterBonusWordLayoutComponents();
   RegisterEncourageLayoutComponents();
