@@ -134,23 +134,26 @@ TEST(Drawing, AShiftedTextureWrapsAroundInsideItsImage) {
   enum Colour { R, G, B, W };
   struct Case {
     Vector2 offset;
+    bool turned;  // the image turned half a turn: drawn as geometry instead of a copy
     // What shows at the face's left, middle and right (x 0.1, 0.6, 0.9), low and high (y 0.1, 0.9;
     // y up): [row][column].
     Colour low[3], high[3];
   } const cases[] = {
-      {{0, 0}, {B, W, W}, {R, G, G}},        {{0.5f, 0}, {W, B, B}, {G, R, R}},
-      {{0.25f, 0}, {B, W, B}, {R, G, R}},    {{0, 0.5f}, {R, G, G}, {B, W, W}},
-      {{1.5f, -0.5f}, {G, R, R}, {W, B, B}},
+      {{0, 0}, false, {B, W, W}, {R, G, G}},        {{0.5f, 0}, false, {W, B, B}, {G, R, R}},
+      {{0.25f, 0}, false, {B, W, B}, {R, G, R}},    {{0, 0.5f}, false, {R, G, G}, {B, W, W}},
+      {{1.5f, -0.5f}, false, {G, R, R}, {W, B, B}}, {{0.25f, 0}, true, {R, G, R}, {B, W, B}},
   };
   const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
   SoftwareRenderDevice device(100, 100);
   ASSERT_TRUE(device.ok());
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y);
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y
+                                    << (c.turned ? " turned" : ""));
     DrawList list;
     list.canvasSize = {100, 100};
     DrawImage image;
-    image.corners = {Vector2{0, 0}, Vector2{0, 100}, Vector2{100, 100}, Vector2{100, 0}};
+    image.corners = c.turned ? Quad{Vector2{100, 100}, Vector2{100, 0}, Vector2{0, 0}, Vector2{0, 100}}
+                             : Quad{Vector2{0, 0}, Vector2{0, 100}, Vector2{100, 100}, Vector2{100, 0}};
     image.color = Color::white();
     image.sprite.name = "art:test/quarters";
     image.sprite.artKey = "test/quarters";
