@@ -37,6 +37,7 @@ void ResetGameGlobals() {
   BonusWordCheck::Reset();
   LevelData::triviaSwitch = nullptr;
   WordDictionary::beforeWorkerBuild = nullptr;
+  WordDictionary::beforeWorkerIndex = nullptr;
   // Progress and configuration.
   GameConfig::config = nullptr;
   GameConfig::processed = false;
