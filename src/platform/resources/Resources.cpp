@@ -2,6 +2,7 @@
 #include "platform/resources/Resources.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -28,6 +29,14 @@ struct State {
   fs::path root = kDefaultRoot;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> placeholderSprites;
+  struct DecodedOnDemand {
+    int width = 0;
+    int height = 0;
+    SpriteDecoder decode;
+    std::weak_ptr<const Sprite> live;
+  };
+  std::map<std::string, DecodedOnDemand, std::less<>> decodedOnDemand;
+  std::deque<std::shared_ptr<const Sprite>> recentlyDecoded;  // the newest first
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> placeholderClips;
   std::map<std::string, TemplateBuilder, std::less<>> templates;
@@ -238,10 +247,65 @@ void Resources::RegisterSprite(std::string name, Sprite sprite) {
   GetState().sprites.insert_or_assign(std::move(name), std::make_shared<const Sprite>(std::move(sprite)));
 }
 
+void Resources::RegisterSprite(std::string name, int width, int height, SpriteDecoder decode) {
+  if (name.empty() || !decode) {
+    Debug::LogError("Resources: refused a sprite without a name or a decoder");
+    return;
+  }
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().sprites.erase(name);
+  GetState().decodedOnDemand.insert_or_assign(std::move(name),
+                                              State::DecodedOnDemand{width, height, decode, {}});
+}
+
 std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view name) {
   State& state = GetState();
-  // "art:" sprites are drawn from the art kit at whatever size they appear, never loaded.
-  return LoadNamed(state.sprites, state.placeholderSprites, name, "sprite", name.starts_with("art:"));
+  std::unique_lock<std::mutex> lock(state.mutex);
+  const auto onDemand = state.decodedOnDemand.find(name);
+  if (onDemand == state.decodedOnDemand.end()) {
+    // The placeholder rule counts sprites decoded on demand as registered.
+    const bool unknown = !state.decodedOnDemand.empty() && !name.starts_with("art:") &&
+                         state.sprites.find(name) == state.sprites.end();
+    lock.unlock();
+    if (unknown) {
+      Debug::LogWarning("Resources: no sprite named '" + Printable(name) + "'");
+      return nullptr;
+    }
+    // "art:" sprites are drawn from the art kit at whatever size they appear, never loaded.
+    return LoadNamed(state.sprites, state.placeholderSprites, name, "sprite", name.starts_with("art:"));
+  }
+  std::shared_ptr<const Sprite> sprite = onDemand->second.live.lock();
+  if (!sprite) {
+    // Decoded outside the lock: a large image takes a while, and other threads may read resources.
+    const SpriteDecoder decode = onDemand->second.decode;
+    const int width = onDemand->second.width, height = onDemand->second.height;
+    lock.unlock();
+    std::shared_ptr<void> native = decode();
+    if (!native) {
+      Debug::LogWarning("Resources: cannot decode the sprite '" + Printable(name) + "'");
+      return nullptr;
+    }
+    sprite = std::make_shared<const Sprite>(Sprite{std::string(name), width, height, std::move(native)});
+    lock.lock();
+    const auto again = state.decodedOnDemand.find(name);
+    if (again == state.decodedOnDemand.end()) return sprite;  // forgotten meanwhile (a reset)
+    if (auto other = again->second.live.lock()) {
+      sprite = std::move(other);  // another thread decoded it first
+    } else {
+      again->second.live = sprite;
+    }
+  }
+  auto& recent = state.recentlyDecoded;
+  std::erase(recent, sprite);
+  recent.push_front(sprite);
+  // Released outside the lock, as freeing a large image takes a moment too.
+  std::vector<std::shared_ptr<const Sprite>> dropped;
+  while (recent.size() > kDecodedSpritesKept) {
+    dropped.push_back(std::move(recent.back()));
+    recent.pop_back();
+  }
+  lock.unlock();
+  return sprite;
 }
 
 void Resources::RegisterAudioClip(std::string name, AudioClip clip) {
@@ -294,6 +358,8 @@ void Resources::Reset() {
   state.root = kDefaultRoot;
   state.sprites.clear();
   state.placeholderSprites.clear();
+  state.decodedOnDemand.clear();
+  state.recentlyDecoded.clear();
   state.clips.clear();
   state.placeholderClips.clear();
   state.templates.clear();
