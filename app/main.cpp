@@ -10,6 +10,7 @@
 #include "GameComposition.h"
 #include "HeadlessRun.h"
 #include "Options.h"
+#include "StartupTiming.h"
 #include "board/BoardScene.h"
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
@@ -88,7 +89,10 @@ void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& bo
     SceneManager::LoadScene(kTestCardScene);
     return;
   }
-  ComposeGame();
+  GameComposition composition;
+  // A timing run goes to the board without waiting for a tap on the home screen.
+  if (options.startupTiming) composition.firstScreen = SceneType::GamePlay;
+  ComposeGame(composition);
   SceneManager::LoadScene(kLoadingSceneName);
 }
 
@@ -126,7 +130,7 @@ int RunWindow(const Options& options, const std::shared_ptr<WordLevel>& boardLev
   if (!frontEnd.Open(window)) return -1;
   LoadFirstScene(options, boardLevel);
   std::printf("Tavlo: window open\n");
-  int status = frontEnd.Run(engine);
+  int status = options.startupTiming ? RunStartupTiming(frontEnd, engine) : frontEnd.Run(engine);
   engine.Shutdown();
   frontEnd.Close();
   return status;
@@ -190,6 +194,11 @@ int main(int argc, char** argv) {
 
   int status = -1;
   if (!options->headless) status = RunWindow(*options, boardLevel);
+  if (status < 0 && options->startupTiming) {
+    std::fprintf(stderr, "tavlo: --startup-timing needs a window, and none could be opened\n");
+    PlayerPrefs::Close();
+    return 1;
+  }
   if (status < 0) {
     // No display (a server, CI): a screenshot is still drawn by the software device; play is not.
     if (!options->headless && options->screenshot.empty()) {
