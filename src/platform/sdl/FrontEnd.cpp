@@ -117,7 +117,7 @@ bool DesktopFrontEnd::Open(const WindowOptions& options) {
   IMG_Init(IMG_INIT_PNG);
   FontLibrary::Get().usable();
   RegisterSprites(Resources::Root());
-  if (audio_.Open()) audio_.RegisterClips(Resources::Root());
+  if (audio_.Open()) audio_.RegisterClipsInBackground(Resources::Root());
   ScreenCapture::output = [this](const std::filesystem::path& path) { CaptureNextFrame(path.string()); };
   return true;
 }
