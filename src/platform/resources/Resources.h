@@ -77,6 +77,11 @@ class Resources {
   // A sprite of this size whose native data `decode` makes when it is loaded.
   static void RegisterSprite(std::string name, int width, int height, SpriteDecoder decode);
   static constexpr size_t kDecodedSpritesKept = 3;
+  // False only for a sprite with a decoder that is not decoded now (loading it would decode it).
+  static bool SpriteDecoded(std::string_view name);
+  // Starts decoding such a sprite on a thread of its own; it joins the recently decoded ones when
+  // done. A load meanwhile waits for that decode. Nothing for other sprites or one decoded already.
+  static void PrefetchSprite(std::string_view name);
   static std::shared_ptr<const Sprite> LoadSprite(std::string_view name);
   static void RegisterAudioClip(std::string name, AudioClip clip);
   static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view name);

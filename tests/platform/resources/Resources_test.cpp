@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -236,6 +238,28 @@ TEST_F(ResourcesTest, SpritesWithADecoderAreDecodedWhenLoadedAndFreedOnceNotHeld
   EXPECT_EQ(decodes["bg/0"], 2);
   EXPECT_EQ(decodes["bg/1"], 1);
   EXPECT_FALSE(decoded(2));  // pushed out by bg/0
+}
+
+TEST_F(ResourcesTest, APrefetchedSpriteIsDecodedOnceOffTheCallersThread) {
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::atomic<int> decodes{0};
+  Resources::RegisterSprite("bg/sea", 1080, 1920, [opened, &decodes]() -> std::shared_ptr<void> {
+    opened.wait();
+    ++decodes;
+    return std::make_shared<int>(0);
+  });
+  EXPECT_TRUE(Resources::SpriteDecoded("UI/other"));  // not decoded on demand: always ready
+  EXPECT_FALSE(Resources::SpriteDecoded("bg/sea"));
+  Resources::PrefetchSprite("bg/sea");  // returns while its decode is held
+  Resources::PrefetchSprite("bg/sea");
+  EXPECT_FALSE(Resources::SpriteDecoded("bg/sea"));
+  open.set_value();
+  const auto sea = Resources::LoadSprite("bg/sea");  // waits for the decode under way
+  ASSERT_NE(sea, nullptr);
+  EXPECT_NE(sea->native, nullptr);
+  EXPECT_TRUE(Resources::SpriteDecoded("bg/sea"));
+  EXPECT_EQ(decodes, 1);
 }
 
 TEST_F(ResourcesTest, ASpriteThatCannotBeDecodedIsMissingAndUnknownNamesStayUnknown) {
