@@ -95,51 +95,61 @@ void BM_ReadBonusWords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBonusWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The set the worker builds; MB counts the text it keeps and its table.
-void BM_BuildBonusWordSet(benchmark::State& state) {
+// Times `build(text)`, which returns what it built and the number of words in it; MB counts the heap
+// it took and the text it keeps. Freeing what was built is left out of the time.
+template <class Build>
+void TimeBuild(benchmark::State& state, Build build) {
   Label(state);
   const auto text = BonusText(state.range(0));
   size_t words = 0;
   double bytes = 0;
   for (auto _ : state) {
     const double before = HeapBytes();
-    BonusWordSet set = BonusWordSet::Build(text);
+    auto [built, count] = build(text);
     bytes = HeapBytes() - before + static_cast<double>(text->size());
-    words = set.size();
-    benchmark::DoNotOptimize(set);
+    words = count;
+    state.PauseTiming();
+    built.reset();
+    state.ResumeTiming();
   }
   state.counters["words"] = static_cast<double>(words);
   state.counters["MB"] = bytes / 1e6;
+}
+
+// The set the worker builds.
+void BM_BuildBonusWordSet(benchmark::State& state) {
+  TimeBuild(state, [](const std::shared_ptr<const std::string>& text) {
+    auto set = std::make_shared<BonusWordSet>(BonusWordSet::Build(text));
+    const size_t count = set->size();
+    return std::pair<std::shared_ptr<void>, size_t>(std::move(set), count);
+  });
 }
 BENCHMARK(BM_BuildBonusWordSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The reference: one separately allocated string per word in a hash set, as the words were kept before.
 void BM_BuildPerStringHashSet(benchmark::State& state) {
-  Label(state);
-  const auto text = BonusText(state.range(0));
-  size_t words = 0;
-  double bytes = 0;
-  for (auto _ : state) {
-    const double before = HeapBytes();
-    auto set = std::make_unique<std::unordered_set<std::string>>();
+  TimeBuild(state, [](const std::shared_ptr<const std::string>& text) {
+    auto set = std::make_shared<std::unordered_set<std::string>>();
     for (std::string_view word : BonusWordSet::Build(text).Words()) set->emplace(word);
-    bytes = HeapBytes() - before + static_cast<double>(text->size());
-    words = set->size();
-    benchmark::DoNotOptimize(set);
-  }
-  state.counters["words"] = static_cast<double>(words);
-  state.counters["MB"] = bytes / 1e6;
+    const size_t count = set->size();
+    return std::pair<std::shared_ptr<void>, size_t>(std::move(set), count);
+  });
 }
 BENCHMARK(BM_BuildPerStringHashSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One word check per probe, half of them words.
+template <class Contains>
+void TimeMatch(benchmark::State& state, const std::string& text, Contains contains) {
+  const std::vector<std::string> probes = Probes(text);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(contains(probes[i++ % probes.size()]));
+}
+
 void BM_MatchBonusWordSet(benchmark::State& state) {
   Label(state);
   const auto text = BonusText(state.range(0));
   const BonusWordSet set = BonusWordSet::Build(text);
-  const std::vector<std::string> probes = Probes(*text);
-  size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(set.contains(probes[i++ % probes.size()]));
+  TimeMatch(state, *text, [&](const std::string& word) { return set.contains(word); });
 }
 BENCHMARK(BM_MatchBonusWordSet)->Arg(0)->Arg(1);
 
@@ -148,9 +158,7 @@ void BM_MatchPerStringHashSet(benchmark::State& state) {
   const auto text = BonusText(state.range(0));
   std::unordered_set<std::string> set;
   for (std::string_view word : BonusWordSet::Build(text).Words()) set.emplace(word);
-  const std::vector<std::string> probes = Probes(*text);
-  size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(set.count(probes[i++ % probes.size()]));
+  TimeMatch(state, *text, [&](const std::string& word) { return set.count(word) > 0; });
 }
 BENCHMARK(BM_MatchPerStringHashSet)->Arg(0)->Arg(1);
 

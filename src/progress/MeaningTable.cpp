@@ -128,6 +128,27 @@ class Scanner {
     }
   }
 
+  // The members of the object at `at` (its opening brace): `member(key, valueAt)` reads or skips each
+  // value and returns the position after it (or kFail). The position after the closing brace, or kFail.
+  template <class Member>
+  size_t Members(size_t at, Member member) const {
+    at = SkipSpace(at + 1);
+    if (At(at, '}')) return at + 1;
+    for (;;) {
+      std::string key;
+      at = MemberKey(at, &key);
+      if (at == kFail) return kFail;
+      at = member(key, SkipSpace(at));
+      if (at == kFail) return kFail;
+      at = SkipSpace(at);
+      if (At(at, ',')) {
+        ++at;
+        continue;
+      }
+      return At(at, '}') ? at + 1 : kFail;
+    }
+  }
+
   // A member's key and colon at `at`; the position of its value, or kFail.
   size_t MemberKey(size_t at, std::string* key = nullptr) const {
     at = String(SkipSpace(at), key);
@@ -190,33 +211,15 @@ size_t ScanItems(const Scanner& scan, size_t at, std::vector<Found>& found, Mean
       at = scan.Value(at);
     } else {
       std::string word;
-      at = scan.SkipSpace(at + 1);
-      if (scan.At(at, '}')) {
-        ++at;
-      } else {
-        for (;;) {
-          std::string key;
-          at = scan.MemberKey(at, &key);
-          if (at == kFail) return kFail;
-          at = scan.SkipSpace(at);
-          if (key == "Word" && scan.At(at, '"')) {
-            word.clear();
-            at = scan.String(at, &word);
-          } else {
-            if (key == "Word" && !scan.At(at, 'n')) ++report.notEntries;  // null keeps the default
-            at = scan.Value(at);
-          }
-          if (at == kFail) return kFail;
-          at = scan.SkipSpace(at);
-          if (scan.At(at, ',')) {
-            ++at;
-            continue;
-          }
-          if (!scan.At(at, '}')) return kFail;
-          ++at;
-          break;
+      at = scan.Members(at, [&](const std::string& key, size_t value) {
+        if (key == "Word" && scan.At(value, '"')) {
+          word.clear();
+          return scan.String(value, &word);
         }
-      }
+        if (key == "Word" && !scan.At(value, 'n')) ++report.notEntries;  // null keeps the default
+        return scan.Value(value);
+      });
+      if (at == kFail) return kFail;
       found.push_back({std::move(word), start, at - start});
     }
     if (at == kFail) return kFail;
@@ -239,33 +242,15 @@ bool MeaningTable::Load(std::string text, Report* reportOut) {
   std::vector<Found> found;
   size_t at = scan.SkipSpace(0);
   if (!scan.At(at, '{')) return false;
-  at = scan.SkipSpace(at + 1);
-  if (scan.At(at, '}')) {
-    ++at;
-  } else {
-    for (;;) {
-      std::string key;
-      at = scan.MemberKey(at, &key);
-      if (at == kFail) return false;
-      at = scan.SkipSpace(at);
-      if (key == "meaningItems" && scan.At(at, '[')) {
-        found.clear();  // of two such members the last one counts, as in a JSON object
-        at = ScanItems(scan, at, found, report);
-      } else {
-        if (key == "meaningItems" && !scan.At(at, 'n')) ++report.notEntries;
-        at = scan.Value(at);
-      }
-      if (at == kFail) return false;
-      at = scan.SkipSpace(at);
-      if (scan.At(at, ',')) {
-        ++at;
-        continue;
-      }
-      if (!scan.At(at, '}')) return false;
-      ++at;
-      break;
+  at = scan.Members(at, [&](const std::string& key, size_t value) {
+    if (key == "meaningItems" && scan.At(value, '[')) {
+      found.clear();  // of two such members the last one counts, as in a JSON object
+      return ScanItems(scan, value, found, report);
     }
-  }
+    if (key == "meaningItems" && !scan.At(value, 'n')) ++report.notEntries;
+    return scan.Value(value);
+  });
+  if (at == kFail) return false;
   if (scan.SkipSpace(at) != text.size()) return false;
 
   // Sorted by headword and, within one headword, by place in the file, so the first entry is kept.
