@@ -11,6 +11,7 @@
 
 #include "board/GradientColor.h"
 #include "board/LayoutGenerator.h"
+#include "board/LayoutJob.h"
 #include "board/LetterVertex.h"
 #include "board/OrderedMap.h"
 #include "platform/core/Routine.h"
@@ -87,12 +88,23 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
 
   LayoutReport lastLayoutReport;
 
+  // A new level's layout is generated on a worker thread and its blocks appear on the first frame after
+  // it is done (the game turns this on). Off, the blocks are there when GameInit returns.
+  static inline bool layoutOffFrame = false;
+  // Runs on the layout worker before it generates (tests hold a layout back with it).
+  static inline std::function<void()> beforeLayoutWork;
+  // A layout is being generated off the frame: no blocks yet, and the boosters wait for them.
+  bool LayoutPending() const { return layoutJob_ != nullptr; }
+
   TavloLetterLayout();
+  ~TavloLetterLayout() override;
 
   virtual float PanelHeight() const { return 924; }
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  // Takes a layout finished off the frame over: its blocks, their entry and the coin letters.
+  void Update() override;
   void OnDisable() override;
 
   virtual void GameInit();
@@ -307,9 +319,15 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void PrepareWords();
   // What GenerateBlockLayout and the single steps are given: this board's words, grid and relaxations.
   LayoutRequest Request() const;
+  // The budget of a generation that starts now, on this board's clock.
+  LayoutBudget Budget(double fullRatioRelaxMs, double otherWordRelaxMs) const;
+  // Makes a generation's result the board's grid, relaxations and report, logging what went wrong.
+  void TakeLayoutResult(const LayoutResult& result);
+  // Starts the level's generation on a worker; false when it is to run in this frame.
+  bool StartLayoutOffFrame();
+  void FinishLayoutOffFrame();
   void EnsureParts();
   void PlaceBlock(TavloLetter* block, LetterVertex& cell);
-  double NowMs() const;
 
   // OnNewWordMatch listens to the selection handler from the board's creation (or first frame).
   void SubscribeWordMatch();
@@ -318,6 +336,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   RoutineHandle finishHintedRoutine_;
 
   std::vector<std::vector<std::string>> wordLetters_;
+  std::unique_ptr<LayoutJob> layoutJob_;
 };
 
 }  // namespace tavlo
