@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/WordLetters.h"
 #include "platform/core/Random.h"
@@ -100,12 +101,18 @@ LayoutResult LayoutGenerator::Generate(const LayoutBudget& budget) {
   LetterMap bestRejected;
   int bestRejectedRule = 0;
   bool outOfBudget = result.impossible;
+  std::optional<double> startMs;  // the first reading: a clock still there has stood still
   for (int candidate = 0; candidate < kLayoutCandidates && !outOfBudget; ++candidate) {
     LetterMap grid = LetterGraph::GetLetterMap();
     bool fresh = true;  // a new grid is already clear
     bool accepted = false;
     while (!accepted) {
-      if (report.attempts >= budget.maxAttempts || elapsed() > budget.giveUpMs) {
+      const double now = elapsed();
+      if (!startMs) startMs = now;
+      // The attempt limit stands in for a clock that stands still. A running clock ends the generation
+      // by its relaxations and its give-up time, however fast the grids come.
+      const bool clockStandsStill = now <= *startMs;
+      if ((report.attempts >= budget.maxAttempts && clockStandsStill) || now > budget.giveUpMs) {
         outOfBudget = true;
         break;
       }

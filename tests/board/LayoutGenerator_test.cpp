@@ -232,6 +232,25 @@ TEST(LayoutGenerator, AHopelessLevelStopsAtTheBudgetAndFallsBack) {
   }
 }
 
+// The attempt limit stands in for a clock that stands still. However fast grids come, a running clock
+// must reach the relaxations: an early level whose shapes never pass the corner rule gets the relaxed
+// rules, not the fallback, after as many grids as the time allows.
+TEST(LayoutGenerator, ARunningClockReachesTheRelaxationsPastTheAttemptLimit) {
+  const LayoutRequest request = MakeLayoutRequest({"ZEBRA"}, 5);
+  LayoutBudget budget;
+  budget.maxAttempts = 10;
+  double now = 0;
+  budget.elapsedMs = [&now] { return now += 1; };  // two readings a grid: 75 grids to the first relaxation
+  RandomStream random(testing::TestSeed());
+  const LayoutResult r = GenerateBlockLayout(request, random, budget);
+  EXPECT_FALSE(r.report.usedFallback);
+  EXPECT_FALSE(r.outOfBudget);
+  EXPECT_TRUE(r.skipFullRatio);
+  EXPECT_GT(r.report.attempts, 10);
+  EXPECT_EQ(r.report.candidates, 5);
+  EXPECT_EQ(CheckLayoutInvariants(*r.grid, r.rows, r.columns, request.words), "");
+}
+
 TEST(LayoutGenerator, TheSerpentineGrowsTheGridForTheLettersItNeeds) {
   // 20 letters on a request of 4 × 4: the fallback makes room rather than drop words.
   LayoutRequest request = MakeLayoutRequest({"ABCDEFGHIJ", "KLMNOPQRST"}, 20);
