@@ -42,7 +42,8 @@ LayoutBudget TavloLetterLayout::Budget(double fullRatioRelaxMs, double otherWord
 void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWordRelaxMs) {
   PrepareWords();
   const LayoutRequest request = Request();
-  TakeLayoutResult(GenerateBlockLayout(request, Random::Stream(), Budget(fullRatioRelaxMs, otherWordRelaxMs)));
+  TakeLayoutResult(
+      GenerateBlockLayout(request, Random::Stream(), Budget(fullRatioRelaxMs, otherWordRelaxMs)));
 }
 
 bool TavloLetterLayout::StartLayoutOffFrame() {

@@ -10,7 +10,8 @@
 
 namespace tavlo {
 
-LayoutJob::LayoutJob(LayoutRequest request, RandomStream random, LayoutBudget budget, std::function<void()> gate)
+LayoutJob::LayoutJob(LayoutRequest request, RandomStream random, LayoutBudget budget,
+                     std::function<void()> gate)
     : request_(std::move(request)), random_(random), budget_(std::move(budget)) {
   // A stopped job reads as out of time, so the generation gives up at its next grid.
   std::function<double()> clock = std::move(budget_.elapsedMs);
@@ -22,7 +23,8 @@ LayoutJob::LayoutJob(LayoutRequest request, RandomStream random, LayoutBudget bu
     thread_ = std::thread([this, gate = std::move(gate)] { Run(gate); });
   } catch (const std::system_error& e) {
     // No thread to be had: lay the level out here rather than leave it without a board.
-    Debug::LogWarning(std::string("[LayoutJob] no worker thread (") + e.what() + "); laying out on this thread");
+    Debug::LogWarning(std::string("[LayoutJob] no worker thread (") + e.what() +
+                      "); laying out on this thread");
     Run(nullptr);
   }
 }

@@ -195,7 +195,8 @@ TEST(LayoutGeneration, OffTheFrameTheBlocksComeOnALaterFrameAndAreTheBlocksOfThe
   gate.Open();
   ASSERT_TRUE(StepUntilLaidOut(b));
   EXPECT_EQ(Blocks(*b.board), 18);
-  EXPECT_EQ(Picture(*LetterGraph::letterMap, TavloLetterLayout::curHeight, TavloLetterLayout::curWidth), inFrame)
+  EXPECT_EQ(Picture(*LetterGraph::letterMap, TavloLetterLayout::curHeight, TavloLetterLayout::curWidth),
+            inFrame)
       << "seed " << seed;
   for (const auto& [w, list] : b.board->wordLayoutDic)
     for (size_t k = 0; k < list.size(); ++k) {

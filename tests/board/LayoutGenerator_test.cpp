@@ -98,7 +98,10 @@ TEST(LayoutGenerator, FixedSeedsKeepGivingTheBoardsTheyHaveAlwaysGiven) {
       {{"APPLE", "PEAR", "PLUM", "FIG", "LIME"}, 4, 77, 17883617344464266992ull},
       {{"ÄPFEL", "BÄR", "ÖL", "MÜHLE"}, 15, 20261225, 773409254766702455ull},
       {{"DOG", "HORSE", "SHEEP", "GOAT", "COW", "DUCK"}, 120, 9, 6178970603905464853ull},
-      {{"CASTELLO", "STELLA", "CASA", "SALE", "TELA", "LETTO", "CALLE", "SCALA", "LASCO", "SETA"}, 900, 4242, 3463678805772077303ull},
+      {{"CASTELLO", "STELLA", "CASA", "SALE", "TELA", "LETTO", "CALLE", "SCALA", "LASCO", "SETA"},
+       900,
+       4242,
+       3463678805772077303ull},
   };
   for (const Case& c : cases) {
     RandomStream random(c.seed);
@@ -108,10 +111,12 @@ TEST(LayoutGenerator, FixedSeedsKeepGivingTheBoardsTheyHaveAlwaysGiven) {
       for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
     };
     mix(Picture(*r.grid, r.rows, r.columns));
-    for (const auto& [weight, grid] : r.candidates) mix(std::to_string(weight) + Picture(*grid, r.rows, r.columns));
+    for (const auto& [weight, grid] : r.candidates)
+      mix(std::to_string(weight) + Picture(*grid, r.rows, r.columns));
     mix(std::to_string(r.report.attempts));
     mix(std::to_string(random.NextBits()));  // the stream is left where it has always been left
-    EXPECT_EQ(h, c.fingerprint) << c.words[0] << ", seed " << c.seed << "\n" << Picture(*r.grid, r.rows, r.columns);
+    EXPECT_EQ(h, c.fingerprint) << c.words[0] << ", seed " << c.seed << "\n"
+                                << Picture(*r.grid, r.rows, r.columns);
   }
 }
 

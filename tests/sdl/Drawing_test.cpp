@@ -63,16 +63,21 @@ TEST(Drawing, AFullFrameOpaqueBackgroundHidesWhatCameBeforeIt) {
     const char* name;
     DrawImage background;
     int hidden;
-    std::vector<int> underRed;  // where the first rectangle lies
+    std::vector<int> underRed;   // where the first rectangle lies
     std::vector<int> elsewhere;  // where only the background lies
   } cases[] = {
       {"opaque over the frame", Plain(0, 0, 100, 100, blue), 1, {0, 0, 255, 255}, {0, 0, 255, 255}},
       {"beyond the frame", Plain(-20, -20, 140, 140, blue), 1, {0, 0, 255, 255}, {0, 0, 255, 255}},
       {"translucent", Plain(0, 0, 100, 100, Color{0, 0, 1, 0.5f}), 0, {127, 0, 128, 255}, {0, 0, 128, 255}},
-      {"clipped to half", Plain(0, 0, 100, 100, blue, Rect(0, 50, 100, 50)), 0, {255, 0, 0, 255}, {0, 0, 255, 255}},
+      {"clipped to half",
+       Plain(0, 0, 100, 100, blue, Rect(0, 50, 100, 50)),
+       0,
+       {255, 0, 0, 255},
+       {0, 0, 255, 255}},
       {"smaller than the frame", Plain(0, 0, 100, 99, blue), 0, {0, 0, 255, 255}, {0, 0, 255, 255}},
   };
-  auto expectNear = [](const std::vector<int>& actual, const std::vector<int>& expected, const std::string& what) {
+  auto expectNear = [](const std::vector<int>& actual, const std::vector<int>& expected,
+                       const std::string& what) {
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 2) << what << ", channel " << i;
   };
   for (const Case& c : cases) {

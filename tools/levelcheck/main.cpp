@@ -122,7 +122,8 @@ void LayOutAll(std::vector<std::pair<Summary, WordLevelList>>& entries, uint64_t
     }
   };
   std::vector<std::thread> workers;
-  const size_t extra = std::min(entries.size(), static_cast<size_t>(std::max(1, jobs))) - (entries.empty() ? 0 : 1);
+  const size_t extra =
+      std::min(entries.size(), static_cast<size_t>(std::max(1, jobs))) - (entries.empty() ? 0 : 1);
   for (size_t k = 0; k < extra; ++k) workers.emplace_back(work);
   work();
   for (std::thread& t : workers) t.join();

@@ -23,7 +23,6 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-
 void EnsureSeeded() {
   if (!G().seeded) Random::Reseed();
 }
@@ -54,7 +53,6 @@ RandomStream& Random::Stream() {
   return G().stream;
 }
 
-
 void RandomStream::Jump() {
   static constexpr uint64_t kJump[] = {0x180ec6d33cfd0aba, 0xd5a61266f0c9392c, 0xa9582618e03fc9aa,
                                        0x39abdc4529b1661c};
@@ -70,7 +68,6 @@ void RandomStream::Jump() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) { return Stream().Range(minInclusive, maxExclusive); }
-
 
 float Random::value() {
   // 24 random bits over 2^24 - 1 gives every float step in [0, 1], both ends included.

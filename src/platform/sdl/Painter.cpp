@@ -93,7 +93,8 @@ bool SdlPainter::CoversFrame(const tavlo::DrawImage& im) const {
     return topLeft.x <= 0 && topLeft.y <= 0 && bottomRight.x >= static_cast<float>(pixelWidth_) &&
            bottomRight.y >= static_cast<float>(pixelHeight_);
   };
-  if (im.clip && !covers(ToPixel({im.clip->xMin(), im.clip->yMax()}), ToPixel({im.clip->xMax(), im.clip->yMin()})))
+  if (im.clip &&
+      !covers(ToPixel({im.clip->xMin(), im.clip->yMax()}), ToPixel({im.clip->xMax(), im.clip->yMin()})))
     return false;
   std::array<Vector2, 4> px;
   for (int i = 0; i < 4; ++i) px[i] = ToPixel(im.corners[i]);
@@ -154,7 +155,8 @@ SDL_Texture* SdlPainter::TextureFor(const SpriteSource& source, Vector2 facePixe
   if (source.isArt()) {
     auto pm = exact ? ArtKit::Get(source.artKey, static_cast<int>(std::lround(facePixels.x)),
                                   static_cast<int>(std::lround(facePixels.y)))
-                    : ArtKit::Get(source.artKey, ArtKit::BucketSize(facePixels.x), ArtKit::BucketSize(facePixels.y));
+                    : ArtKit::Get(source.artKey, ArtKit::BucketSize(facePixels.x),
+                                  ArtKit::BucketSize(facePixels.y));
     if (!pm) return nullptr;
     if (art) *art = pm;
     CachedTexture& e = textures_[pm.get()];
@@ -193,7 +195,8 @@ void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
   // Art whose face kept its whole-pixel size since the last frame is drawn at its texture's own size.
   bool exact = false;
   if (im.sprite.isArt() && im.source && !filled) {
-    const std::pair<int, int> face{static_cast<int>(std::lround(facePx.x)), static_cast<int>(std::lround(facePx.y))};
+    const std::pair<int, int> face{static_cast<int>(std::lround(facePx.x)),
+                                   static_cast<int>(std::lround(facePx.y))};
     artFaces_[im.source] = face;
     auto last = lastArtFaces_.find(im.source);
     exact = last != lastArtFaces_.end() && last->second == face && face.first > 0 && face.second > 0;

@@ -64,10 +64,11 @@ TEST(Random, IntegerDrawsAreTheRejectedModuloOfTheStreamBits) {
   struct Case {
     int min, max;
   };
-  const Case cases[] = {{0, 1},  {0, 2},  {0, 3},   {0, 4},   {0, 5},      {0, 6},         {0, 7},
-                        {0, 8},  {0, 9},  {0, 10},  {0, 11},  {0, 12},     {0, 13},        {0, 16},
-                        {0, 17}, {0, 99}, {0, 100}, {0, 101}, {-3, 4},     {10, 14},       {-50, 50},
-                        {0, 1000}, {0, 2147483647}, {-2147483647 - 1, 2147483647}};
+  const Case cases[] = {
+      {0, 1},  {0, 2},   {0, 3},    {0, 4},    {0, 5},          {0, 6},
+      {0, 7},  {0, 8},   {0, 9},    {0, 10},   {0, 11},         {0, 12},
+      {0, 13}, {0, 16},  {0, 17},   {0, 99},   {0, 100},        {0, 101},
+      {-3, 4}, {10, 14}, {-50, 50}, {0, 1000}, {0, 2147483647}, {-2147483647 - 1, 2147483647}};
   const uint64_t seed = testing::TestSeed();
   for (const Case& c : cases) {
     RandomStream drawn(seed), reference(seed);
@@ -81,8 +82,8 @@ TEST(Random, IntegerDrawsAreTheRejectedModuloOfTheStreamBits) {
       const int expected = static_cast<int>(c.min + static_cast<int64_t>(bits % span));
       ASSERT_EQ(drawn.Range(c.min, c.max), expected) << "range " << c.min << ".." << c.max << " draw " << i;
     }
-    EXPECT_EQ(drawn.NextBits(), reference.NextBits()) << "range " << c.min << ".." << c.max
-                                                      << " used as many bits as the reference";
+    EXPECT_EQ(drawn.NextBits(), reference.NextBits())
+        << "range " << c.min << ".." << c.max << " used as many bits as the reference";
   }
 }
 
