@@ -87,9 +87,15 @@ class LetterVertex {
   WeakRef<TavloLetter> myTavloLetter;
 
   bool occupied() const { return !isRechable; }
-  void Place(const std::string& text, int word, int position);
+  // Inline: the path builder places and resets cells millions of times a second.
+  void Place(const std::string& text, int word, int position) {
+    letter = text;
+    isRechable = false;
+    belongIndex = word;
+    wordIndex = position;
+  }
   void Revert();
-  void RevertDiretionList();
+  void RevertDiretionList() { containDiretions = {0, 1, 2, 3}; }
   bool CompareLetterVertexPos(const LetterVertex& other) const;
 };
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace tavlo {
@@ -22,7 +21,7 @@ class RandomStream {
     if (span == 100)
       value = BelowFixed<100>();
     else if (span <= 16)
-      value = BelowSmall(span, std::make_integer_sequence<uint64_t, 16>{});
+      value = BelowSmall(span);
     else
       value = Below(span);
     return static_cast<int>(minInclusive + static_cast<int64_t>(value));
@@ -46,32 +45,59 @@ class RandomStream {
 
  private:
   static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-  // Rejection sampling keeps every value equally likely: draws at or above the largest multiple of the
-  // span are thrown away, the rest are reduced modulo the span.
-  uint64_t Below(uint64_t span) {
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  // Rejection sampling keeps every value equally likely: draws at or above `limit`, the largest
+  // multiple of the span, are thrown away, the rest are reduced modulo the span.
+  uint64_t Draw(uint64_t span, uint64_t limit) {
     uint64_t bits;
     do {
       bits = NextBits();
     } while (bits >= limit);
     return bits % span;
   }
+  uint64_t Below(uint64_t span) { return Draw(span, UINT64_MAX - UINT64_MAX % span); }
   // The same draw for a span known when compiling: both modulos become multiplications.
   template <uint64_t Span>
   uint64_t BelowFixed() {
-    constexpr uint64_t limit = UINT64_MAX - UINT64_MAX % Span;
-    uint64_t bits;
-    do {
-      bits = NextBits();
-    } while (bits >= limit);
-    return bits % Span;
+    return Draw(Span, UINT64_MAX - UINT64_MAX % Span);
   }
   // Spans 1..16 (headings, grid rows and columns, direction lists) each through their fixed draw.
-  template <uint64_t... Spans>
-  uint64_t BelowSmall(uint64_t span, std::integer_sequence<uint64_t, Spans...>) {
-    uint64_t value = 0;
-    const bool fixed = ((span == Spans + 1 ? (value = BelowFixed<Spans + 1>(), true) : false) || ...);
-    return fixed ? value : Below(span);
+  uint64_t BelowSmall(uint64_t span) {
+    switch (span) {
+      case 1:
+        return BelowFixed<1>();
+      case 2:
+        return BelowFixed<2>();
+      case 3:
+        return BelowFixed<3>();
+      case 4:
+        return BelowFixed<4>();
+      case 5:
+        return BelowFixed<5>();
+      case 6:
+        return BelowFixed<6>();
+      case 7:
+        return BelowFixed<7>();
+      case 8:
+        return BelowFixed<8>();
+      case 9:
+        return BelowFixed<9>();
+      case 10:
+        return BelowFixed<10>();
+      case 11:
+        return BelowFixed<11>();
+      case 12:
+        return BelowFixed<12>();
+      case 13:
+        return BelowFixed<13>();
+      case 14:
+        return BelowFixed<14>();
+      case 15:
+        return BelowFixed<15>();
+      case 16:
+        return BelowFixed<16>();
+      default:
+        return Below(span);
+    }
   }
 
   uint64_t s_[4]{};
