@@ -46,7 +46,8 @@ void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWord
       GenerateBlockLayout(request, Random::Stream(), Budget(fullRatioRelaxMs, otherWordRelaxMs)));
 }
 
-bool TavloLetterLayout::StartLayoutOffFrame() {
+bool TavloLetterLayout::StartLayoutOffFrame(OffFrameLayout use, double fullRatioRelaxMs,
+                                            double otherWordRelaxMs) {
   // The first level's fixed layout costs nothing, and a board that gets no frames could never take a
   // layout over.
   if (!layoutOffFrame || !PlayerPrefs::HasKey("First_Play_Level_1") || !gameObject ||
@@ -56,7 +57,8 @@ bool TavloLetterLayout::StartLayoutOffFrame() {
   // The worker draws the draws this frame would have drawn; the frames go on from 2^128 draws later.
   RandomStream random = Random::Stream();
   Random::Stream().Jump();
-  layoutJob_ = std::make_unique<LayoutJob>(Request(), random, Budget(kFullRatioRelaxMs, kOtherWordRelaxMs),
+  offFrameUse_ = use;
+  layoutJob_ = std::make_unique<LayoutJob>(Request(), random, Budget(fullRatioRelaxMs, otherWordRelaxMs),
                                            beforeLayoutWork);
   return true;
 }
@@ -68,6 +70,10 @@ void TavloLetterLayout::Update() {
 void TavloLetterLayout::FinishLayoutOffFrame() {
   std::unique_ptr<LayoutJob> job = std::move(layoutJob_);
   TakeLayoutResult(job->Take());
+  if (offFrameUse_ == OffFrameLayout::Shuffle) {
+    MoveBlocksToShuffledLayout();
+    return;
+  }
   LayoutAction();
   StartEntryAnimation();
   AfterAnim();

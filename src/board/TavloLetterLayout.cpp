@@ -161,7 +161,8 @@ void TavloLetterLayout::GameInit() {
   } else {
     colorIndex = 0;
     ClearSaveKey();
-    if (StartLayoutOffFrame()) return;  // FinishLayoutOffFrame goes on from here
+    // FinishLayoutOffFrame goes on from here.
+    if (StartLayoutOffFrame(OffFrameLayout::NewLevel, kFullRatioRelaxMs, kOtherWordRelaxMs)) return;
     Calculation();
     StartEntryAnimation();
   }

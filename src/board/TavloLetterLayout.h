@@ -93,7 +93,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   static inline bool layoutOffFrame = false;
   // Runs on the layout worker before it generates (tests hold a layout back with it).
   static inline std::function<void()> beforeLayoutWork;
-  // A layout is being generated off the frame: no blocks yet, and the boosters wait for them.
+  // A layout is being generated off the frame (a new level's or a shuffle's): the boosters wait for it.
   bool LayoutPending() const { return layoutJob_ != nullptr; }
 
   TavloLetterLayout();
@@ -218,6 +218,8 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void DoWhenWrong(int index);
   // Lays the same words out anew and moves the blocks there (the booster charges around it).
   void Shuffle();
+  // The blocks onto the shuffle's new grid (letterMap), stored, and their move.
+  void MoveBlocksToShuffledLayout();
   void ShuffleAnim();
   // Every newly found answer word, swiped or completed by hints: the praise counts it, screen changes
   // wait while its animation plays (wordAnimPlay), and AfterSuccedAnim ends it.
@@ -323,9 +325,12 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   LayoutBudget Budget(double fullRatioRelaxMs, double otherWordRelaxMs) const;
   // Makes a generation's result the board's grid, relaxations and report, logging what went wrong.
   void TakeLayoutResult(const LayoutResult& result);
-  // Starts the level's generation on a worker; false when it is to run in this frame.
-  bool StartLayoutOffFrame();
+  // What a layout made off the frame is for: a new level's blocks, or the shuffle's new places.
+  enum class OffFrameLayout { NewLevel, Shuffle };
+  // Starts a generation on a worker; false when it is to run in this frame.
+  bool StartLayoutOffFrame(OffFrameLayout use, double fullRatioRelaxMs, double otherWordRelaxMs);
   void FinishLayoutOffFrame();
+  OffFrameLayout offFrameUse_ = OffFrameLayout::NewLevel;
   void EnsureParts();
   void PlaceBlock(TavloLetter* block, LetterVertex& cell);
 

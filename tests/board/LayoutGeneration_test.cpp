@@ -223,6 +223,53 @@ TEST(LayoutGeneration, ANewLevelWhileALayoutIsMadeGetsOnlyItsOwnBlocks) {
   EXPECT_EQ(b.board->wordLayoutDic.Find(3), nullptr);
 }
 
+// The cells of every block, word by word and letter by letter.
+std::vector<std::pair<int, int>> BlockCells(const TavloLetterLayout& board) {
+  std::vector<std::pair<int, int>> cells;
+  for (const auto& [w, list] : board.wordLayoutDic)
+    for (const TavloLetter* block : list)
+      cells.emplace_back(block->myLetterVertex->heightIndex, block->myLetterVertex->widthIndex);
+  return cells;
+}
+
+TEST(LayoutGeneration, AShuffleOffTheFrameMovesTheBlocksOnALaterFrameToTheCellsOfTheSameSeedInTheFrame) {
+  const std::vector<std::string> words{"PIANO", "FLUTE", "DRUM", "HARP"};
+  const uint64_t seed = testing::TestSeed();
+  std::vector<std::pair<int, int>> shuffledInFrame;
+  {
+    Board b;
+    b.step = 0;
+    b.board->currentLevel = Level(words, 30);
+    Random::InitState(seed);
+    b.board->GameInit();
+    b.board->Shuffle();
+    ASSERT_FALSE(b.board->LayoutPending());
+    shuffledInFrame = BlockCells(*b.board);
+  }
+
+  Board b;
+  b.step = 0;
+  b.board->currentLevel = Level(words, 30);
+  Random::InitState(seed);
+  b.board->GameInit();
+  const std::vector<std::pair<int, int>> before = BlockCells(*b.board);
+  WorkerGate gate;
+  b.board->Shuffle();
+  ASSERT_TRUE(b.board->LayoutPending());
+  for (int frame = 0; frame < 5; ++frame) b.h.Step();
+  EXPECT_EQ(BlockCells(*b.board), before) << "the blocks stay while the worker is held";
+  gate.Open();
+  ASSERT_TRUE(StepUntilLaidOut(b));
+  EXPECT_EQ(BlockCells(*b.board), shuffledInFrame) << "seed " << seed;
+  EXPECT_NE(BlockCells(*b.board), before) << "seed " << seed;
+  for (const auto& [w, list] : b.board->wordLayoutDic)
+    for (size_t k = 0; k < list.size(); ++k) {
+      EXPECT_EQ(list[k]->myLetterVertex->belongIndex, w);
+      EXPECT_EQ(list[k]->myLetterVertex->wordIndex, static_cast<int>(k));
+      EXPECT_EQ(list[k]->myLetterVertex->myTavloLetter.get(), list[k]);
+    }
+}
+
 TEST(LayoutGeneration, RelaxationsFollowTheClockAndTheLevelNumber) {
   struct Case {
     int order;
