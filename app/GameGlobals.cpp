@@ -57,6 +57,8 @@ void ResetGameGlobals() {
   TavloLetterLayout::isSceneInAnimPlay = false;
   TestNewModeLayout::flyingLetters = nullptr;
   TavloLetterLayout::crossWordCount = nullptr;
+  TavloLetterLayout::layoutOffFrame = false;
+  TavloLetterLayout::beforeLayoutWork = nullptr;
   LinesController::instance = nullptr;
   SoundManager::effectRequested = nullptr;
   SoundManager::uiRequested = nullptr;

@@ -12,6 +12,7 @@
 #include "Options.h"
 #include "StartupTiming.h"
 #include "board/BoardScene.h"
+#include "board/TavloLetterLayout.h"
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
@@ -128,6 +129,9 @@ int RunWindow(const Options& options, const std::shared_ptr<WordLevel>& boardLev
   window.screenshotAfter = options.after;
   Engine engine;
   if (!frontEnd.Open(window)) return -1;
+  // A player watches these frames, so a level's layout is made beside them. A screenshot run keeps it
+  // inside the frame: its fixed steps must give the same picture every time.
+  TavloLetterLayout::layoutOffFrame = options.screenshot.empty();
   LoadFirstScene(options, boardLevel);
   std::printf("Tavlo: window open\n");
   int status = options.startupTiming ? RunStartupTiming(frontEnd, engine) : frontEnd.Run(engine);
