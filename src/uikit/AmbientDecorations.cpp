@@ -25,11 +25,7 @@ void DynamicCloud::Start() {
   width = parent ? parent->rect().width : 0;
   cloudSpeed = {width * cloudSpeedPercent, 0, 0};
   Vector3 p = rectTransform()->localPosition();
-  if (cloudSpeed.x > 0)
-    p.x = -Span();
-  else if (cloudSpeed.x < 0)
-    p.x = Span();
-  // A cloud that does not move is where it was put, so it is not parked out of sight.
+  p.x = cloudSpeed.x > 0 ? -Span() : Span();
   rectTransform()->SetLocalPosition(p);
   if (Image* image = gameObject->GetComponent<Image>()) {
     image->color = {1, 1, 1, 0};

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/ScreenFitting.h"
 #include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {

@@ -244,7 +244,7 @@ TEST_F(HomeScreen, TheStreamForTheScreensShapeAndItsMistShowOnlyOnAFastDeviceWhi
       {1080, 1920, false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.fast ? " fast" : " slow"));
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << (c.fast ? " fast" : " slow"));
     Screen::SetSize(c.width, c.height);
     Restart();
     // The device check runs with the main scene; a slow device is one it judged so.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -47,12 +48,12 @@ struct Sky {
 TEST(DynamicCloud, AStillCloudNeverMovesNorWrapsAndStillFadesIn) {
   Sky s(0);
   s.h.Step();
-  EXPECT_EQ(s.at().x, 30) << "a cloud that does not drift stays where it was put";
+  EXPECT_EQ(s.at().x, 600) << "parked out of sight on the right, as a leftward cloud starts";
   s.h.RunFor(1.5);
   EXPECT_NEAR(s.alpha(), 1, 1e-4f);
   for (int i = 0; i < 600; ++i) {
     s.h.RunFor(1);
-    ASSERT_EQ(s.at().x, 30) << "after " << Time::time << " s";
+    ASSERT_EQ(s.at().x, 600) << "after " << Time::time << " s";
   }
   EXPECT_EQ(s.drift->cloudSpeed.x, 0);
 }
@@ -114,8 +115,9 @@ TEST(DynamicCloud, AWiderCloudWrapsFurtherOut) {
     lowest = std::min(lowest, s.at().x);
   }
   EXPECT_TRUE(wrapped);
-  EXPECT_LT(lowest, -700 + 1e-3f);
-  EXPECT_GT(lowest, -700 - 500 * kFrame - 1e-3f);
+  // It wraps on the frame it passes -700, so the furthest it is seen is within a frame's travel of it.
+  EXPECT_GT(lowest, -700);
+  EXPECT_LT(lowest, -700 + 500 * kFrame + 1e-3f);
 }
 
 // Two flocks that play only when the controller sets them off.
@@ -131,6 +133,7 @@ struct Flocks {
       ps->playOnAwake = false;
       ps->loop = false;
       ps->duration = 5;
+      ps->Stop(ParticleSystem::StopBehavior::StopEmittingAndClear);  // it woke up playing
       flocks.push_back(ps);
       birds->crowd.push_back(ps);
     }
@@ -180,6 +183,9 @@ TEST(DynamicBirdController, WithTheDefaultsAFlockFliesAtOnceAndThenEvery29_7To36
     EXPECT_GE(gap, 29.7 - 1e-3);
     EXPECT_LE(gap, 36.3 + kFrame + 1e-3);
   }
+  // The gaps spread over the range rather than repeating one length.
+  EXPECT_LT(*std::min_element(gaps.begin(), gaps.end()), 31);
+  EXPECT_GT(*std::max_element(gaps.begin(), gaps.end()), 35);
   EXPECT_EQ(chosen.size(), 3u) << "every flock gets its turn over 60 releases";
 }
 
