@@ -639,6 +639,15 @@ Pixmap Cloud(const ArtKey& key, int fw, int fh) {
   return Finish(srf, c);
 }
 
+// Writes one pixel of `colour`'s shade at alpha `a` (straight alpha, 0..1).
+void PutPixel(Pixmap& pm, int x, int y, Color colour, float a) {
+  uint8_t* p = &pm.rgba[(static_cast<size_t>(y) * pm.width + x) * 4];
+  p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.r) * 255));
+  p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.g) * 255));
+  p[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.b) * 255));
+  p[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(a) * 255));
+}
+
 // A tiling strip of falling light: soft streaks of different widths that fade out towards the strip's
 // sides. Every streak repeats a whole number of times over the height, so the top row continues the
 // bottom one and the strip can scroll down without a seam.
@@ -669,11 +678,7 @@ Pixmap Stream(const ArtKey& key, int fw, int fh) {
         a += 0.45f * k.strength * band * wave * wave;
       }
       a = Mathf::Clamp01(a * across) * colour.a;
-      uint8_t* p = &pm.rgba[(static_cast<size_t>(y) * fw + x) * 4];
-      p[0] = static_cast<uint8_t>(std::lround(colour.r * 255));
-      p[1] = static_cast<uint8_t>(std::lround(colour.g * 255));
-      p[2] = static_cast<uint8_t>(std::lround(colour.b * 255));
-      p[3] = static_cast<uint8_t>(std::lround(a * 255));
+      PutPixel(pm, x, y, colour, a);
     }
   }
   return pm;
@@ -688,11 +693,7 @@ Pixmap Mist(const ArtKey& key, int fw, int fh) {
       const float dx = ((x + 0.5f) / fw - 0.5f) * 2, dy = ((y + 0.5f) / fh - 0.5f) * 2;
       const float r = std::sqrt(dx * dx + dy * dy);
       const float a = SmoothStep(1, 0.1f, r) * colour.a;
-      uint8_t* p = &pm.rgba[(static_cast<size_t>(y) * fw + x) * 4];
-      p[0] = static_cast<uint8_t>(std::lround(colour.r * 255));
-      p[1] = static_cast<uint8_t>(std::lround(colour.g * 255));
-      p[2] = static_cast<uint8_t>(std::lround(colour.b * 255));
-      p[3] = static_cast<uint8_t>(std::lround(a * 255));
+      PutPixel(pm, x, y, colour, a);
     }
   return pm;
 }

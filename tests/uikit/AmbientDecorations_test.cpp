@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
+#include "support/LayoutEntry.h"
 #include "uikit/LayoutComponents.h"
 
 namespace tavlo {
@@ -213,7 +213,7 @@ TEST(ScrollImage, TheOffsetIsTheTimeSinceStartTimesTheSpeedAndWraps) {
       {0.5f, true, 1.5, {0, 0.75f}}, {-0.25f, true, 1, {0, 0.75f}}, {0, false, 7, {0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.speed << (c.vertical ? " vertical " : " across ") << c.seconds);
+    SCOPED_TRACE(::testing::Message() << c.speed << (c.vertical ? " vertical " : " across ") << c.seconds);
     Scroller s;
     s.scroll->scrollSpeed = c.speed;
     s.scroll->isVertical = c.vertical;
@@ -295,20 +295,11 @@ TEST(TwinkleLight, ShownAgainItStartsOverFromItsDelay) {
   EXPECT_NEAR(l.image->color.a, 0.8f, 0.02f);
 }
 
-using Json = nlohmann::ordered_json;
-
 SceneObject* Read(const std::string& entry, LayoutContext& context) {
   RegisterAmbientDecorationLayoutComponents();
   SceneObject* element = SceneObject::Create("Element");
   element->AddComponent<Image>();
-  const Json fields = Json::parse(entry);
-  const LayoutComponentReader* reader = LayoutComponents::Find(fields.at("type").get<std::string>());
-  if (!reader) {
-    ADD_FAILURE() << "no reader for " << fields.at("type");
-    return element;
-  }
-  (*reader)(element, fields, context);
-  return element;
+  return testing::ReadLayoutEntry(element, entry, context);
 }
 
 TEST(AmbientDecorationLayout, EntriesLandInTheFieldsAndBadOnesFallBackWithAFault) {
