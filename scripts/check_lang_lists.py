@@ -54,7 +54,12 @@ def dictionary(language):
         path = pathlib.Path(name)
         if not path.exists():
             continue
-        for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+        raw = path.read_bytes()
+        try:
+            text = raw.decode("utf-8")
+        except UnicodeDecodeError:  # some Debian word lists are Latin-1
+            text = raw.decode("latin-1")
+        for line in text.splitlines():
             known.add(line.split("/", 1)[0].strip().lower())
     return known
 
