@@ -8,6 +8,7 @@
 
 #include "PlayFixtures.h"
 #include "board/LevelWord.h"
+#include "platform/core/Letters.h"
 
 namespace tavlo {
 namespace {
@@ -41,6 +42,7 @@ TEST(WordLetters, EveryMarkStaysOnTheLetterItIsWrittenOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SplitWordLetters(c.word), c.letters);
+    EXPECT_EQ(CountLetters(c.word), c.letters.size());
   }
 }
 
