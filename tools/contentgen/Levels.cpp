@@ -21,7 +21,7 @@ uint32_t DetRandom::Below(uint32_t bound) { return bound == 0 ? 0 : static_cast<
 
 int PlannedLevel::letters() const {
   int n = 0;
-  for (const auto& w : words) n += static_cast<int>(FromUtf8(w.word).size());
+  for (const auto& w : words) n += LetterCount(w.word);
   return n;
 }
 
@@ -77,6 +77,9 @@ namespace {
 
 // Re-plans of one level whose board is slow to lay out, before the cheapest plan is kept.
 constexpr int kLayoutReplans = 12;
+// Ten words on a small board are the slowest to clear the ambiguity check, and they cannot give up a
+// word, so they get more re-plans, all of them used.
+constexpr int kChallengeReplans = 48;
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -146,7 +149,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         if (p.clue.empty()) continue;
       }
       pools[t].words.push_back(p);
-      pools[t].lengths.push_back(static_cast<int>(FromUtf8(w.word).size()));
+      pools[t].lengths.push_back(LetterCount(w.word));
       pools[t].scores.push_back(w.score);
     }
   }
@@ -333,10 +336,12 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       int bestCost = cost;
       if (cost > request.layoutBudget && request.replanned) ++*request.replanned;
       LevelShape smaller = shape;
-      for (int attempt = 0; attempt < kLayoutReplans && bestCost > request.layoutBudget; ++attempt) {
+      const bool challenge = shape.words >= 10;
+      const int replans = challenge ? kChallengeReplans : kLayoutReplans;
+      for (int attempt = 0; attempt < replans && bestCost > request.layoutBudget; ++attempt) {
         // Half the re-plans are enough for a board that lays out, only slowly; the rest are for
         // boards that would need the fallback layout, which must never ship.
-        if (attempt >= kLayoutReplans / 2 && bestCost != INT32_MAX) break;
+        if (!challenge && attempt >= kLayoutReplans / 2 && bestCost != INT32_MAX) break;
         if (attempt >= 3)
           smaller.maxLetters = std::max(smaller.words * smaller.minLength, smaller.maxLetters - 3);
         // The last tries take a word fewer; challenge boards keep their ten.
