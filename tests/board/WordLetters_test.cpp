@@ -63,5 +63,25 @@ TEST(WordLetters, AThaiWordWithAToneMarkIsSpelledOverItsWholeLetterBlocks) {
   EXPECT_FALSE(p.Block(0, 0)->isRightWord);
 }
 
+// A Japanese level with loanwords: each katakana block shows one kana (a combining voicing mark on its
+// kana, the long-vowel mark on a block of its own), and a word is spelled over its blocks.
+TEST(WordLetters, AKatakanaWordIsSpelledOverItsKanaBlocks) {
+  Play p({"ケーキ", "ハ\u309Aンダ", "ゴリラ"});
+  const std::vector<std::string> shown = {p.Block(0, 0)->Letter(), p.Block(0, 1)->Letter(),
+                                          p.Block(0, 2)->Letter(), p.Block(1, 0)->Letter(),
+                                          p.Block(2, 0)->Letter()};
+  EXPECT_EQ(shown, (std::vector<std::string>{"ケ", "ー", "キ", "ハ\u309A", "ゴ"}));
+  ASSERT_GE(p.s.board->levelWordObjList.size(), 3u);
+  for (LevelWord* slot : p.s.board->levelWordObjList) EXPECT_EQ(slot->wordLetterList.size(), 3u);
+
+  p.SwipeWord(0);
+  p.h.RunFor(2);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(p.Block(0, k)->isRightWord) << k;
+  EXPECT_FALSE(p.Block(1, 0)->isRightWord);
+  p.SwipeWord(1);
+  p.h.RunFor(2);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(p.Block(1, k)->isRightWord) << k;
+}
+
 }  // namespace
 }  // namespace tavlo
