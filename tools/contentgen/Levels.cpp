@@ -77,9 +77,8 @@ namespace {
 
 // Re-plans of one level whose board is slow to lay out, before the cheapest plan is kept.
 constexpr int kLayoutReplans = 12;
-// Ten words on a small board are the slowest to clear the ambiguity check, and they cannot give up a
-// word, so they get more re-plans, all of them used.
-constexpr int kChallengeReplans = 48;
+// Other themes tried for a level whose every plan failed to lay out within the probe's attempts.
+constexpr size_t kThemeRetries = 6;
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -163,6 +162,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     for (int i = 0; i < s.levels; ++i) familyOfLevel.push_back(s.family);
 
   size_t lastTheme = SIZE_MAX;
+  // Themes whose words gave this level no board that lays out (a ten-word board of repeated letters).
+  std::set<size_t> hopelessThemes;
   for (int level = 1; level <= request.count; ++level) {
     LevelShape shape = ShapeOf(level, request.count, rules, request.trivia);
     PlannedLevel planned;
@@ -229,7 +230,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     std::vector<size_t> candidates;
     auto collect = [&](const std::vector<size_t>& from) {
       for (size_t t : from)
-        if (t != lastTheme && fits(t)) candidates.push_back(t);
+        if (t != lastTheme && !hopelessThemes.count(t) && fits(t)) candidates.push_back(t);
     };
     if (auto it = byFamily.find(family); it != byFamily.end()) collect(it->second);
     if (candidates.empty()) {
@@ -336,12 +337,10 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       int bestCost = cost;
       if (cost > request.layoutBudget && request.replanned) ++*request.replanned;
       LevelShape smaller = shape;
-      const bool challenge = shape.words >= 10;
-      const int replans = challenge ? kChallengeReplans : kLayoutReplans;
-      for (int attempt = 0; attempt < replans && bestCost > request.layoutBudget; ++attempt) {
+      for (int attempt = 0; attempt < kLayoutReplans && bestCost > request.layoutBudget; ++attempt) {
         // Half the re-plans are enough for a board that lays out, only slowly; the rest are for
         // boards that would need the fallback layout, which must never ship.
-        if (!challenge && attempt >= kLayoutReplans / 2 && bestCost != INT32_MAX) break;
+        if (attempt >= kLayoutReplans / 2 && bestCost != INT32_MAX) break;
         if (attempt >= 3)
           smaller.maxLetters = std::max(smaller.words * smaller.minLength, smaller.maxLetters - 3);
         // The last tries take a word fewer; challenge boards keep their ten.
@@ -354,6 +353,15 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
           best = again;
         }
       }
+      // Such a board lays out only after the game relaxes its checks: the level is planned again
+      // from another theme while one is left.
+      if (bestCost == INT32_MAX && hopelessThemes.size() < kThemeRetries &&
+          hopelessThemes.size() + 2 < themes.size()) {
+        hopelessThemes.insert(t);
+        --level;
+        continue;
+      }
+      hopelessThemes.clear();
       if (bestCost > request.layoutBudget && request.overBudget) ++*request.overBudget;
       picked = best;
       planned.words = wordsOf(picked);
