@@ -149,8 +149,10 @@ std::string MecabReading(std::string_view line, bool commonOnly) {
       keep = pos1 == "自立" && form == "基本形";
     if (!keep) return {};
   }
-  // Loanwords are written in katakana, and the board shows them so.
-  if (IsKatakanaWord(FromUtf8(f[0]))) return ToUtf8(ToKatakana(FromUtf8(reading)));
+  // Loanwords are written in katakana, and the board shows them so; a reading with the long-vowel
+  // mark is one too, even under kanji (珈琲, コーヒー), since hiragana spells long vowels out.
+  if (IsKatakanaWord(FromUtf8(f[0])) || reading.find("ー") != std::string_view::npos)
+    return ToUtf8(ToKatakana(FromUtf8(reading)));
   return ToUtf8(KatakanaToHiragana(FromUtf8(reading)));
 }
 

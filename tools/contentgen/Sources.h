@@ -48,7 +48,8 @@ std::u32string ToKatakana(std::u32string_view text);
 bool IsKatakanaWord(std::u32string_view text);
 // The reading of one line of the mecab-ipadic sources (already UTF-8):
 // surface,left,right,cost,pos,pos1,pos2,pos3,conjugation type,conjugation form,base,reading,...
-// in hiragana, or in katakana when the surface is written in katakana (a loanword: コーヒー).
+// in hiragana, or in katakana for a loanword: the surface is written in katakana (コーヒー) or the
+// reading has the long-vowel mark (珈琲).
 // `commonOnly` keeps nouns (not names, numbers or suffixes), and verbs and adjectives in their base
 // form. "" when the line is not kept.
 std::string MecabReading(std::string_view csvLine, bool commonOnly);
