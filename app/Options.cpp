@@ -49,6 +49,8 @@ std::string UsageText() {
          "                     language, or a level file (FILE or FILE:N for its N-th level);\n"
          "                     H hint, W whole word, S shuffle, L language\n"
          "  --test-card        show the front end's test card instead of the game\n"
+         "  --startup-timing   open on the play screen, print when the first frame is shown and\n"
+         "                     when the board is playable, then quit (the start-up benchmark)\n"
          "  --help             show this text\n";
 }
 
@@ -71,6 +73,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--test-card") {
       o.testCard = true;
+    } else if (a == "--startup-timing") {
+      o.startupTiming = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets") {
@@ -134,6 +138,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.after > 0 && o.screenshot.empty()) {
     error = "--after only goes with --screenshot";
+    return std::nullopt;
+  }
+  if (o.startupTiming && (o.headless || !o.screenshot.empty() || !o.boardOnly.empty() || o.testCard)) {
+    error =
+        "--startup-timing times the game in its window; it goes with none of --headless, --screenshot, "
+        "--board-only, --test-card";
     return std::nullopt;
   }
   return o;

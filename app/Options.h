@@ -30,6 +30,9 @@ struct Options {
   // --test-card: the front end's test card (every kind of drawing, the fonts of all 17 languages)
   // instead of the game.
   bool testCard = false;
+  // --startup-timing: open on the play screen of the level in progress, print when the first frame is
+  // shown and when the board takes a swipe, then quit (the start-up benchmark runs the game so).
+  bool startupTiming = false;
   bool help = false;
 };
 

@@ -36,6 +36,10 @@ TEST(Options, ReadsEveryFlag) {
   auto t = ParseOptions({"--test-card"}, error);
   ASSERT_TRUE(t) << error;
   EXPECT_TRUE(t->testCard);
+  EXPECT_FALSE(t->startupTiming);
+  auto s = ParseOptions({"--startup-timing", "--language", "hu", "--data-dir", "/tmp/d"}, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_TRUE(s->startupTiming);
 }
 
 TEST(Options, RefusesBadInputWithAReason) {
@@ -65,6 +69,10 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--language"}, "needs a value"},
       {{"--language", "sv"}, "one of en de"},
       {{"--language", "DE"}, "one of en de"},
+      {{"--startup-timing", "--headless"}, "times the game in its window"},
+      {{"--startup-timing", "--screenshot", "a.png"}, "times the game in its window"},
+      {{"--board-only", "1", "--startup-timing"}, "times the game in its window"},
+      {{"--test-card", "--startup-timing"}, "times the game in its window"},
   };
   for (const auto& c : cases) {
     std::string error;
