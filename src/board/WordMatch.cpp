@@ -38,6 +38,8 @@ void TavloLetterLayout::DoWhenWrong(int index) {
     for (TavloLetter* block : *own) {
       block->isRightWord = true;
       block->DoWhenErong();
+      // Found without being swiped, so no success animation pays its coin letter: it is paid here.
+      block->OnRewardLetterSuccess();
     }
   }
   for (int other : otherWordIndex) {
