@@ -495,7 +495,10 @@ class Session {
     const float expected = ledger_.coins + (midLevel ? CoinLettersPaid() : 0.0f);
     if (!Near(stored, expected, 0.01f))
       return Fail(when + ": the stored coin balance is " + std::to_string(stored) + ", the ledger has " +
-                  std::to_string(expected));
+                  std::to_string(expected) + " (this level: " + std::to_string(coinLetters_) +
+                  " coin letters at its start, " + std::to_string(bonusFound_.size()) +
+                  " bonus words, boosters" +
+                  (levelBoosters_.empty() ? std::string(" none") : levelBoosters_) + ")");
     if (GameData::UnlockLevel() != ledger_.unlock)
       return Fail(when + ": the stored unlocked level is " + std::to_string(GameData::UnlockLevel()) +
                   ", the ledger has " + std::to_string(ledger_.unlock));
@@ -583,6 +586,7 @@ class Session {
     const bool frontier = ledger_.playing == ledger_.unlock && !GameData::AllLevelsComplete();
     coinLetters_ = CoinLettersShown();
     bonusFound_.clear();
+    levelBoosters_.clear();
     // A level left half-played may hold bonus words and boosters used before this run: only levels
     // this run starts get the extras, whose payouts the ledger can know.
     std::uniform_real_distribution<double> chance(0, 1);
@@ -683,6 +687,9 @@ class Session {
     else
       ledger_.coins -= price;
     ++*count;
+    levelBoosters_ += slot == UIViewController::kHintSlot  ? " hint"
+                      : slot == UIViewController::kFanSlot ? " whole word"
+                                                           : " shuffle";
     return Wait(1.5) && WaitForBoard(letters) && CheckBooks("after booster " + std::to_string(slot), true);
   }
 
@@ -701,7 +708,6 @@ class Session {
     const bool collect = frontier && seriesEnd;
     const char* button = collect ? "Tools/Buttons/Collect/Button" : "Tools/Buttons/Next/Button";
     ledger_.coins += CoinLettersPaid();
-    coinLetters_ = 0;
     if (frontier) ledger_.coins += Config(&ConfigClass::bonus_coins) * static_cast<float>(bonusFound_.size());
     if (collect) ledger_.coins += Config(&ConfigClass::chapter_reward_coins);
     const int last = static_cast<int>(packaged_.size());
@@ -727,6 +733,8 @@ class Session {
   std::set<std::string> bonusFound_;
   // Coin letters the board showed when the level began.
   int coinLetters_ = 0;
+  // The boosters used on this level, for the failure message.
+  std::string levelBoosters_;
   Ledger ledger_;
   int level_ = 0;
   Vector2 pointer_;
