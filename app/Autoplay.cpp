@@ -167,7 +167,8 @@ class Session {
   AutoplayResult Run() {
     result_.residentMemory.emplace_back(0, ResidentMemoryBytes());
     PlayAll();
-    result_.residentMemory.emplace_back(result_.levelsFinished, ResidentMemoryBytes());
+    if (result_.residentMemory.back().first != result_.levelsFinished)
+      result_.residentMemory.emplace_back(result_.levelsFinished, ResidentMemoryBytes());
     result_.frameSeconds = frames_.Summary();
     result_.ok = failure_.empty();
     result_.failure = failure_;
@@ -392,80 +393,62 @@ class Session {
       }
     return next;
   }
-  // A path over blocks not yet found that spells `letters`, tried in a shuffled order.
-  std::vector<size_t> FindPath(const std::vector<std::string>& letters, const std::vector<SeenBlock>& blocks,
-                               const std::vector<std::vector<size_t>>& next) {
+  // What a path so far comes to: a dead end, worth going on from, or the one wanted.
+  enum class Step { Dead, More, Done };
+  // Paths over blocks not yet found, from every start and through the neighbours in a shuffled order,
+  // until `judge` calls one done.
+  std::vector<size_t> Walk(const std::vector<SeenBlock>& blocks, const std::vector<std::vector<size_t>>& next,
+                           const std::function<Step(const std::vector<size_t>&)>& judge) {
     std::vector<size_t> path;
     std::vector<bool> used(blocks.size(), false);
-    std::function<bool(size_t)> extend = [&](size_t at) {
-      if (path.size() == letters.size()) return true;
-      std::vector<size_t> options = next[at];
-      std::shuffle(options.begin(), options.end(), random_);
-      for (size_t n : options) {
-        if (used[n] || blocks[n].found || blocks[n].letter != letters[path.size()]) continue;
-        used[n] = true;
-        path.push_back(n);
-        if (extend(n)) return true;
-        path.pop_back();
-        used[n] = false;
+    std::function<bool(size_t)> visit = [&](size_t at) {
+      used[at] = true;
+      path.push_back(at);
+      const Step step = judge(path);
+      if (step == Step::Done) return true;
+      if (step == Step::More) {
+        std::vector<size_t> options = next[at];
+        std::shuffle(options.begin(), options.end(), random_);
+        for (size_t n : options)
+          if (!used[n] && !blocks[n].found && visit(n)) return true;
       }
+      path.pop_back();
+      used[at] = false;
       return false;
     };
     std::vector<size_t> starts(blocks.size());
     for (size_t i = 0; i < starts.size(); ++i) starts[i] = i;
     std::shuffle(starts.begin(), starts.end(), random_);
-    for (size_t s : starts) {
-      if (blocks[s].found || blocks[s].letter != letters.front()) continue;
-      used[s] = true;
-      path = {s};
-      if (extend(s)) return path;
-      used[s] = false;
-    }
+    for (size_t start : starts)
+      if (!blocks[start].found && visit(start)) return path;
     return {};
+  }
+  // A path that spells `letters`.
+  std::vector<size_t> FindPath(const std::vector<std::string>& letters, const std::vector<SeenBlock>& blocks,
+                               const std::vector<std::vector<size_t>>& next) {
+    return Walk(blocks, next, [&](const std::vector<size_t>& path) {
+      if (blocks[path.back()].letter != letters[path.size() - 1]) return Step::Dead;
+      return path.size() == letters.size() ? Step::Done : Step::More;
+    });
   }
   // A dictionary word the board spells that is neither an answer nor found already.
   std::vector<size_t> FindBonusPath(const std::vector<SeenBlock>& blocks,
                                     const std::vector<std::vector<size_t>>& next,
                                     const std::vector<std::string>& answers, std::string& word) {
     const size_t shortest = language_ == "jp" ? 2 : 3;
-    std::vector<size_t> path;
-    std::vector<bool> used(blocks.size(), false);
-    std::string spelled;
-    std::function<bool(size_t)> extend = [&](size_t at) {
+    return Walk(blocks, next, [&](const std::vector<size_t>& path) {
+      std::string spelled;
+      for (size_t i : path) spelled += blocks[i].letter;
       const std::string key = bonus_->Key(spelled);
-      if (!bonus_->HasPrefix(key)) return false;
+      if (!bonus_->HasPrefix(key)) return Step::Dead;
       const std::string upper = ToUpperChars(spelled);
       if (path.size() >= shortest && bonus_->Contains(key) && !bonusFound_.count(upper) &&
           std::find(answers.begin(), answers.end(), upper) == answers.end()) {
         word = upper;
-        return true;
+        return Step::Done;
       }
-      if (path.size() >= kLongestBonusWord) return false;
-      for (size_t n : next[at]) {
-        if (used[n] || blocks[n].found) continue;
-        const size_t length = spelled.size();
-        used[n] = true;
-        path.push_back(n);
-        spelled += blocks[n].letter;
-        if (extend(n)) return true;
-        spelled.resize(length);
-        path.pop_back();
-        used[n] = false;
-      }
-      return false;
-    };
-    std::vector<size_t> starts(blocks.size());
-    for (size_t i = 0; i < starts.size(); ++i) starts[i] = i;
-    std::shuffle(starts.begin(), starts.end(), random_);
-    for (size_t s : starts) {
-      if (blocks[s].found) continue;
-      used[s] = true;
-      path = {s};
-      spelled = blocks[s].letter;
-      if (extend(s)) return path;
-      used[s] = false;
-    }
-    return {};
+      return path.size() < kLongestBonusWord ? Step::More : Step::Dead;
+    });
   }
   bool SwipeBlocks(const std::vector<size_t>& path, const std::vector<SeenBlock>& blocks) {
     std::vector<Vector2> points;
