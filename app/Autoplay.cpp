@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -109,39 +108,37 @@ class BonusWords {
   std::vector<std::string> words_;
 };
 
-// Frame times in microsecond buckets: the percentiles of a long run without keeping every frame.
+// Frame times in buckets of 10 microseconds: the percentiles of a long run without keeping every frame.
 class FrameHistogram {
  public:
   FrameHistogram() : buckets_(kBuckets, 0) {}
   void Add(double seconds) {
-    const double us = std::max(0.0, seconds * 1e6);
-    const size_t at = std::min(static_cast<size_t>(us), kBuckets - 1);
-    ++buckets_[at];
+    const double units = std::max(0.0, seconds / kBucketSeconds);
+    ++buckets_[std::min(static_cast<size_t>(units), kBuckets - 1)];
     ++count_;
+    longest_ = std::max(longest_, seconds);
   }
-  // The bucket values a percentile is read from, one per frame (bounded: a sample of each bucket).
+  // 1000 evenly spaced quantiles that stand for the whole run (the last one the longest frame).
   std::vector<double> Summary() const {
     std::vector<double> out;
     if (count_ == 0) return out;
-    // 1000 evenly spaced quantiles stand for the whole run.
+    int64_t seen = 0;
+    size_t bucket = 0;
     for (int q = 0; q < 1000; ++q) {
       const int64_t rank = static_cast<int64_t>(static_cast<double>(count_ - 1) * q / 999.0);
-      int64_t seen = 0;
-      for (size_t b = 0; b < kBuckets; ++b) {
-        seen += buckets_[b];
-        if (seen > rank) {
-          out.push_back(static_cast<double>(b) / 1e6);
-          break;
-        }
-      }
+      while (seen + buckets_[bucket] <= rank) seen += buckets_[bucket++];
+      out.push_back(static_cast<double>(bucket) * kBucketSeconds);
     }
+    out.back() = longest_;
     return out;
   }
 
  private:
-  static constexpr size_t kBuckets = 1'000'000;  // up to one second; longer frames share the last
+  static constexpr double kBucketSeconds = 10e-6;
+  static constexpr size_t kBuckets = 100'000;  // up to one second; longer frames share the last
   std::vector<int64_t> buckets_;
   int64_t count_ = 0;
+  double longest_ = 0;
 };
 
 // Warnings every new player's game logs today because a part it asks for is not there yet: the loading
@@ -205,7 +202,8 @@ class Session {
       const std::string line =
           std::string(entry.level == LogLevel::Error ? "error" : "warning") + " logged: " + entry.message;
       if (KnownForNow(entry.message)) {
-        std::printf("autoplay: known, not held against the run: %s\n", line.c_str());
+        if (knownSeen_.insert(entry.message).second)
+          std::printf("autoplay: known, not held against the run (said once): %s\n", line.c_str());
         continue;
       }
       log_.Clear();
@@ -718,6 +716,7 @@ class Session {
   std::set<std::string> bonusFound_;
   // Coin letters the board showed when the level began.
   int coinLetters_ = 0;
+  std::set<std::string> knownSeen_;
   // From the home screen on: the frame limit holds.
   bool playing_ = false;
   // The boosters used on this level, for the failure message.

@@ -147,8 +147,8 @@ int RunAutoplay(const Options& options) {
   settings.levels = *options.autoplay;
   settings.frameLimitSeconds = options.autoplayFrameLimitMs / 1000;
   settings.seed = seed;
-  // The autoplayer reads the warnings and errors itself; the rest would bury its own lines.
-  Debug::SetPrintLevel(LogLevel::Warning);
+  // The autoplayer reads the warnings and errors itself and names them; the rest would bury its lines.
+  Debug::SetPrintLevel(LogLevel::Error);
   std::printf("autoplay: seed %llu (--seed %llu plays this run again)\n",
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
   std::optional<DesktopFrontEnd> frontEnd;
