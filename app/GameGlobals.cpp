@@ -39,6 +39,7 @@ void ResetGameGlobals() {
   BonusWordCheck::Reset();
   LevelData::triviaSwitch = nullptr;
   WordDictionary::beforeWorkerBuild = nullptr;
+  WordDictionary::beforeWorkerIndex = nullptr;
   // Progress and configuration.
   GameConfig::config = nullptr;
   GameConfig::processed = false;
@@ -56,6 +57,8 @@ void ResetGameGlobals() {
   TavloLetterLayout::isSceneInAnimPlay = false;
   TestNewModeLayout::flyingLetters = nullptr;
   TavloLetterLayout::crossWordCount = nullptr;
+  TavloLetterLayout::layoutOffFrame = false;
+  TavloLetterLayout::beforeLayoutWork = nullptr;
   LinesController::instance = nullptr;
   SoundManager::effectRequested = nullptr;
   SoundManager::uiRequested = nullptr;

@@ -57,6 +57,8 @@ std::string UsageText() {
          "                     stored language)\n"
          "  --autoplay-frame-limit MS  a slower frame ends the autoplay (default 500; 0: none)\n"
          "  --autoplay-draw    headless autoplay draws every frame on the software device\n"
+         "  --startup-timing   open on the play screen, print when the first frame is shown and\n"
+         "                     when the board is playable, then quit (the start-up benchmark)\n"
          "  --help             show this text\n";
 }
 
@@ -79,6 +81,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--test-card") {
       o.testCard = true;
+    } else if (a == "--startup-timing") {
+      o.startupTiming = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets") {
@@ -169,12 +173,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--autoplay-lang and --autoplay-draw go with --autoplay";
     return std::nullopt;
   }
-  if (o.autoplay && (!o.boardOnly.empty() || o.testCard || !o.screenshot.empty())) {
-    error = "--autoplay plays the whole game: not with --board-only, --test-card or --screenshot";
+  if (o.autoplay && (!o.boardOnly.empty() || o.testCard || !o.screenshot.empty() || o.startupTiming)) {
+    error =
+        "--autoplay plays the whole game: not with --board-only, --test-card, --screenshot or "
+        "--startup-timing";
     return std::nullopt;
   }
   if (o.after > 0 && o.screenshot.empty()) {
     error = "--after only goes with --screenshot";
+    return std::nullopt;
+  }
+  if (o.startupTiming && (o.headless || !o.screenshot.empty() || !o.boardOnly.empty() || o.testCard)) {
+    error =
+        "--startup-timing times the game in its window; it goes with none of --headless, --screenshot, "
+        "--board-only, --test-card";
     return std::nullopt;
   }
   return o;

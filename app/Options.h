@@ -41,6 +41,9 @@ struct Options {
   // --autoplay-draw: headless, each frame is drawn on the software device at --size, so the frame
   // times include the drawing.
   bool autoplayDraw = false;
+  // --startup-timing: open on the play screen of the level in progress, print when the first frame is
+  // shown and when the board takes a swipe, then quit (the start-up benchmark runs the game so).
+  bool startupTiming = false;
   bool help = false;
 };
 

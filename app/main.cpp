@@ -12,7 +12,9 @@
 #include "GameComposition.h"
 #include "HeadlessRun.h"
 #include "Options.h"
+#include "StartupTiming.h"
 #include "board/BoardScene.h"
+#include "board/TavloLetterLayout.h"
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
@@ -91,7 +93,10 @@ void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& bo
     SceneManager::LoadScene(kTestCardScene);
     return;
   }
-  ComposeGame();
+  GameComposition composition;
+  // A timing run goes to the board without waiting for a tap on the home screen.
+  if (options.startupTiming) composition.firstScreen = SceneType::GamePlay;
+  ComposeGame(composition);
   SceneManager::LoadScene(kLoadingSceneName);
 }
 
@@ -127,9 +132,12 @@ int RunWindow(const Options& options, const std::shared_ptr<WordLevel>& boardLev
   window.screenshotAfter = options.after;
   Engine engine;
   if (!frontEnd.Open(window)) return -1;
+  // A player watches these frames, so a level's layout is made beside them. A screenshot run keeps it
+  // inside the frame: its fixed steps must give the same picture every time.
+  TavloLetterLayout::layoutOffFrame = options.screenshot.empty();
   LoadFirstScene(options, boardLevel);
   std::printf("Tavlo: window open\n");
-  int status = frontEnd.Run(engine);
+  int status = options.startupTiming ? RunStartupTiming(frontEnd, engine) : frontEnd.Run(engine);
   engine.Shutdown();
   frontEnd.Close();
   return status;
@@ -265,6 +273,11 @@ int main(int argc, char** argv) {
 
   int status = -1;
   if (!options->headless) status = RunWindow(*options, boardLevel);
+  if (status < 0 && options->startupTiming) {
+    std::fprintf(stderr, "tavlo: --startup-timing needs a window, and none could be opened\n");
+    PlayerPrefs::Close();
+    return 1;
+  }
   if (status < 0) {
     // No display (a server, CI): a screenshot is still drawn by the software device; play is not.
     if (!options->headless && options->screenshot.empty()) {

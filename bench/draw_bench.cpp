@@ -1,14 +1,25 @@
-// Drawing cost: building the draw list of a busy screen and drawing it with the software device.
+// Drawing cost: building the draw list of a busy screen and drawing it with the software device, and a
+// laid-out board as the window's software renderer draws it.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "board/BoardScene.h"
+#include "board/TestNewModeLayout.h"
+#include "content/BonusWordCheck.h"
+#include "content/WordLevel.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/headless/HeadlessEngine.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
+#include "platform/sdl/FrontEnd.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/GameArt.h"
@@ -81,6 +92,39 @@ void BM_DrawBusyFrameChangingTexts(benchmark::State& state) {
   Screen::Reset();
 }
 BENCHMARK(BM_DrawBusyFrameChangingTexts)->Unit(benchmark::kMillisecond);
+
+// One steady frame of the stand-alone board of a five-word level at 540 x 960, past its entry: the
+// background, the blocks with their shadows and letters, and the answer panel.
+void BM_DrawBoardFrame(benchmark::State& state) {
+  Debug::SetQuiet(true);
+  HeadlessEngine h;
+  FitScreen(540, 960);
+  PlayerPrefs::UseInMemory();
+  PlayerPrefs::SetInt("First_Play_Level_1", 1);
+  BonusWordCheck::Reset();
+  Random::InitState(20240611);
+  RegisterGameArt();
+  auto level = std::make_shared<WordLevel>();
+  level->order = 12;
+  level->LevelName = "Level 12";
+  level->puzzleItems = {"PUZZLE", "LETTER", "BLOCK", "WORD", "GAME"};
+  const BoardScene scene = BuildBoardScene(level);
+  h.RunFor(4.5);
+  if (!scene.board || !scene.board->wordLayoutDic.Find(4)) {
+    state.SkipWithError("the board was not laid out");
+    return;
+  }
+  SoftwareRenderDevice device(540, 960);
+  RenderFrame(device);  // the first frame makes the textures
+  for (auto _ : state) {
+    RenderFrame(device);
+    benchmark::DoNotOptimize(device.framesPresented);
+  }
+  PlayerPrefs::Close();
+  Screen::Reset();
+  Debug::SetQuiet(false);
+}
+BENCHMARK(BM_DrawBoardFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavlo

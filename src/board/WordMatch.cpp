@@ -113,7 +113,14 @@ void TavloLetterLayout::ShowWordExplanation(int belongIndex) {
 }
 
 void TavloLetterLayout::Shuffle() {
+  // FinishLayoutOffFrame moves the blocks once the worker is done.
+  if (StartLayoutOffFrame(OffFrameLayout::Shuffle, kShuffleFullRatioRelaxMs, kShuffleOtherWordRelaxMs))
+    return;
   GenerateLayout(kShuffleFullRatioRelaxMs, kShuffleOtherWordRelaxMs);
+  MoveBlocksToShuffledLayout();
+}
+
+void TavloLetterLayout::MoveBlocksToShuffledLayout() {
   CalculateLayoutPos(LetterGraph::letterMap);
   SaveLayout();
   ShuffleAnim();

@@ -95,8 +95,8 @@ class AspectRatioFillView : public Cloneable<AspectRatioFillView> {
   WeakRef<AspectRatioFitter> aspectRatioFitter;  // its own; added when missing
   WeakRef<Image> image;                          // its own
   void Start() override;
-
- private:
+  // Fits the element to its image's picture; the series background calls it when a picture it
+  // decoded off the frame arrives after the start.
   void Fit();
 };
 

@@ -87,6 +87,8 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !LevelData::triviaSwitch; }},
       {"dictionary build hook", [] { WordDictionary::beforeWorkerBuild = [] {}; },
        [] { return !WordDictionary::beforeWorkerBuild; }},
+      {"dictionary index hook", [] { WordDictionary::beforeWorkerIndex = [] {}; },
+       [] { return !WordDictionary::beforeWorkerIndex; }},
       {"configuration processed", [] { GameConfig::processed = true; },
        [] { return !GameConfig::IsReady(); }},
       {"installed in this launch", [] { GameConfig::IsInstallPlay = true; },

@@ -36,6 +36,10 @@ TEST(Options, ReadsEveryFlag) {
   auto t = ParseOptions({"--test-card"}, error);
   ASSERT_TRUE(t) << error;
   EXPECT_TRUE(t->testCard);
+  EXPECT_FALSE(t->startupTiming);
+  auto s = ParseOptions({"--startup-timing", "--language", "hu", "--data-dir", "/tmp/d"}, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_TRUE(s->startupTiming);
 }
 
 TEST(Options, ReadsTheAutoplayFlags) {
@@ -90,6 +94,10 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--autoplay-lang", "en"}, "go with --autoplay"},
       {{"--autoplay", "2", "--board-only", "1"}, "not with --board-only"},
       {{"--autoplay", "2", "--autoplay-frame-limit", "-5"}, "milliseconds"},
+      {{"--startup-timing", "--headless"}, "times the game in its window"},
+      {{"--startup-timing", "--screenshot", "a.png"}, "times the game in its window"},
+      {{"--board-only", "1", "--startup-timing"}, "times the game in its window"},
+      {{"--test-card", "--startup-timing"}, "times the game in its window"},
   };
   for (const auto& c : cases) {
     std::string error;

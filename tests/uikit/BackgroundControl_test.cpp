@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/SceneObject.h"
@@ -55,6 +58,35 @@ struct BackgroundFixture {
   }
   int animatedChildren() const { return image->gameObject->childCount(); }
 };
+
+// The front end's series pictures are decoded on demand: one not decoded yet is decoded off the frame,
+// the picture before stays until it is ready, and the next frame after shows it.
+TEST(BackgroundControl, APictureNotDecodedYetIsDecodedOffTheFrameAndShownWhenReady) {
+  BackgroundFixture f(false);
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::atomic<int> decodes{0};
+  for (const char* name : {"bg/animals", "bg/sea"})
+    Resources::RegisterSprite(name, 1080, 1920, [opened, &decodes]() -> std::shared_ptr<void> {
+      opened.wait();
+      ++decodes;
+      return std::make_shared<int>(0);
+    });
+  f.image->spriteName = "bg/before";
+  f.control->SetBackgrounImage("animals.png");
+  EXPECT_EQ(f.control->pendingStill(), "bg/animals");
+  f.h.Step();  // the decode is held: the picture before stays
+  EXPECT_EQ(f.image->spriteName, "bg/before");
+  f.control->SetBackgrounImage("animals.png");  // asked again while decoding: nothing new
+  open.set_value();
+  ASSERT_NE(Resources::LoadSprite("bg/animals"), nullptr);  // waits for the decode under way
+  EXPECT_EQ(decodes, 1);
+  f.h.Step();
+  EXPECT_EQ(f.image->spriteName, "bg/animals");
+  EXPECT_NE(f.image->sprite, nullptr);
+  EXPECT_EQ(f.image->color, Color(1, 1, 1, 1));
+  EXPECT_EQ(f.control->pendingStill(), "");
+}
 
 TEST(BackgroundControl, PublishesItselfAndUsesItsOwnImage) {
   BackgroundFixture f(false);
