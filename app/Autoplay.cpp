@@ -146,7 +146,6 @@ class FrameHistogram {
 // goes from this list when its part arrives.
 bool KnownForNow(const std::string& message) {
   static const char* const known[] = {
-      ": waterFall needs two elements, has 0",
       "[TavloLetterLayout] first-level layout not used: no layout table",
   };
   for (const char* fragment : known)
