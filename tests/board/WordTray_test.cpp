@@ -351,8 +351,9 @@ TEST_F(NoticeLanguages, WrongLengthAndBonusFoundAgainShowTheirTexts) {
   }
 }
 
-TEST(Notice, ASecondNoticeWhileOneSlidesChangesTheTextButNotTheSlide) {
+TEST_F(NoticeLanguages, ASecondNoticeWhileOneSlidesChangesTheTextButNotTheSlide) {
   TrayPlay p;
+  UseLanguage(LanguageType::EN);  // the texts of its own, whatever an earlier test left
   const float parked = p.BannerY();
   p.notice->ShowNotification(GameNofitication::kWrongWordLengthKey);
   p.h.RunFor(0.3);
