@@ -30,6 +30,7 @@
 #include "uikit/AnalyticsEvents.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 
@@ -88,6 +89,7 @@ void ResetGameGlobals() {
   LoadingScene::IsInstallPlay = false;
   // UI kit.
   ResetScreenFitting();
+  SystemInfoAccess::Reset();
   AnalyticsEvents::onEvent.Clear();
   BackgroundControl::hooks = {};
   // The application controller turns multi-touch off when it starts.

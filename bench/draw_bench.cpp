@@ -16,13 +16,19 @@
 #include "platform/core/Screen.h"
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/render/DrawListBuilder.h"
+#include "platform/resources/Resources.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/AmbientDecorations.h"
+#include "uikit/EngineLayoutComponents.h"
 #include "uikit/GameArt.h"
+#include "uikit/LayoutLoader.h"
+#include "uikit/ScreenFitting.h"
+#include "uikit/SequenceAnimationLayout.h"
 
 namespace tavlo {
 namespace {
@@ -74,6 +80,52 @@ void BM_DrawBusyFrame(benchmark::State& state) {
   Screen::Reset();
 }
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
+
+// The packaged home screen as the frames go by, its sky in parts: argument bit 1 turns the narrow
+// stream and its mist on, bit 2 the clouds and the lights (0: the still screen, 3: all of it).
+void BM_DrawHomeFrame(benchmark::State& state) {
+  Debug::SetQuiet(true);
+  Engine engine;
+  Screen::width = 540;
+  Screen::height = 960;
+  RegisterGameArt();
+  RegisterEngineLayoutComponents();
+  RegisterScreenFittingLayoutComponents();
+  RegisterSequenceAnimationLayoutComponents();
+  RegisterAmbientDecorationLayoutComponents();
+  LayoutLoader::RegisterPackagedLayouts();
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->rectTransform()->Stretch();
+  SceneObject* home = Instantiate(std::string("UI/Home"), canvas);
+  if (!home) {
+    state.SkipWithError("no packaged home layout");
+    return;
+  }
+  home->GetComponent<CanvasGroup>()->alpha = 1;
+  const bool stream = (state.range(0) & 1) != 0, sky = (state.range(0) & 2) != 0;
+  for (auto* cloud : SceneObject::FindObjectsOfType<DynamicCloud>(true)) cloud->gameObject->SetActive(sky);
+  for (auto* light : SceneObject::FindObjectsOfType<TwinkleLight>(true)) light->gameObject->SetActive(sky);
+  for (auto* image : SceneObject::FindObjectsOfType<Image>(true))
+    if (image->spriteName.rfind("art:stream", 0) == 0 || image->spriteName.rfind("art:mist", 0) == 0)
+      image->gameObject->SetActive(stream && image->gameObject->name != "StreamWide");
+  for (int i = 0; i < 120; ++i) engine.Step(1.0 / 60);  // past the entrances
+  // Clouds enter from out of sight; put them in view, where they cost the most.
+  for (auto* cloud : SceneObject::FindObjectsOfType<DynamicCloud>()) {
+    Vector3 p = cloud->rectTransform()->localPosition();
+    p.x = 0;
+    cloud->rectTransform()->SetLocalPosition(p);
+  }
+  SoftwareRenderDevice device(540, 960);
+  RenderFrame(device);
+  for (auto _ : state) {
+    engine.Step(1.0 / 60);
+    RenderFrame(device);
+    benchmark::DoNotOptimize(device.framesPresented);
+  }
+  Screen::Reset();
+}
+BENCHMARK(BM_DrawHomeFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The same frame when every text changes each frame (a counting score, say): no cache hits for text.
 void BM_DrawBusyFrameChangingTexts(benchmark::State& state) {

@@ -225,7 +225,12 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   // wait while its animation plays (wordAnimPlay), and AfterSuccedAnim ends it.
   void PlayWordAnimation();
   void StopWordAnimation();
-  Routine AfterSuccedAnim();
+  // `serial` is the animation's number: words found less than an animation apart overlap, and only
+  // the latest one's end stops the guard and completes the level. The earlier ones' ends see a
+  // complete level too, but completing it there would complete it (and move progress on) once per
+  // word, and the screen change would come while the last word still plays, which refuses it.
+  Routine AfterSuccedAnim(int serial);
+  int wordAnimationSerial = 0;
   // The praise ribbon counts every newly found answer word, on whichever board found it; the
   // composition plugs the play screen's ribbon in here.
   static inline std::function<void()> crossWordCount;

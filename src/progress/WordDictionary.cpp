@@ -7,6 +7,7 @@
 
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
+#include "platform/core/Letters.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextCase.h"
 #include "progress/GameData.h"
@@ -130,7 +131,7 @@ BonusWordSet WordDictionary::SplitBonusWords(std::string_view text) {
 
 bool WordDictionary::Match(const std::string& word) {
   const LanguageType language = LanguageService::CurrentLanguage();
-  const size_t letters = Utf8ToCodePoints(word).size();
+  const size_t letters = CountLetters(word);
   if (letters < (language == LanguageType::JP ? 2u : 3u)) return false;
   // English words are packaged in upper case, as the board spells them; the others in lower case.
   const std::string key = language == LanguageType::EN ? word : ToLowerChars(word);

@@ -7,6 +7,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 
@@ -47,7 +48,7 @@ void BackgroundControl::SetBackgrounImage(const std::string& bgimg) {
   lastSeriesBackgroundObject.reset();
 
   const std::string animated = kAnimatedFolder + name;
-  if (DevicePerformance::isDeviceHighPerformance && Resources::HasTemplate(animated)) {
+  if (SystemInfoAccess::isDeviceHighPerformance && Resources::HasTemplate(animated)) {
     if (SceneObject* background = Instantiate(animated, image->gameObject)) {
       image->SetSprite("");
       image->color = {1, 1, 1, 0};

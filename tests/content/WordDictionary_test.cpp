@@ -78,7 +78,8 @@ class WordDictionaryTest : public ::testing::Test {
     WriteBonus("en", "CAT\r\nDOG\n\n\rAT\nCAT\r\n");
     WriteBonus("de", "katze\nhund\növ\nöl\nüber\ncat\n");
     WriteBonus("fr", "chat\nchien\n");
-    WriteBonus("jp", "ねこ\nいぬ\n");
+    WriteBonus("jp", "ねこ\nいぬ\nコーヒー\n");
+    WriteBonus("th", "กุ้ง\nช้าง\n");
     content.WriteResource("Data/word_meanings",
                           MakeZip({{"word_meanings.json", kMeanings}}, {content.password()}));
   }
@@ -109,12 +110,25 @@ TEST_F(WordDictionaryTest, BonusWordsNeedThreeLettersExceptInJapaneseAndAreLower
     bool bonus;
   };
   const Case cases[] = {
-      {LanguageType::EN, "CAT", true},  {LanguageType::EN, "AT", false},  // in the file, but too short
-      {LanguageType::EN, "cat", false},                                   // English is looked up as it is
-      {LanguageType::EN, "COW", false}, {LanguageType::DE, "KATZE", true}, {LanguageType::DE, "HUND", true},
-      {LanguageType::DE, "ÜBER", true}, {LanguageType::DE, "ÖV", false},  // two letters in three bytes
-      {LanguageType::DE, "CAT", true},  {LanguageType::DE, "DOG", false},  {LanguageType::JP, "ねこ", true},
-      {LanguageType::JP, "ね", false},  {LanguageType::FR, "CHAT", true},
+      {LanguageType::EN, "CAT", true},
+      {LanguageType::EN, "AT", false},   // in the file, but too short
+      {LanguageType::EN, "cat", false},  // English is looked up as it is
+      {LanguageType::EN, "COW", false},
+      {LanguageType::DE, "KATZE", true},
+      {LanguageType::DE, "HUND", true},
+      {LanguageType::DE, "ÜBER", true},
+      {LanguageType::DE, "ÖV", false},  // two letters in three bytes
+      {LanguageType::DE, "CAT", true},
+      {LanguageType::DE, "DOG", false},
+      {LanguageType::JP, "ねこ", true},
+      {LanguageType::JP, "ね", false},
+      {LanguageType::FR, "CHAT", true},
+      // Katakana has no case: a loanword is looked up as it is spelled.
+      {LanguageType::JP, "コーヒー", true},
+      {LanguageType::JP, "こーひー", false},
+      // Letters are counted as their blocks show them: a consonant with its marks is one.
+      {LanguageType::TH, "ช้าง", true},
+      {LanguageType::TH, "กุ้ง", false},  // two letters in four code points
   };
   Create();
   for (const Case& c : cases) {

@@ -163,6 +163,35 @@ TEST(ContentGenPlan, ReplansLevelsTheLayoutFindsSlow) {
   EXPECT_EQ(overBudget, 299);
 }
 
+TEST(ContentGenPlan, TakesAnotherThemeWhenNoPlanOfALevelLaysOut) {
+  // Theme H's boards never lay out within the probe's attempts; F and G's always do.
+  std::vector<Theme> themes = MadeUpThemes();
+  Theme hopeless = themes[0];
+  hopeless.title = "H";
+  for (ThemeWord& w : hopeless.words) w.word[0] = w.lemma[0] = 'H';
+  themes.push_back(hopeless);
+  const LanguageRules& en = *FindLanguage("en");
+  PlanRequest request;
+  request.rules = &en;
+  request.count = 120;
+  request.series = {{120, "food"}};
+  int replanned = 0, overBudget = 0;
+  request.layoutCost = [](const PlannedLevel& level) { return level.title == "H" ? INT32_MAX : 10; };
+  request.layoutBudget = 300;
+  request.replanned = &replanned;
+  request.overBudget = &overBudget;
+  std::vector<PlannedLevel> planned;
+  std::string error;
+  ASSERT_TRUE(PlanLevels(request, themes, planned, error)) << error;
+  ASSERT_EQ(planned.size(), 120u);
+  for (const auto& level : planned) {
+    if (level.order > 1) {
+      EXPECT_NE(level.title, "H") << "level " << level.order;
+    }
+  }
+  EXPECT_EQ(overBudget, 0);
+}
+
 TEST(ContentGenPlan, KeepsThemesOfOnlyShortWordsOffTheSmallestBoards) {
   // Three-letter words alone make a nine-letter board on a three-word level, too small to lay out
   // with every check; two ordinary themes can fill those levels instead.

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/render/ArtKit.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
@@ -214,6 +215,73 @@ TEST(Drawing, UnchangedTextIsRasterisedOnce) {
   RenderFrame(device);
   EXPECT_EQ(device.painter().textRasterizations(), 2);
   Screen::Reset();
+}
+
+// A picture of four colours, one per quarter: red top left, green top right, blue bottom left, white
+// bottom right. Where each lands shows how far the texture was shifted.
+Pixmap Quarters(int w, int h) {
+  Pixmap pm;
+  pm.width = w;
+  pm.height = h;
+  pm.rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool right = x >= w / 2, bottom = y >= h / 2;
+      uint8_t* p = &pm.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = (!bottom && !right) || (bottom && right) ? 255 : 0;
+      p[1] = (!bottom && right) || (bottom && right) ? 255 : 0;
+      p[2] = bottom ? 255 : 0;
+      p[3] = 255;
+    }
+  return pm;
+}
+
+TEST(Drawing, AShiftedTextureWrapsAroundInsideItsImage) {
+  ArtKit::RegisterShape("test/quarters", [](const art::ArtKey&, int w, int h) { return Quarters(w, h); });
+  enum Colour { R, G, B, W };
+  struct Case {
+    Vector2 offset;
+    bool turned;  // the image turned half a turn: drawn as geometry instead of a copy
+    // What shows at the face's left, middle and right (x 0.1, 0.6, 0.9), low and high (y 0.1, 0.9;
+    // y up): [row][column].
+    Colour low[3], high[3];
+  } const cases[] = {
+      {{0, 0}, false, {B, W, W}, {R, G, G}},        {{0.5f, 0}, false, {W, B, B}, {G, R, R}},
+      {{0.25f, 0}, false, {B, W, B}, {R, G, R}},    {{0, 0.5f}, false, {R, G, G}, {B, W, W}},
+      {{1.5f, -0.5f}, false, {G, R, R}, {W, B, B}}, {{0.25f, 0}, true, {R, G, R}, {B, W, B}},
+  };
+  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  SoftwareRenderDevice device(100, 100);
+  ASSERT_TRUE(device.ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y
+                                    << (c.turned ? " turned" : ""));
+    DrawList list;
+    list.canvasSize = {100, 100};
+    DrawImage image;
+    image.corners = c.turned ? Quad{Vector2{100, 100}, Vector2{100, 0}, Vector2{0, 0}, Vector2{0, 100}}
+                             : Quad{Vector2{0, 0}, Vector2{0, 100}, Vector2{100, 100}, Vector2{100, 0}};
+    image.color = Color::white();
+    image.sprite.name = "art:test/quarters";
+    image.sprite.artKey = "test/quarters";
+    image.textureOffset = c.offset;
+    list.commands.push_back(image);
+    device.BeginFrame(list.canvasSize);
+    device.Draw(list);
+    device.EndFrame();
+    const Pixmap frame = device.Capture();
+    ASSERT_EQ(frame.width, 100);
+    const int xs[3] = {10, 60, 90};
+    for (int column = 0; column < 3; ++column)
+      for (int row = 0; row < 2; ++row) {
+        // Pixel rows run down from the top: y 0.1 up is row 89, y 0.9 up is row 9.
+        const int py = row == 0 ? 89 : 9;
+        const Colour want = row == 0 ? c.low[column] : c.high[column];
+        const uint8_t* p = frame.At(xs[column], py);
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(p[k], colours[want][k], 40) << "pixel " << xs[column] << ", " << py << " channel " << k;
+      }
+  }
 }
 
 }  // namespace

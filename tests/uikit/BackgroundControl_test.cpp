@@ -15,6 +15,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 namespace {
@@ -36,7 +37,7 @@ struct BackgroundFixture {
 
   explicit BackgroundFixture(bool highPerformance) {
     ResetScreenFitting();
-    DevicePerformance::isDeviceHighPerformance = highPerformance;
+    SystemInfoAccess::isDeviceHighPerformance = highPerformance;
     SceneObject* background = SceneObject::Create("background");
     image = background->AddComponent<Image>();
     control = background->AddComponent<BackgroundControl>();
@@ -54,6 +55,7 @@ struct BackgroundFixture {
   ~BackgroundFixture() {
     Resources::Reset();
     ResetScreenFitting();
+    SystemInfoAccess::Reset();
     BackgroundControl::hooks = {};
   }
   int animatedChildren() const { return image->gameObject->childCount(); }

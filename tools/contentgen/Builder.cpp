@@ -99,7 +99,7 @@ std::string Describe(const std::vector<PlannedLevel>& levels) {
 // The longest word length L such that the words of at most L letters are no more than `cap`.
 int LongestWithin(const std::vector<std::string>& words, size_t cap) {
   std::map<int, size_t> byLength;
-  for (const auto& w : words) byLength[static_cast<int>(FromUtf8(w).size())]++;
+  for (const auto& w : words) byLength[LetterCount(w)]++;
   int longest = 0;
   size_t total = 0;
   for (const auto& [length, n] : byLength) {
@@ -278,15 +278,6 @@ LanguageOutput BuildLanguage(const LanguageRules* rules, const LanguageInputs& i
     result.errors.push_back(code + ": no usable theme");
     return result;
   }
-  if (rules->preferWithoutMarks) {
-    // Marked words sink below every plain word of their theme; they stay for the larger boards.
-    for (auto& t : themes) {
-      for (auto& w : t.words)
-        if (HasThaiMarks(FromUtf8(w.word))) w.score -= 100;
-      std::stable_sort(t.words.begin(), t.words.end(),
-                       [](const ThemeWord& a, const ThemeWord& b) { return a.score > b.score; });
-    }
-  }
 
   const int seriesLevels =
       settings.count("series_levels") ? std::atoi(settings["series_levels"].c_str()) : 20;
@@ -442,10 +433,9 @@ LanguageOutput BuildLanguage(const LanguageRules* rules, const LanguageInputs& i
   if (rules->bonusCap > 0 && bonusWords.size() > rules->bonusCap) {
     const size_t before = bonusWords.size();
     const int longest = LongestWithin(bonusWords, rules->bonusCap);
-    bonusWords.erase(
-        std::remove_if(bonusWords.begin(), bonusWords.end(),
-                       [&](const std::string& w) { return static_cast<int>(FromUtf8(w).size()) > longest; }),
-        bonusWords.end());
+    bonusWords.erase(std::remove_if(bonusWords.begin(), bonusWords.end(),
+                                    [&](const std::string& w) { return LetterCount(w) > longest; }),
+                     bonusWords.end());
     result.warnings.push_back(code + ": bonus dictionary cut from " + std::to_string(before) + " to " +
                               std::to_string(bonusWords.size()) + " words of at most " +
                               std::to_string(longest) + " letters");

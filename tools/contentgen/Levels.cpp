@@ -21,7 +21,7 @@ uint32_t DetRandom::Below(uint32_t bound) { return bound == 0 ? 0 : static_cast<
 
 int PlannedLevel::letters() const {
   int n = 0;
-  for (const auto& w : words) n += static_cast<int>(FromUtf8(w.word).size());
+  for (const auto& w : words) n += LetterCount(w.word);
   return n;
 }
 
@@ -77,6 +77,8 @@ namespace {
 
 // Re-plans of one level whose board is slow to lay out, before the cheapest plan is kept.
 constexpr int kLayoutReplans = 12;
+// Other themes tried for a level whose every plan failed to lay out within the probe's attempts.
+constexpr size_t kThemeRetries = 6;
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -146,7 +148,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         if (p.clue.empty()) continue;
       }
       pools[t].words.push_back(p);
-      pools[t].lengths.push_back(static_cast<int>(FromUtf8(w.word).size()));
+      pools[t].lengths.push_back(LetterCount(w.word));
       pools[t].scores.push_back(w.score);
     }
   }
@@ -160,6 +162,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     for (int i = 0; i < s.levels; ++i) familyOfLevel.push_back(s.family);
 
   size_t lastTheme = SIZE_MAX;
+  // Themes whose words gave this level no board that lays out (a ten-word board of repeated letters).
+  std::set<size_t> hopelessThemes;
   for (int level = 1; level <= request.count; ++level) {
     LevelShape shape = ShapeOf(level, request.count, rules, request.trivia);
     PlannedLevel planned;
@@ -226,7 +230,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     std::vector<size_t> candidates;
     auto collect = [&](const std::vector<size_t>& from) {
       for (size_t t : from)
-        if (t != lastTheme && fits(t)) candidates.push_back(t);
+        if (t != lastTheme && !hopelessThemes.count(t) && fits(t)) candidates.push_back(t);
     };
     if (auto it = byFamily.find(family); it != byFamily.end()) collect(it->second);
     if (candidates.empty()) {
@@ -349,6 +353,15 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
           best = again;
         }
       }
+      // Such a board lays out only after the game relaxes its checks: the level is planned again
+      // from another theme while one is left.
+      if (bestCost == INT32_MAX && hopelessThemes.size() < kThemeRetries &&
+          hopelessThemes.size() + 2 < themes.size()) {
+        hopelessThemes.insert(t);
+        --level;
+        continue;
+      }
+      hopelessThemes.clear();
       if (bestCost > request.layoutBudget && request.overBudget) ++*request.overBudget;
       picked = best;
       planned.words = wordsOf(picked);

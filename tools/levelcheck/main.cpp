@@ -39,6 +39,7 @@ struct Summary {
   std::map<std::string, int> grids;
   int relaxedFullRatio = 0, relaxedOtherWord = 0, fallbacks = 0, broken = 0, emptyWords = 0;
   std::vector<Slow> slowest;
+  std::vector<int> relaxedLevels;  // the levels that needed a relaxation, so they can be planned again
   std::vector<std::string> problems;
   bool ok() const { return fallbacks == 0 && broken == 0 && problems.empty(); }
 };
@@ -69,6 +70,7 @@ void LayOut(RandomStream& random, const WordLevelList& levels, Summary& s) {
     s.grids[std::to_string(result.rows) + "x" + std::to_string(result.columns)]++;
     s.relaxedFullRatio += r.relaxedFullRatio ? 1 : 0;
     s.relaxedOtherWord += r.relaxedOtherWord ? 1 : 0;
+    if (r.relaxedFullRatio || r.relaxedOtherWord) s.relaxedLevels.push_back(level->order);
     if (r.usedFallback) {
       ++s.fallbacks;
       s.problems.push_back("level " + std::to_string(level->order) + " needed the fallback layout");
@@ -93,6 +95,11 @@ void Print(const Summary& s) {
   for (const auto& [size, count] : s.grids) std::printf(" %s=%d", size.c_str(), count);
   std::printf("\n  relaxed corner/isolation rules: %d, relaxed ambiguity rule: %d, fallback: %d\n",
               s.relaxedFullRatio, s.relaxedOtherWord, s.fallbacks);
+  if (!s.relaxedLevels.empty()) {
+    std::printf("  relaxed levels:");
+    for (int order : s.relaxedLevels) std::printf(" %d", order);
+    std::printf("\n");
+  }
   std::printf("  slowest:");
   for (const Slow& slow : s.slowest) std::printf(" level %d %.2f ms;", slow.order, slow.ms);
   std::printf("\n");

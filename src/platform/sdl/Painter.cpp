@@ -276,6 +276,32 @@ void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
 
   if (!filled && AxisAligned(px)) {
     SDL_FRect dst{px[1].x, px[1].y, px[2].x - px[1].x, px[0].y - px[1].y};
+    if (tex && HasTextureOffset(im)) {
+      // A shifted texture: each piece of the face copies its own part of the texture (the fast
+      // blit; geometry through the software renderer costs several times more per pixel).
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      tavlo::DrawImage shifted = im;
+      shifted.corners = drawQuad;
+      const std::vector<MeshVertex> pieces = ImageTriangles(shifted);
+      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(tex, col.a);
+      for (size_t i = 0; i + 5 < pieces.size(); i += 6) {
+        // Each piece is two triangles: its first vertex is the lower-left corner, its third the upper-right.
+        const MeshVertex& lo = pieces[i];
+        const MeshVertex& hi = pieces[i + 2];
+        const Vector2 a = ToPixel(lo.position), b = ToPixel(hi.position);
+        const int x0 = static_cast<int>(std::lround(lo.uv.x * tw)),
+                  x1 = static_cast<int>(std::lround(hi.uv.x * tw));
+        const int y0 = static_cast<int>(std::lround((1 - hi.uv.y) * th));
+        const int y1 = static_cast<int>(std::lround((1 - lo.uv.y) * th));
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+        SDL_FRect part{a.x, b.y, b.x - a.x, a.y - b.y};
+        SDL_RenderCopyF(renderer_, tex, &src, &part);
+      }
+      return;
+    }
     if (tex && exact && art && !im.preserveAspect) {
       // Whole pixels at the texture's size: a straight copy, no scaling.
       dst = {std::round(px[1].x), std::round(px[1].y), static_cast<float>(art->width),
