@@ -3,11 +3,13 @@
 #include "platform/render/ArtKit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "platform/core/Log.h"
@@ -310,6 +312,34 @@ std::shared_ptr<const Pixmap> ArtKit::Get(std::string_view key, int fw, int fh) 
   cache.bytes += art->rgba.size();
   cache.entries.emplace(std::move(id), art);
   return art;
+}
+
+void ArtKit::PaintMissing(const std::vector<Request>& requests, int workers) {
+  // What is left to paint, each piece once.
+  std::vector<const Request*> todo;
+  {
+    Cache& cache = TheCache();
+    std::set<std::tuple<std::string_view, int, int>> seen;
+    std::lock_guard lock(cache.mutex);
+    for (const Request& r : requests) {
+      int fw = Mathf::Clamp(r.faceWidth, 1, 4096), fh = Mathf::Clamp(r.faceHeight, 1, 4096);
+      if (cache.entries.find(std::make_tuple(r.key, fw, fh)) != cache.entries.end()) continue;
+      if (seen.emplace(r.key, fw, fh).second) todo.push_back(&r);
+    }
+  }
+  if (todo.empty()) return;
+  if (workers <= 0)
+    workers = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  workers = std::min(workers, static_cast<int>(todo.size()) - 1);
+  std::atomic<size_t> next{0};
+  auto paint = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < todo.size();)
+      Get(todo[i]->key, todo[i]->faceWidth, todo[i]->faceHeight);
+  };
+  std::vector<std::jthread> threads;
+  threads.reserve(static_cast<size_t>(std::max(0, workers)));
+  for (int i = 0; i < workers; ++i) threads.emplace_back(paint);
+  paint();
 }
 
 int ArtKit::BucketSize(float pixels) {

@@ -72,6 +72,16 @@ class ArtKit {
   // Cached by key and size: the same request returns the same buffer. An unknown key logs a warning
   // once and yields a plain white face, so an Image's colour still shows.
   static std::shared_ptr<const Pixmap> Get(std::string_view key, int faceWidth, int faceHeight);
+  // One piece of art a frame is about to ask Get for.
+  struct Request {
+    std::string key;
+    int faceWidth = 0, faceHeight = 0;
+  };
+  // Paints the requests the cache does not hold yet, several at once on up to `workers` threads (0:
+  // one per core, at most eight) besides the calling one, and caches them, so the Gets that follow
+  // find them drawn. A frame that first shows a whole screen asks for dozens of pieces; painted one
+  // after another they would stall it. Returns once every request is cached.
+  static void PaintMissing(const std::vector<Request>& requests, int workers = 0);
   // Draws without the cache (tools and tests).
   static Pixmap Render(std::string_view key, int faceWidth, int faceHeight);
 

@@ -116,6 +116,9 @@ void SdlPainter::Draw(const DrawList& list) {
     hiddenCommands_ += static_cast<int>(i);
     break;
   }
+  // Art shown for the first time is painted all at once on several threads before drawing starts;
+  // anything still missing is painted where it is drawn.
+  PaintArtAhead(list, first);
   for (size_t i = first; i < list.commands.size(); ++i) {
     const DrawCommand& command = list.commands[i];
     std::visit(
@@ -153,10 +156,8 @@ SDL_Texture* SdlPainter::Upload(const Pixmap& pm) {
 SDL_Texture* SdlPainter::TextureFor(const SpriteSource& source, Vector2 facePixels,
                                     std::shared_ptr<const Pixmap>* art, bool exact) {
   if (source.isArt()) {
-    auto pm = exact ? ArtKit::Get(source.artKey, static_cast<int>(std::lround(facePixels.x)),
-                                  static_cast<int>(std::lround(facePixels.y)))
-                    : ArtKit::Get(source.artKey, ArtKit::BucketSize(facePixels.x),
-                                  ArtKit::BucketSize(facePixels.y));
+    auto [w, h] = ArtSize(facePixels, exact);
+    auto pm = ArtKit::Get(source.artKey, w, h);
     if (!pm) return nullptr;
     if (art) *art = pm;
     CachedTexture& e = textures_[pm.get()];
@@ -187,20 +188,59 @@ SDL_Texture* SdlPainter::TextureFor(const SpriteSource& source, Vector2 facePixe
   return e.texture;
 }
 
+SdlPainter::ImageFace SdlPainter::FaceOf(const tavlo::DrawImage& im) const {
+  ImageFace f;
+  f.pixels = {Length(im.corners[3] - im.corners[0]) * sx_, Length(im.corners[1] - im.corners[0]) * sy_};
+  f.filled = im.type == Image::Type::Filled && im.fillAmount < 1;
+  f.tracked = im.sprite.isArt() && im.source && !f.filled;
+  if (f.tracked) {
+    f.whole = {static_cast<int>(std::lround(f.pixels.x)), static_cast<int>(std::lround(f.pixels.y))};
+    // Art whose face kept its whole-pixel size since the last frame is drawn at its texture's own size.
+    auto last = lastArtFaces_.find(im.source);
+    f.exact =
+        last != lastArtFaces_.end() && last->second == f.whole && f.whole.first > 0 && f.whole.second > 0;
+  }
+  return f;
+}
+
+std::pair<int, int> SdlPainter::ArtSize(Vector2 facePixels, bool exact) {
+  if (exact)
+    return {static_cast<int>(std::lround(facePixels.x)), static_cast<int>(std::lround(facePixels.y))};
+  return {ArtKit::BucketSize(facePixels.x), ArtKit::BucketSize(facePixels.y)};
+}
+
+float SdlPainter::LargestParticle(const tavlo::DrawParticles& ps) {
+  float maxSize = 0;
+  for (const DrawParticle& p : ps.particles) maxSize = std::max(maxSize, p.size);
+  return maxSize;
+}
+
+void SdlPainter::PaintArtAhead(const DrawList& list, size_t first) {
+  std::vector<ArtKit::Request> wanted;
+  auto want = [&](const SpriteSource& sprite, Vector2 facePixels, bool exact) {
+    auto [w, h] = ArtSize(facePixels, exact);
+    wanted.push_back({sprite.artKey, w, h});
+  };
+  for (size_t i = first; i < list.commands.size(); ++i) {
+    if (const auto* im = std::get_if<tavlo::DrawImage>(&list.commands[i]); im && im->sprite.isArt()) {
+      ImageFace f = FaceOf(*im);
+      if (f.pixels.x >= 0.01f && f.pixels.y >= 0.01f) want(im->sprite, f.pixels, f.exact);
+    } else if (const auto* ps = std::get_if<tavlo::DrawParticles>(&list.commands[i]);
+               ps && ps->sprite.isArt() && !ps->particles.empty()) {
+      float size = LargestParticle(*ps);
+      want(ps->sprite, {size * sx_, size * sy_}, false);
+    }
+  }
+  ArtKit::PaintMissing(wanted);
+}
+
 void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
   Quad q = im.corners;
-  Vector2 facePx{Length(q[3] - q[0]) * sx_, Length(q[1] - q[0]) * sy_};
+  const ImageFace f = FaceOf(im);
+  const Vector2 facePx = f.pixels;
   if (facePx.x < 0.01f || facePx.y < 0.01f) return;
-  const bool filled = im.type == Image::Type::Filled && im.fillAmount < 1;
-  // Art whose face kept its whole-pixel size since the last frame is drawn at its texture's own size.
-  bool exact = false;
-  if (im.sprite.isArt() && im.source && !filled) {
-    const std::pair<int, int> face{static_cast<int>(std::lround(facePx.x)),
-                                   static_cast<int>(std::lround(facePx.y))};
-    artFaces_[im.source] = face;
-    auto last = lastArtFaces_.find(im.source);
-    exact = last != lastArtFaces_.end() && last->second == face && face.first > 0 && face.second > 0;
-  }
+  const bool filled = f.filled, exact = f.exact;
+  if (f.tracked) artFaces_[im.source] = f.whole;
   std::shared_ptr<const Pixmap> art;
   SDL_Texture* tex = TextureFor(im.sprite, facePx, &art, exact);
   if (im.preserveAspect && im.sprite.sprite && im.sprite.sprite->width > 0 && im.sprite.sprite->height > 0) {
@@ -389,8 +429,7 @@ void SdlPainter::DrawText(const tavlo::DrawText& t) {
 
 void SdlPainter::DrawParticles(const tavlo::DrawParticles& ps) {
   if (ps.particles.empty()) return;
-  float maxSize = 0;
-  for (const DrawParticle& p : ps.particles) maxSize = std::max(maxSize, p.size);
+  const float maxSize = LargestParticle(ps);
   std::shared_ptr<const Pixmap> art;
   SDL_Texture* tex = TextureFor(ps.sprite, {maxSize * sx_, maxSize * sy_}, &art);
   std::vector<SDL_Vertex> verts;

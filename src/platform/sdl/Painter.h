@@ -63,6 +63,19 @@ class SdlPainter {
     int lastFrame = 0;
   };
 
+  // An image's face in pixels, and which art size it asks for.
+  struct ImageFace {
+    Vector2 pixels;
+    bool filled = false;
+    bool tracked = false;         // art whose whole-pixel face is followed from frame to frame
+    std::pair<int, int> whole{};  // the face in whole pixels, when tracked
+    bool exact = false;           // the face kept its size since the last frame
+  };
+  ImageFace FaceOf(const tavlo::DrawImage& image) const;
+  static std::pair<int, int> ArtSize(Vector2 facePixels, bool exact);
+  static float LargestParticle(const tavlo::DrawParticles& particles);
+  // Paints, in one batch, the art the commands from `first` on will ask for.
+  void PaintArtAhead(const DrawList& list, size_t first);
   Vector2 ToPixel(Vector2 canvas) const;
   void SetClip(const ClipRect& clip);
   // An opaque plain rectangle over every pixel of the frame: nothing drawn before it shows.

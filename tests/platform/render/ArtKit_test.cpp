@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <set>
 
 #include "platform/core/Log.h"
@@ -170,6 +173,18 @@ TEST(ArtKit, TheEngineAloneKnowsNoGameArt) {
   for (const std::string& key : ArtKit::AllKeys()) EXPECT_NE(key.rfind("icon/", 0), 0u) << key;
 }
 
+// The left half opaque, the right half clear, like any real piece (the contact sheet checks both).
+Pixmap HalfOpaque(int fw, int fh) {
+  Pixmap pm;
+  pm.width = fw;
+  pm.height = fh;
+  pm.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw / 2 + 1; ++x)
+      for (int k = 0; k < 4; ++k) pm.rgba[(static_cast<size_t>(y) * fw + x) * 4 + k] = 255;
+  return pm;
+}
+
 TEST(ArtKit, ARegisteredShapeIsDrawnByItsPainterAndCanBeReplaced) {
   ArtKit::ClearCache();
   // The shape stays registered after this test (later ones draw every shape), so its painter owns
@@ -178,14 +193,7 @@ TEST(ArtKit, ARegisteredShapeIsDrawnByItsPainterAndCanBeReplaced) {
   auto solid = [calls](uint8_t red) {
     return [calls, red](const art::ArtKey& key, int fw, int fh) {
       ++*calls;
-      Pixmap pm;
-      pm.width = fw;
-      pm.height = fh;
-      // The left half opaque, the right half clear, like any real piece (the contact sheet checks both).
-      pm.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
-      for (int y = 0; y < fh; ++y)
-        for (int x = 0; x < fw / 2 + 1; ++x)
-          for (int k = 0; k < 4; ++k) pm.rgba[(static_cast<size_t>(y) * fw + x) * 4 + k] = 255;
+      Pixmap pm = HalfOpaque(fw, fh);
       pm.rgba[0] = key.Flag("dark", false) ? 0 : red;
       return pm;
     };
@@ -208,6 +216,49 @@ TEST(ArtKit, ARegisteredShapeIsDrawnByItsPainterAndCanBeReplaced) {
   EXPECT_EQ(before->rgba[0], 200);  // what a holder has stays valid
   EXPECT_EQ(ArtKit::AllKeys().size(), keys.size() - 1);
   EXPECT_EQ(*calls, 4);
+}
+
+// The pieces of a batch are painted side by side: each painter is held until a second one is inside,
+// which only happens when they run at once; a guard deadline keeps one-at-a-time painting from
+// hanging the run (it then fails).
+TEST(ArtKit, PaintMissingPaintsABatchAtOnceAndCachesEachPieceOnce) {
+  ArtKit::ClearCache();
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inside = 0, calls = 0;
+    bool overlapped = false, open = false;
+  };
+  // Registered for the rest of the run (later tests draw every shape); opened at the end.
+  auto gate = std::make_shared<Gate>();
+  ArtKit::RegisterShape("test/gated", [gate](const art::ArtKey&, int fw, int fh) {
+    std::unique_lock lock(gate->mutex);
+    ++gate->calls;
+    ++gate->inside;
+    gate->changed.notify_all();
+    gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->open || gate->inside >= 2; });
+    if (gate->inside >= 2) gate->overlapped = gate->open = true;
+    gate->changed.notify_all();
+    --gate->inside;
+    return HalfOpaque(fw, fh);
+  });
+  auto cachedBefore = ArtKit::Get("button", 8, 8);
+  ArtKit::PaintMissing({{"test/gated?n=1", 4, 4},
+                        {"test/gated?n=2", 4, 4},
+                        {"test/gated?n=1", 4, 4},  // asked twice in one frame, painted once
+                        {"button", 8, 8}},         // in the cache already
+                       2);
+  {
+    std::lock_guard lock(gate->mutex);
+    EXPECT_TRUE(gate->overlapped);
+    EXPECT_EQ(gate->calls, 2);
+    gate->open = true;
+  }
+  EXPECT_EQ(ArtKit::cacheSize(), 3u);
+  EXPECT_EQ(ArtKit::Get("button", 8, 8).get(), cachedBefore.get());
+  EXPECT_EQ(ArtKit::Get("test/gated?n=2", 4, 4)->rgba, HalfOpaque(4, 4).rgba);
+  std::lock_guard lock(gate->mutex);
+  EXPECT_EQ(gate->calls, 2);  // the frame's own Gets found the batch's art
 }
 
 TEST(ArtKit, SpriteNamesMapToArtKeysByPrefix) {
