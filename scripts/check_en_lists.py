@@ -72,9 +72,10 @@ def main():
                         errors.append(f"{where}: '{f}' is a form of title word {tw}")
                 if f not in dictionary:
                     warnings.append(f"{where}: '{f}' not in american-english")
+        group_of = {f: tuple(g) for g in groups for f in g}
         for f in seen:
             for suffix in ("s", "es"):
-                if f + suffix in seen:
+                if f + suffix in seen and group_of[f] != group_of[f + suffix]:
                     errors.append(f"{where}: plural '{f}{suffix}' beside '{f}'")
             if f.endswith("y") and f[:-1] + "ies" in seen:
                 errors.append(f"{where}: plural beside '{f}'")
