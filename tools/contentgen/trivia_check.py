@@ -96,6 +96,7 @@ def main(path):
         cur["words"].append((forms, clue, n))
     distinct = set()
     lengths = {}
+    notes = []
     for th in themes:
         ws = th["words"]
         if not 14 <= len(ws) <= 30:
@@ -106,6 +107,10 @@ def main(path):
                 errors.append(f"{path}:{n}: {forms[0]} twice in {th['title']}")
             if clue.lower() in seen_c:
                 errors.append(f"{path}:{n}: clue twice in {th['title']}")
+            for other in seen_w:
+                a, b = sorted((other, forms[0]), key=len)
+                if b.startswith(a) and len(b) - len(a) <= 4:
+                    notes.append(f"{path}:{n}: note: {b} begins with {a} in {th['title']}")
             seen_w.add(forms[0])
             seen_c.add(clue.lower())
             distinct.add(forms[0])
@@ -117,7 +122,7 @@ def main(path):
     if themes and not (themes[0]["title"] == "Fruits"
                        and {"fig", "pear", "plum"} <= {f[0][0] for f in themes[0]["words"]}):
         errors.append(f"{path}: first theme must be Fruits with fig, pear and plum")
-    for e in errors:
+    for e in notes + errors:
         print(e)
     entries = sum(len(t["words"]) for t in themes)
     print(f"themes {len(themes)}, entries {entries}, distinct words {len(distinct)}, errors {len(errors)}")
