@@ -161,8 +161,8 @@ TEST(ContentGenThemes, ReadsTriviaCluesAndLeavesOutWhatABoardCannotShow) {
   EXPECT_EQ(words["PEAR"].clue, "Fruit with a narrow top");
   EXPECT_EQ(words["PEAR"].variant, "");
   EXPECT_EQ(words["DONUT"].clue, "Ring of fried dough");
-  EXPECT_EQ(words["DONUT"].variant, "DOUGHNUT/DONUT");
-  EXPECT_EQ(words["DOUGHNUT"].variant, "DOUGHNUT/DONUT");
+  EXPECT_EQ(words["DONUT"].variant, "DONUT/DOUGHNUT");
+  EXPECT_EQ(words["DOUGHNUT"].variant, "DONUT/DOUGHNUT");
 }
 
 TEST(ContentGenThemes, TitleWordsAndTheirFormsAreNotAnswers) {

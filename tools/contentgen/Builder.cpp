@@ -303,13 +303,29 @@ BuildResult Build(const BuildOptions& options) {
     WordFilter answerFilter = filter;
     for (const auto& w : ParseWordSet(ReadFileText(langDir / "blocked.txt").value_or("")))
       answerFilter.blocked.insert(w);
+    // Where a capital marks a name (English), the hand-written lists are the source of theme members
+    // and the word lists only check that a word is one: any list of the language may hold it, in
+    // lower case for the levels, in any case for trivia (a country or a composer is good trivia).
+    WordFilter triviaFilter = answerFilter;
+    if (rules->capitalsMarkNames) {
+      for (const auto& source : rules->bonusLists) {
+        std::string sourceError;
+        auto take = [&](const std::string& listed) {
+          std::string lower = ToUtf8(ToLower(FromUtf8(listed)));
+          if (lower == listed) answerFilter.common.insert(lower);
+          triviaFilter.common.insert(std::move(lower));
+        };
+        if (!ForEachSourceWord(source, dirs, take, sourceError, static_cast<size_t>(answerFilter.maxLength)))
+          result.warnings.push_back(code + ": " + sourceError);
+      }
+    }
     auto themes = BuildThemes(specs, rules->wordnetThemes ? &wordnet : nullptr, answerFilter, 8, themeErrors);
     // Trivia themes of their own with a clue per word, where the language has them.
     std::vector<Theme> triviaThemes;
     if (const auto triviaText = ReadFileText(langDir / "trivia.txt")) {
       auto triviaSpecs = ParseTriviaSpecs(*triviaText, themeErrors);
       say(code + ": building " + std::to_string(triviaSpecs.size()) + " trivia themes");
-      triviaThemes = BuildThemes(triviaSpecs, nullptr, answerFilter, 8, themeErrors);
+      triviaThemes = BuildThemes(triviaSpecs, nullptr, triviaFilter, 8, themeErrors);
       if (triviaThemes.empty()) {
         result.errors.push_back(code + ": no usable trivia theme in trivia.txt");
         return result;

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <tuple>
 
 namespace tavlo::contentgen {
 
@@ -90,6 +91,8 @@ namespace {
 constexpr int kLayoutReplans = 12;
 // Re-plans of a board that repeats most of a recent board, each without the words it shared.
 constexpr int kRepeatReplans = 3;
+// Letters more per word a board may take when no theme fills it with spaced words.
+constexpr int kLongerTries = 2;
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -173,6 +176,15 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       pools[t].variants.push_back(w.variant);
     }
   }
+  // A pair of forms one theme marks stays apart in every theme that has both.
+  std::map<std::string, std::string> groupOf;
+  for (const Pool& pool : pools)
+    for (size_t i = 0; i < pool.words.size(); ++i)
+      if (!pool.variants[i].empty()) groupOf.emplace(pool.words[i].word, pool.variants[i]);
+  for (Pool& pool : pools)
+    for (size_t i = 0; i < pool.words.size(); ++i)
+      if (auto it = groupOf.find(pool.words[i].word); it != groupOf.end()) pool.variants[i] = it->second;
+  const int maxWordLength = request.trivia ? 7 : 8;
   std::map<std::string, std::vector<size_t>> byFamily;
   for (size_t t = 0; t < themes.size(); ++t) byFamily[themes[t].family].push_back(t);
   std::vector<int> themeUses(themes.size(), 0), themeLast(themes.size(), -kThemeGap);
@@ -348,6 +360,15 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     std::stable_sort(rest.begin(), rest.end(),
                      [&](size_t a, size_t b) { return themeUses[a] < themeUses[b]; });
     tries.insert(tries.end(), rest.begin(), rest.end());
+    // Then the themes of other families that keep the spacing, should none of the series' family do.
+    std::vector<size_t> elsewhere;
+    for (size_t o = 0; o < themes.size(); ++o)
+      if (o != lastTheme && themeUses[o] < kMaxThemeUses && level - themeLast[o] >= kThemeGap &&
+          std::find(candidates.begin(), candidates.end(), o) == candidates.end() && fits(o, true))
+        elsewhere.push_back(o);
+    std::stable_sort(elsewhere.begin(), elsewhere.end(),
+                     [&](size_t a, size_t b) { return themeUses[a] < themeUses[b]; });
+    tries.insert(tries.end(), elsewhere.begin(), elsewhere.end());
     size_t t = tries[0];
     const Pool* poolOf = &pools[t];
 
@@ -377,7 +398,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
           const std::string& word = poolOf->words[i].word;
           const auto last = lastUse.find(word);
           const bool recent = last != lastUse.end() && level - last->second < kRepeatWindow;
-          key[i] = wordUses[t][word] * 1.0 + (uses.count(word) ? uses.at(word) * 0.5 : 0.0) +
+          // A word no level has had yet comes first: the more different words, the less the game repeats.
+          key[i] = wordUses[t][word] * 1.0 + (uses.count(word) ? 1.5 + uses.at(word) * 0.5 : 0.0) +
                    (recent ? 4.0 : 0.0) + 1.2 * std::abs(poolOf->lengths[i] - wanted.meanLength) -
                    poolOf->scores[i] + noise * random.Unit() * 3.0;
         }
@@ -460,23 +482,50 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         if (Jaccard(board, boards[j]) >= kRepeatShare) return &boards[j];
       return nullptr;
     };
-    // The first theme whose pick keeps the spacing and repeats no board.
-    for (size_t k = 0; k < tries.size(); ++k) {
-      t = tries[k];
-      poolOf = &pools[t];
-      const std::vector<size_t> trial = pickWords(shape);
-      if (std::all_of(trial.begin(), trial.end(), [&](size_t i) { return spaced(poolOf->words[i].word); }) &&
-          !repeated(trial))
-        break;
-      t = tries[0];
-      poolOf = &pools[t];
+    // What a pick breaks: each word used too soon or too often, half a recent board, a whole earlier
+    // one, two words that may not share a board.
+    auto faults = [&](const std::vector<size_t>& picked) {
+      int n = 0;
+      for (size_t i : picked) n += spaced(poolOf->words[i].word) ? 0 : 1;
+      for (size_t a = 0; a < picked.size(); ++a)
+        for (size_t b = a + 1; b < picked.size(); ++b) n += clash(picked[a], picked[b]) ? 10 : 0;
+      if (const std::set<std::string>* earlier = repeated(picked))
+        n += earlier->size() == picked.size() && everyBoard.count(*earlier) ? 10 : 3;
+      return n;
+    };
+    // The first theme whose pick keeps the spacing and repeats no board; when none does, the same
+    // again with a letter more per word allowed (challenge boards of many short words run out first).
+    // When none does, the theme of the pick with the fewest faults.
+    int fewestFaults = INT32_MAX;
+    size_t bestTheme = tries[0];
+    LevelShape bestShape = shape;
+    std::vector<size_t> bestPick;
+    for (int longer = 0; longer <= kLongerTries && fewestFaults > 0; ++longer) {
+      LevelShape tried = shape;
+      tried.maxLength = std::min(shape.maxLength + longer, std::max(shape.maxLength, maxWordLength));
+      tried.maxLetters = std::min(kMaxBoardLetters, shape.maxLetters + longer * std::max(2, shape.words / 2));
+      for (size_t k = 0; k < tries.size() && fewestFaults > 0; ++k) {
+        poolOf = &pools[tries[k]];
+        t = tries[k];
+        std::vector<size_t> trial = pickWords(tried);
+        const int n = faults(trial);
+        if (n < fewestFaults) {
+          fewestFaults = n;
+          bestTheme = t;
+          bestShape = tried;
+          bestPick = std::move(trial);
+        }
+      }
     }
+    t = bestTheme;
+    poolOf = &pools[t];
+    shape = bestShape;
     planned.title = themes[t].title;
     planned.family = themes[t].family;
     std::vector<size_t> picked;
     bool slow = false, stillSlow = false;  // the layout of the kept plan: first try, and as kept
     for (int repeat = 0; repeat <= kRepeatReplans; ++repeat) {
-      picked = pickWords(shape);
+      picked = repeat == 0 ? bestPick : pickWords(shape);
       planned.words = wordsOf(picked);
       if (request.layoutCost) {
         // Boards the game is slow to lay out: other words first, then a few letters fewer per try.
@@ -498,7 +547,12 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
           std::vector<size_t> again = pickWords(smaller);
           planned.words = wordsOf(again);
           cost = request.layoutCost(planned);
-          if (cost < bestCost) {
+          // A board that needs the fallback layout never ships, a slow one only when no plan is
+          // quick; among those alike, the fewer faults of the spacing, then the quicker.
+          auto rank = [&](int c, const std::vector<size_t>& p) {
+            return std::make_tuple(c == INT32_MAX, c > request.layoutBudget, faults(p), c);
+          };
+          if (rank(cost, again) < rank(bestCost, best)) {
             bestCost = cost;
             best = again;
           }
@@ -512,7 +566,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       for (size_t i : picked)
         if (earlier->count(poolOf->words[i].word)) banned.insert(poolOf->words[i].word);
       // A theme with no other words this short gets a few longer ones rather than the same board again.
-      shape.maxLength = std::min(shape.maxLength + 1, std::max(shape.maxLength, request.trivia ? 7 : 8));
+      shape.maxLength = std::min(shape.maxLength + 1, std::max(shape.maxLength, maxWordLength));
       shape.maxLetters = std::min(kMaxBoardLetters, shape.maxLetters + std::max(2, shape.words / 2));
     }
     if (slow && request.replanned) ++*request.replanned;

@@ -273,7 +273,13 @@ std::vector<Theme> BuildThemes(const std::vector<ThemeSpec>& specs, const WordNe
             w.word = upper;
             w.lemma = lower;
             w.clue = clue;
-            if (forms.size() > 1) w.variant = ToUtf8(ToUpper(FromUtf8(entry)));
+            if (forms.size() > 1) {
+              // One key for the group however a list orders its forms.
+              std::vector<std::string> sorted = forms;
+              std::sort(sorted.begin(), sorted.end());
+              for (const auto& form : sorted) w.variant += (w.variant.empty() ? "" : "/") + form;
+              w.variant = ToUtf8(ToUpper(FromUtf8(w.variant)));
+            }
             w.score = 10.0 - 0.01 * static_cast<double>(byWord.size());
             // Named beside a category: the category's sense stays, the word only counts as common.
             if (auto it = byWord.find(upper); it != byWord.end()) {

@@ -21,8 +21,9 @@ struct ThemeWord {
   uint32_t synset = 0;  // the sense the theme means (0 for hand-written words)
   std::string gloss;    // that sense's definition, "" when unknown
   std::string clue;     // a hand-written trivia clue, "" when the theme list has none
-  // The forms of one word a list joins with '/' ("colour/color") share this key, the list's entry in
-  // upper case; "" for a word without other forms. Two forms never share a board.
+  // The forms of one word a list joins with '/' ("colour/color") share this key, the forms in
+  // alphabetical order in upper case ("COLOR/COLOUR"); "" for a word without other forms. Two forms
+  // never share a board.
   std::string variant;
 };
 
