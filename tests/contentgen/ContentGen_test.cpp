@@ -186,7 +186,8 @@ TEST(ContentGenThemes, TitleWordsAndTheirFormsAreNotAnswers) {
     EXPECT_EQ(IsTitleForm(c.title, c.answer), c.form) << c.title << " / " << c.answer;
 }
 
-// Two themes of made-up words, three to eight letters, many of each length.
+// Two themes of made-up words, three to eight letters, so many of each length that 300 levels
+// need no word again soon.
 std::vector<Theme> MadeUpThemes() {
   std::vector<Theme> themes;
   for (char family : {'F', 'G'}) {
@@ -194,7 +195,7 @@ std::vector<Theme> MadeUpThemes() {
     t.family = family == 'F' ? "food" : "animals";
     t.title = std::string(1, family);
     for (int length = 3; length <= 8; ++length)
-      for (int i = 0; i < 30; ++i) {
+      for (int i = 0; i < 150; ++i) {
         ThemeWord w;
         w.word.assign(static_cast<size_t>(length), 'Q');
         w.word[0] = family;

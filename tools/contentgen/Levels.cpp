@@ -530,6 +530,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       if (request.layoutCost) {
         // Boards the game is slow to lay out: other words first, then a few letters fewer per try.
         int cost = request.layoutCost(planned);
+        const int firstFaults = faults(picked);
         std::vector<size_t> best = picked;
         int bestCost = cost;
         slow = cost > request.layoutBudget;
@@ -547,10 +548,12 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
           std::vector<size_t> again = pickWords(smaller);
           planned.words = wordsOf(again);
           cost = request.layoutCost(planned);
-          // A board that needs the fallback layout never ships, a slow one only when no plan is
-          // quick; among those alike, the fewer faults of the spacing, then the quicker.
+          // A board that needs the fallback layout never ships; a quicker one may not break more of
+          // the spacing than the first plan (a slow layout costs a player a millisecond, a word
+          // again too soon is seen); then quick before slow, fewer faults, quicker.
           auto rank = [&](int c, const std::vector<size_t>& p) {
-            return std::make_tuple(c == INT32_MAX, c > request.layoutBudget, faults(p), c);
+            const int n = faults(p);
+            return std::make_tuple(c == INT32_MAX, n > firstFaults, c > request.layoutBudget, n, c);
           };
           if (rank(cost, again) < rank(bestCost, best)) {
             bestCost = cost;

@@ -264,6 +264,12 @@ std::vector<Theme> BuildThemes(const std::vector<ThemeSpec>& specs, const WordNe
                                "' is not a common word");
               continue;
             }
+            // Where the game shows meanings from WordNet, a word it has none for would show nothing.
+            if (wordnet && wordnet->MeaningLemma(lower).empty()) {
+              errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw +
+                               "' has no meaning to show; left out");
+              continue;
+            }
             if (IsTitleForm(spec.title, upper)) {
               errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw +
                                "' is a form of a word of '" + spec.title + "'; left out");
