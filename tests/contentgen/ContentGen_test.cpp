@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "Builder.h"
 #include "Levels.h"
 #include "Themes.h"
 #include "Writers.h"
+#include "support/TestSeed.h"
 
 namespace tavlo::contentgen {
 namespace {
@@ -286,6 +288,57 @@ TEST(ContentGenPlan, KeepsThemesOfOnlyShortWordsOffTheSmallestBoards) {
     shortThemeUsed = shortThemeUsed || level.title == "AA";
   }
   EXPECT_TRUE(shortThemeUsed);  // still used where four words fill the board
+}
+
+// Forms of one word never share a board, marked or not, nor does a word inside another; words of
+// one stem that are not forms of it still may.
+TEST(ContentGenPlan, KeepsFormsOfOneWordOffOneBoard) {
+  Theme theme;
+  theme.family = "people";
+  theme.title = "Manners";
+  const std::vector<std::pair<const char*, const char*>> words = {{"THANKS", ""},
+                                                                  {"THANKFUL", ""},
+                                                                  {"SINGER", ""},
+                                                                  {"SINGING", ""},
+                                                                  {"COLOR", "COLOR/COLOUR"},
+                                                                  {"COLOUR", "COLOR/COLOUR"},
+                                                                  {"BAKE", ""},
+                                                                  {"BAKERY", ""},
+                                                                  {"PLEASE", ""},
+                                                                  {"SORRY", ""},
+                                                                  {"HELLO", ""},
+                                                                  {"WAVE", ""},
+                                                                  {"BOW", ""},
+                                                                  {"NOD", ""}};
+  for (const auto& [word, variant] : words) {
+    ThemeWord w;
+    w.word = word;
+    w.lemma = word;
+    w.variant = variant;
+    w.score = 1;
+    theme.words.push_back(w);
+  }
+  const LanguageRules& en = *FindLanguage("en");
+  PlanRequest request;
+  request.rules = &en;
+  request.count = 40;
+  request.series = {{40, "people"}};
+  request.seed = tavlo::testing::TestSeed();
+  std::vector<PlannedLevel> planned;
+  std::string error;
+  Theme again = theme;  // a level never takes the theme of the level before
+  again.title = "Greetings";
+  ASSERT_TRUE(PlanLevels(request, {theme, again}, planned, error)) << "error: " << error;
+  const std::vector<std::pair<std::string, std::string>> apart = {
+      {"THANKS", "THANKFUL"}, {"SINGER", "SINGING"}, {"COLOR", "COLOUR"}, {"BAKE", "BAKERY"}};
+  for (const auto& level : planned) {
+    if (level.order == 1) continue;  // the tutorial's fixed lengths
+    std::set<std::string> board;
+    for (const auto& w : level.words) board.insert(w.word);
+    for (const auto& [one, other] : apart)
+      EXPECT_FALSE(board.count(one) && board.count(other))
+          << "level " << level.order << ": " << one << ", " << other;
+  }
 }
 
 // A small language built from hand-written themes and a small word list in a temporary folder.

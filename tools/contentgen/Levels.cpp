@@ -110,6 +110,14 @@ std::string StemOf(const std::string& answer) {
   return answer;
 }
 
+// Two forms of one word a list did not mark: the shorter one's stem, of four letters or more, starts
+// the longer one (THANKS and THANKFUL, SINGER and SINGING).
+bool SameStem(const std::string& x, const std::string& y) {
+  const std::string a = Lower(x.size() <= y.size() ? x : y), b = Lower(x.size() <= y.size() ? y : x);
+  const std::string stem = StemOf(a);
+  return stem.size() >= 4 && stem.size() < a.size() && b.compare(0, stem.size(), stem) == 0;
+}
+
 double Jaccard(const std::set<std::string>& a, const std::set<std::string>& b) {
   size_t shared = 0;
   for (const auto& w : a) shared += b.count(w);
@@ -377,6 +385,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       const std::string &x = poolOf->words[a].word, &y = poolOf->words[b].word;
       if (!poolOf->variants[a].empty() && poolOf->variants[a] == poolOf->variants[b]) return true;
       if (x.find(y) != std::string::npos || y.find(x) != std::string::npos) return true;
+      if (SameStem(x, y)) return true;
       return request.trivia && poolOf->words[a].clue == poolOf->words[b].clue;
     };
     std::set<std::string> banned;  // words a repeat of a recent board gave away
