@@ -19,7 +19,9 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
+#include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreSandbox.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameScenes.h"
 #include "screens/PlayGameView.h"
@@ -45,17 +47,24 @@ class PackagedPlayScreen : public ::testing::Test {
   }
   // The composed game on the store already open, up to the main scene.
   void StartGame() {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    h.RunFor(6);
+    ASSERT_NE(UIViewController::Instance, nullptr);
+    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
+  }
+  // The composed game set off on the store already open; no frame has run yet.
+  void Launch() {
     ResetGameGlobals();
+    // The files the game keeps (the daily calendar) go to the test's own folder, kept across a restart.
+    Application::SetPersistentDataPath(dataFolder.dir().string());
     Random::InitState(TestSeed());
     LanguageService::ResetToFirstUse();  // the packaged interface texts
     ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
     GameComposition composition;
     composition.firstScreen = firstScreen;
+    composition.screens = screens;
     ComposeGame(composition);
     SceneManager::LoadScene(kLoadingSceneName);
-    h.RunFor(6);
-    ASSERT_NE(UIViewController::Instance, nullptr);
-    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
   }
 
   // The process ends and the game starts again on the same store.
@@ -103,6 +112,9 @@ class PackagedPlayScreen : public ::testing::Test {
 
   // The game opens on the play screen of the level in progress unless a case asks for another.
   SceneType firstScreen = SceneType::GamePlay;
+  // Screens a case builds its own way.
+  ScreenBuilders screens;
+  StoreSandbox dataFolder;
   // The engine lives in the fixture's own storage, so `h` stays valid across a restart.
   std::optional<HeadlessEngine> engine_{std::in_place};
   HeadlessEngine& h = *engine_;
