@@ -70,9 +70,11 @@ def main():
                 for tw in title_words(title):
                     if is_form_of(f.upper(), tw):
                         errors.append(f"{where}: '{f}' is a form of title word {tw}")
-                if f not in dictionary:
-                    warnings.append(f"{where}: '{f}' not in american-english")
         group_of = {f: tuple(g) for g in groups for f in g}
+        for g in groups:
+            # The builder takes answers from american-english; a spelling variant may stand beside its entry there.
+            if not any(f in dictionary for f in g):
+                errors.append(f"{where}: '{'/'.join(g)}' not in american-english")
         for f in seen:
             for suffix in ("s", "es"):
                 if f + suffix in seen and group_of[f] != group_of[f + suffix]:
@@ -119,6 +121,8 @@ def main():
                 errors.append(f"common.txt: bad word '{w}'")
             if w in blocked:
                 errors.append(f"common.txt: blocked '{w}'")
+            if w not in dictionary:
+                warnings.append(f"common.txt: '{w}' not in american-english")
         used = [(t, x) for _, t, gs in themes for g in gs for x in g if x in cset and 3 <= len(x) <= 6]
         print(f"common.txt {len(cset)} words; theme words in it (3-6 letters) {len(set(x for _, x in used))} "
               f"over {len(set(t for t, _ in used))} themes")
