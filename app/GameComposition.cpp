@@ -17,6 +17,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Resources.h"
+#include "progress/DailySave.h"
 #include "progress/GUIDateTime.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
@@ -27,6 +28,7 @@
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/BonusWordLayout.h"
+#include "screens/CalendarView.h"
 #include "screens/ChapterSelectView.h"
 #include "screens/CompleteGameView.h"
 #include "screens/EncourageCtrl.h"
@@ -71,11 +73,14 @@ void WireHooks() {
   LoadingScene::hooks.fetchConfiguration = []() -> Routine {
     if (GameConfig::Instance) co_await GameConfig::Instance->downloadCor();
   };
-  // The configuration holder's share of the start-up duties: the culture choice and the network check.
+  // The configuration holder's share of the start-up duties: the culture choice, the network check and
+  // the daily keys of a new day (after the culture, which decides how the stored day is written).
   LoadingScene::hooks.startUp = [](bool isNewUser) {
     GameConfig::SetInvariantCulture(isNewUser);
     if (GameConfig::Instance) GameConfig::Instance->StartCoroutine(GameConfig::Instance->WaitPingDone());
+    DailySave::ResetDailyAtLaunch();
   };
+  GameInfoHolder::markDailyLevelDone = DailySave::CompleteToday;
   ApplicationController::hooks.configReady = GameConfig::IsReady;
   BackgroundControl::hooks.currentSeriesBgimg = [] {
     auto* holder = GameInfoHolder::Instance;
@@ -156,6 +161,7 @@ void RegisterLayoutKit() {
   RegisterChapterScreenLayoutComponents();
   RegisterLevelScreenLayoutComponents();
   RegisterCompleteScreenLayoutComponents();
+  RegisterCalendarScreenLayoutComponents();
   LayoutLoader::RegisterPackagedLayouts();
 }
 

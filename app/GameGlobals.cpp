@@ -10,6 +10,7 @@
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "platform/input/Input.h"
+#include "progress/DailySave.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
@@ -18,6 +19,7 @@
 #include "screens/ADClient.h"
 #include "screens/ApplicationController.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/CalendarView.h"
 #include "screens/CompleteGameView.h"
 #include "screens/GUIView.h"
 #include "screens/GameController.h"
@@ -78,6 +80,8 @@ void ResetGameGlobals() {
   PushManager::push = nullptr;
   PushManager::pull = nullptr;
   CompleteGameView::handStarToCalendar = nullptr;
+  CalendarViewManager::completeStar = nullptr;
+  DailySave::Reset();
   LoadingScene::IsInstallPlay = false;
   // UI kit.
   ResetScreenFitting();

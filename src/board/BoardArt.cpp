@@ -8,7 +8,7 @@
 namespace tavlo {
 
 std::string BoardArt::PlainFace() { return "art:block?color=#FFF8EC&shadow=0"; }
-std::string BoardArt::ColouredFace() { return "art:block?color=#FFFFFF&shadow=0"; }
+std::string BoardArt::ColouredFace() { return "art:block?color=#FFFFFF&shadow=0&gloss=0"; }
 std::string BoardArt::BlockShadow() {
   return "art:dropShadow?color=#1A283A55&inset=0.046&drop=0.025&radius=0.2";
 }
@@ -50,8 +50,9 @@ std::string BoardArt::BridgeHighlight() { return "art:wordGloss"; }
 std::string BoardArt::Filler() { return "art:wordFiller"; }
 std::string BoardArt::Corner(int type) { return "art:wordCorner?type=" + std::to_string(type); }
 std::string BoardArt::CornerHighlight(int /*type*/) { return "art:wordGloss"; }
-std::string BoardArt::CornerShadow(int /*type*/) {
-  return "art:dropShadow?color=#1A283A40&inset=0.1&drop=0.08&radius=0.3";
+std::string BoardArt::CornerShadow(int type) {
+  return "art:wordCornerShadow?type=" + std::to_string(type) +
+         "&of=dropShadow?color=#1A283A40;inset=0.1;drop=0.08;radius=0.3";
 }
 
 }  // namespace tavlo

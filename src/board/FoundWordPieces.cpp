@@ -355,7 +355,7 @@ void Anchor::SetAnchorState(int type, Color colour, float offset, bool showFadeA
   anchorRect->sizeDelta = MydefaultSize * a;
   // The piece sits in the notch just outside the block's face corner (the face is inset by the
   // block's letter offset), so its inner corner meets the two bridges' ends.
-  const float reach = (SucceedObj::kCellHalf - offset) * a + size / 2;
+  const float reach = SucceedObj::kCellHalf * a - offset + size / 2;  // the offset is scaled already
   const bool left = type == 1 || type == 3, up = type == 1 || type == 2;
   anchorRect->anchoredPosition = {left ? -reach : reach, up ? reach : -reach};
   const size_t i = static_cast<size_t>(type - 1);

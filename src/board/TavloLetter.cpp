@@ -449,6 +449,14 @@ void TavloLetter::InitAnchor(int type, bool showFadeAnim) {
   if (!piece) return;
   anchorType.push_back(type);
   piece->GetComponent<Anchor>()->SetAnchorState(type, BackgroundColour(), curLetterOffset, showFadeAnim);
+  // A turn's piece draws the turn whole, over the bridges of the blocks after this one too: it moves,
+  // where it is, into a layer over all the board's blocks.
+  if (SceneObject* blocks = gameObject ? gameObject->parent() : nullptr) {
+    SceneObject* layer = blocks->FindChild("cornerLayer");
+    if (!layer) layer = SceneObject::Create("cornerLayer", blocks);
+    layer->SetAsLastSibling();
+    piece->SetParent(layer, true);
+  }
 }
 
 template <class F>

@@ -10,10 +10,12 @@
 #include "platform/resources/Resources.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/UiShortcuts.h"
+#include "progress/DailySave.h"
 #include "progress/GameConfig.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/CalendarView.h"
 #include "screens/PlayGameView.h"
 #include "screens/UIViewController.h"
 #include "uikit/AnalyticsEvents.h"
@@ -202,10 +204,10 @@ void HomeViewManager::Play() {
 void HomeViewManager::OnDaliyBtnClick() {
   if (playBtnClick) return;
   playBtnClick = true;
-  TakeUnlockedLevel();
-  // Today's puzzle is chosen and played from the calendar.
-  GameData::curGameMode = GameMode::Normal;
-  if (ApplicationSceneManager::Instance) ApplicationSceneManager::Instance->SwitchToCalendarScene();
+  DailySave::init();
+  DailySave::resetCurrent();
+  // Today's puzzle, or the calendar when it is done.
+  CalendarViewManager::StartDaily(true);
 }
 
 // ---- the screen's builder ----

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "screens/CalendarView.h"
 #include "screens/ChapterSelectView.h"
 #include "screens/CompleteGameView.h"
 #include "screens/HomeView.h"
@@ -32,7 +33,7 @@ constexpr std::array<ScreenRow, 8> kScreens = {{
     {T::ChapterSelect, "ChapterSelect", "SelectChapterView", "SelectChapterView", T::ChapterSelect,
      Make<ChapterStateMachine>, false, false, BuildChapterScreen},
     {T::Calendar, "Calendar", "CalendarView", "Calendar", T::Calendar, Make<CalendarStateMachine>, false,
-     false, nullptr},
+     false, BuildCalendarScreen},
     {T::NewGamePlay, "NewGamePlay", "NewGamePlayView", "GamePlayView", T::GamePlay, nullptr, true, true,
      BuildPlayScreen},
     {T::TriviaGamePlay, "TriviaGamePlay", "TriviaGamePlayView", "GamePlayView", T::GamePlay, nullptr, true,

@@ -379,101 +379,214 @@ float SoundOff(V2 p) {
 }
 
 // ---- the found word's merged shape ----
-// The pieces are cut from the coloured block face itself, so where they overlap a face they repeat
-// its pixels exactly and no seam shows at any size.
+// The pieces are cut from the coloured block face itself, so where they lie over a face they repeat
+// its pixels exactly and no seam shows at any size. Faces are 122 units wide on a 130-unit pitch: an
+// 8-unit gap between neighbours.
 
 constexpr const char* kFaceKey = "block?color=#FFFFFF&shadow=0&gloss=0";
-
-// The w × h area at (x0, y0), with padX / padY more of the source on each side as pads: the pads lie
-// over the faces the piece joins, so the piece's smoothed edge falls inside the same colour instead of
-// fading to transparent along the join.
-Pixmap Crop(const Pixmap& from, int x0, int y0, int w, int h, int padX = 0, int padY = 0) {
-  x0 -= padX;
-  y0 -= padY;
-  w += 2 * padX;
-  h += 2 * padY;
-  Pixmap out;
-  out.width = w;
-  out.height = h;
-  out.padLeft = out.padRight = padX;
-  out.padTop = out.padBottom = padY;
-  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int sx = std::clamp(x0 + x, 0, from.width - 1), sy = std::clamp(y0 + y, 0, from.height - 1);
-      std::copy_n(from.At(sx, sy), 4, &out.rgba[(static_cast<size_t>(y) * w + x) * 4]);
-    }
-  return out;
-}
+constexpr float kFaceUnits = 122, kGapHalf = 4;
+// How far into a face a joining piece reaches: past the face's rounded corner (0.22 of its side) and
+// its outline, to where the face's edges run straight.
+constexpr float kReach = 31;
 
 // A face as large as the bridge is long (the bridge is as long as a face is wide).
 Pixmap FaceOfSide(int side) { return ArtKit::Render(kFaceKey, side, side); }
 
-// "wordBridge?open=start|end|both": the strip between two faces. A tall strip (left-right neighbours)
-// is the face's middle column band; a wide one (neighbours above and below) its middle row band. An
-// open end leaves out the outline there, where a corner piece carries the shape on. A wide strip is
-// always open: its ends lie on the faces' sides, under the bridges and corners of the row, and an
-// outline there would draw a dark notch inside the shape.
+Pixmap Blank(int w, int h) {
+  Pixmap out;
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+  return out;
+}
+uint8_t* PixelOf(Pixmap& p, int x, int y) { return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4]; }
+
+// The w × h area of `from` at (x0, y0), edge pixels repeated where it runs outside.
+Pixmap Crop(const Pixmap& from, int x0, int y0, int w, int h) {
+  Pixmap out = Blank(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int sx = std::clamp(x0 + x, 0, from.width - 1), sy = std::clamp(y0 + y, 0, from.height - 1);
+      std::copy_n(from.At(sx, sy), 4, PixelOf(out, x, y));
+    }
+  return out;
+}
+
+// The piece's w × h face with `padX` / `padY` more on each side, as the pads reaching over the faces.
+Pixmap Padded(int w, int h, int padX, int padY) {
+  Pixmap out = Blank(w + 2 * padX, h + 2 * padY);
+  out.padLeft = out.padRight = padX;
+  out.padTop = out.padBottom = padY;
+  return out;
+}
+
+// "wordBridge?open=start|end|both": what joins two faces across their gap, reaching over both faces
+// up to where their edges run straight again, so the joined faces read as one tile.
+// A tall strip (left-right neighbours) repeats the face's column at that reach: straight top and
+// bottom edges with the face's own outline, light and depth. A wide strip (neighbours above and below)
+// runs the upper face's row at that reach into the lower face's, so the upper face's depth and the
+// lower face's top edge give way to one surface; its ends keep the faces' straight sides.
+// An open end (start: top or left, end: bottom or right) is where the word turns a corner while the
+// word's blocks settle: there the strip shows the surface right to its end across the gap and leaves
+// the faces beside it their own corners. At rest every bridge is closed, and the turn's corner piece,
+// drawn over them, shows the turn.
 Pixmap WordBridge(const ArtKey& key, int fw, int fh) {
   const bool tall = fh >= fw;
-  const int side = std::max(fw, fh);
+  const int side = std::max(1, std::max(fw, fh));
+  const float unit = side / kFaceUnits;
   const Pixmap face = FaceOfSide(side);
-  constexpr int kPad = 2;
-  Pixmap out = tall ? Crop(face, (side - fw) / 2, 0, fw, fh, kPad, 0)
-                    : Crop(face, 0, (side - fh) / 2, fw, fh, 0, kPad);
   const std::string open = key.params.count("open") ? key.params.at("open") : "";
-  const bool openStart = !tall || open == "start" || open == "both";
-  const bool openEnd = !tall || open == "end" || open == "both";
-  const int rim = std::max(2, side / 40);
-  auto copyInner = [&](int x, int y, int ix, int iy) {
-    std::copy_n(out.At(ix, iy), 4, &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4]);
-  };
+  const bool openStart = open == "start" || open == "both";
+  const bool openEnd = open == "end" || open == "both";
+  const int reach = std::min(side / 2 - 1, static_cast<int>(std::lround(kReach * unit)));
+  const int gap = static_cast<int>(std::lround(kGapHalf * unit));
+  const int across = tall ? fw : fh;
+  const int half = gap + reach + 1;
+  const int pad = std::max(0, half - across / 2);
+  Pixmap out = tall ? Padded(fw, fh, pad, 0) : Padded(fw, fh, 0, pad);
   const int W = out.width, H = out.height;
-  if (tall) {
-    for (int y = 0; y < rim && y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        if (openStart) copyInner(x, y, x, std::min(H - 1, rim + rim));
-        if (openEnd) copyInner(x, H - 1 - y, x, std::max(0, H - 1 - rim - rim));
+  // The run of the strip along the join (rows of a tall strip, columns of a wide one) and across it.
+  const int along = tall ? H : W, wide = tall ? W : H;
+  // Where an open end's surface comes from: a face pixel inside the rim light and outline.
+  const int inner = std::min(along - 1, std::max(2, static_cast<int>(std::lround(0.09f * side))));
+  for (int a = 0; a < along; ++a)
+    for (int c = 0; c < wide; ++c) {
+      // Distance from the join across the strip, and whether that is over a face (a pad).
+      const int fromJoin = static_cast<int>(std::floor(std::fabs(c + 0.5f - wide / 2.f)));
+      const bool overFace = fromJoin >= across / 2;
+      const bool nearStart = a < reach, nearEnd = a >= along - reach;
+      int from = a;
+      if ((openStart && a < inner) || (openEnd && a >= along - inner))
+        from = a < inner ? inner : along - 1 - inner;
+      uint8_t* px = tall ? PixelOf(out, c, a) : PixelOf(out, a, c);
+      if (tall) {
+        std::copy_n(face.At(reach, from), 4, px);
+      } else {
+        // From the upper face's row `reach` above its lower edge to the lower face's row `reach`
+        // below its upper edge.
+        const uint8_t* upper = face.At(from, side - 1 - reach);
+        const uint8_t* lower = face.At(from, reach);
+        const float t = wide > 1 ? static_cast<float>(c) / (wide - 1) : 0.5f;
+        for (int k = 0; k < 4; ++k)
+          px[k] = static_cast<uint8_t>(std::lround(upper[k] + (lower[k] - upper[k]) * t));
       }
-  } else {
-    for (int x = 0; x < rim && x < W; ++x)
-      for (int y = 0; y < H; ++y) {
-        if (openStart) copyInner(x, y, std::min(W - 1, rim + rim), y);
-        if (openEnd) copyInner(W - 1 - x, y, std::max(0, W - 1 - rim - rim), y);
-      }
+      // At an open end the pads leave the faces beside the turn their own corners.
+      if (overFace && ((nearStart && openStart) || (nearEnd && openEnd))) std::fill_n(px, 4, 0);
+    }
+  return out;
+}
+
+// "wordFiller": the middle of a 2 × 2 square of one word. It reaches as far over the four faces as
+// the bridges do, so the bridges' ends and the faces' inner corners all lie under one surface: the
+// upper faces' surface running into the lower faces', as a wide bridge does.
+Pixmap WordFiller(const ArtKey&, int fw, int fh) {
+  const float unit = std::max(fw, fh) / 47.1f;
+  const int side = std::max(8, static_cast<int>(std::lround(kFaceUnits * unit)));
+  const Pixmap face = FaceOfSide(side);
+  const int reach = std::min(side / 2 - 1, static_cast<int>(std::lround(kReach * unit)));
+  const int half = static_cast<int>(std::ceil((kGapHalf + kReach) * unit)) + 1;
+  Pixmap out = Padded(fw, fh, std::max(0, half - fw / 2), std::max(0, half - fh / 2));
+  const uint8_t* upper = face.At(reach, side - 1 - reach);
+  const uint8_t* lower = face.At(reach, reach);
+  for (int y = 0; y < out.height; ++y) {
+    const float t = out.height > 1 ? static_cast<float>(y) / (out.height - 1) : 0.5f;
+    for (int x = 0; x < out.width; ++x) {
+      uint8_t* px = PixelOf(out, x, y);
+      for (int k = 0; k < 4; ++k)
+        px[k] = static_cast<uint8_t>(std::lround(upper[k] + (lower[k] - upper[k]) * t));
+    }
   }
   return out;
 }
 
-// "wordFiller": the middle of a face, for the gap in the middle of a 2 × 2 square of one word.
-Pixmap WordFiller(const ArtKey&, int fw, int fh) {
-  const int side = std::max(1, static_cast<int>(std::lround(std::max(fw, fh) * 122.f / 47.1f)));
-  return Crop(FaceOfSide(side), (side - fw) / 2, (side - fh) / 2, fw, fh, 2, 2);
-}
-
-// "wordCorner?type=1..4": the face's colour in the inner corner, rounded away from the corner's
-// diagonal (type 1 upper left .. 4 lower right: the side the diagonal cell lies on).
+// "wordCorner?type=1..4": where a word turns around a cell that is not its own (type 1 upper left .. 4
+// lower right: the side of the owner's face the turn is on). The piece lies over everything the word
+// has around that turn, as far as the bridges there reach, and draws the turn whole: the surface,
+// the two edges that face the other cell running straight up to a small rounded inner corner, and
+// nothing over the other cell. Its rectangle starts at the owner face's corner; the gap's middle is
+// the face inset (4 units) further on.
 Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
   const int type = std::clamp(static_cast<int>(key.FloatOr("type", 1)), 1, 4);
-  const Pixmap face =
-      FaceOfSide(std::max(8, static_cast<int>(std::lround(std::max(fw, fh) * 122.f / 30.82f))));
-  const uint8_t* mid = face.At(face.width / 2, face.height / 2);
-  Pixmap out;
-  out.width = fw;
-  out.height = fh;
-  out.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
-  // Rows run top to bottom: the upper corners round away towards the top of the piece.
-  const float cx = (type == 1 || type == 3) ? 0.f : static_cast<float>(fw);
-  const float cy = (type == 1 || type == 2) ? 0.f : static_cast<float>(fh);
-  const float r = static_cast<float>(std::min(fw, fh));
-  for (int y = 0; y < fh; ++y)
-    for (int x = 0; x < fw; ++x) {
-      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-      const float cover = std::clamp(d - r + 0.5f, 0.f, 1.f);
-      if (cover <= 0) continue;
-      uint8_t* px = &out.rgba[(static_cast<size_t>(y) * fw + x) * 4];
-      std::copy_n(mid, 3, px);
-      px[3] = static_cast<uint8_t>(std::lround(mid[3] * cover));
+  const float a = std::max(1, std::max(fw, fh)) / 30.82f;  // pixels a unit
+  const int side = std::max(8, static_cast<int>(std::lround(kFaceUnits * a)));
+  const Pixmap face = FaceOfSide(side);
+  const float g = kGapHalf, reach = kReach, fillet = 7, band = 14, fade = 3;
+  // The bridges reach g + reach + 1 from the gap's middle; the piece fades out just past them.
+  const float R = g + reach + 1 + fade;
+  const int pad = static_cast<int>(std::ceil((R + g) * a)) + 1;
+  Pixmap out = Padded(fw, fh, pad, pad);
+  // Towards the other cell in x and in y (rows run down), and the gap's middle in the image.
+  const float du = (type == 2 || type == 4) ? 1.f : -1.f, dv = (type == 3 || type == 4) ? 1.f : -1.f;
+  const float cx = pad + (du > 0 ? 0.f : static_cast<float>(fw)) + du * g * a;
+  const float cy = pad + (dv > 0 ? 0.f : static_cast<float>(fh)) + dv * g * a;
+  const int reachPx = std::min(side / 2 - 1, static_cast<int>(std::lround(reach * a)));
+  const int mid = side / 2;
+  auto facePx = [&](int x, int y) { return face.At(std::clamp(x, 0, side - 1), std::clamp(y, 0, side - 1)); };
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const float X = x + 0.5f - cx, Y = y + 0.5f - cy;
+      const float u = X * du / a, v = Y * dv / a;
+      // Past the bridges' reach the faces and bridges below are already right: the piece fades out
+      // over its last units there, so the little they differ from it leaves no edge.
+      const float edgeFade = std::clamp((R - std::max(std::fabs(u), std::fabs(v))) / fade, 0.f, 1.f);
+      // Depth into the word's shape from its edge round the other cell (negative outside).
+      const float qx = u + g - fillet, qy = v + g - fillet;
+      const float toCorner =
+          (qx >= 0 && qy >= 0) ? -std::min(qx, qy) : std::hypot(std::min(qx, 0.f), std::min(qy, 0.f));
+      const float depth = toCorner - fillet;
+      const float cover = std::clamp(depth * a + 0.5f, 0.f, 1.f) * edgeFade;
+      // The surface between the faces above and below the gap, as the bridge there runs it.
+      const float t = std::clamp((Y / a + R - fade) / (2 * (R - fade)), 0.f, 1.f);
+      const uint8_t* upper = facePx(mid, side - 1 - reachPx);
+      const uint8_t* lower = facePx(mid, reachPx);
+      float px[4];
+      for (int k = 0; k < 4; ++k) px[k] = upper[k] + (lower[k] - upper[k]) * t;
+      if (depth < reach) {
+        // The edge of the neighbour beside the gap in x (it faces the other cell across y) and of the
+        // one beside it in y, met along the diagonal through the rounded corner.
+        const int e = std::max(0, static_cast<int>(std::floor(depth * a)));
+        const uint8_t* alongX = dv > 0 ? facePx(reachPx, side - 1 - e) : facePx(reachPx, e);
+        const uint8_t* alongY = du > 0 ? facePx(side - 1 - e, mid) : facePx(e, mid);
+        float w = 0.5f;  // share of the x neighbour's edge
+        if (qx >= 0 && qy < 0)
+          w = 1;
+        else if (qx < 0 && qy >= 0)
+          w = 0;
+        else if (qx < 0 && qy < 0)
+          w = std::atan2(-qy, -qx) / 1.5707964f;
+        const float keep = std::clamp((depth - band) / (reach - band), 0.f, 1.f);
+        for (int k = 0; k < 4; ++k) {
+          const float edge = alongX[k] * w + alongY[k] * (1 - w);
+          px[k] = edge + (px[k] - edge) * keep;
+        }
+      }
+      uint8_t* o = PixelOf(out, x, y);
+      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::lround(std::clamp(px[k], 0.f, 255.f)));
+      o[3] = static_cast<uint8_t>(std::lround(std::clamp(px[3] * cover, 0.f, 255.f)));
+    }
+  return out;
+}
+
+// "wordCornerShadow?type=1..4&of=<shade art>": the shade under a turn's piece, kept to the gaps beside
+// the cell the word turns round: that cell may hold another word's face, which the turn's piece draws
+// over, or nothing.
+Pixmap WordCornerShadow(const ArtKey& key, int fw, int fh) {
+  const int type = std::clamp(static_cast<int>(key.FloatOr("type", 3)), 1, 4);
+  std::string shade = key.params.count("of") ? key.params.at("of") : "dropShadow";
+  std::replace(shade.begin(), shade.end(), ';', '&');
+  Pixmap out = ArtKit::Render(shade, fw, fh);
+  const float a = std::max(1, std::max(fw, fh)) / 30.82f;
+  const float du = (type == 2 || type == 4) ? 1.f : -1.f, dv = (type == 3 || type == 4) ? 1.f : -1.f;
+  const float cx = out.padLeft + (du > 0 ? 0.f : static_cast<float>(fw)) + du * kGapHalf * a;
+  const float cy = out.padTop + (dv > 0 ? 0.f : static_cast<float>(fh)) + dv * kGapHalf * a;
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      // Position from the other cell's face corner, into that face.
+      const float u = (x + 0.5f - cx) * du / a - kGapHalf, v = (y + 0.5f - cy) * dv / a - kGapHalf;
+      const float outside = -std::min(u, v);
+      uint8_t* px = PixelOf(out, x, y);
+      // Faded out towards that cell rather than cut, so over an empty cell it leaves no line.
+      px[3] = static_cast<uint8_t>(std::lround(px[3] * std::clamp(outside / kGapHalf, 0.f, 1.f)));
     }
   return out;
 }
@@ -501,26 +614,10 @@ Pixmap WordBridgeShadow(const ArtKey& key, int fw, int fh) {
   return out;
 }
 
-// "wordGloss": the faces' gloss runs out at the edges of a bridge between them; this thin lens of light
-// spans the bridge (the middle 32.1 of its 122 units) at the gloss's height and joins the two up.
-Pixmap WordGloss(const ArtKey&, int fw, int fh) {
-  Pixmap out;
-  out.width = fw;
-  out.height = fh;
-  out.rgba.assign(static_cast<size_t>(fw) * fh * 4, 0);
-  const float halfW = fw / 2.f * (32.1f / 122.f), half = fh / 2.f;
-  for (int y = 0; y < fh; ++y)
-    for (int x = 0; x < fw; ++x) {
-      const float u = (x + 0.5f - fw / 2.f) / halfW;
-      const float v = ((half - (y + 0.5f)) - 0.55f * half) / (0.12f * half);
-      const float a = std::clamp(1 - (u * u + v * v), 0.f, 1.f) * 0.08f;
-      if (a <= 0) continue;
-      uint8_t* px = &out.rgba[(static_cast<size_t>(y) * fw + x) * 4];
-      px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<uint8_t>(std::lround(a * 255));
-    }
-  return out;
-}
+// "wordGloss": the highlight over a bridge or an upper corner piece. The bridges are cut from the
+// glossed face at the same place as the face they meet, so the faces' gloss already runs on through
+// them and the highlight adds no light of its own: any light here shows as a blob on the join.
+Pixmap WordGloss(const ArtKey&, int fw, int fh) { return Blank(fw, fh); }
 
 }  // namespace
 
@@ -547,6 +644,7 @@ void RegisterGameArt() {
       {"wordCorner", WordCorner, {"wordCorner?type=1", "wordCorner?type=4"}},
       {"wordGloss", WordGloss},
       {"wordBridgeShadow", WordBridgeShadow},
+      {"wordCornerShadow", WordCornerShadow, {"wordCornerShadow?type=3", "wordCornerShadow?type=4"}},
       {"chest", Chest, {"chest", "chest?open=1"}},
       {"icon/back", icon(Back)},
       {"icon/bonus", icon(Bonus)},

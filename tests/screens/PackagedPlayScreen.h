@@ -19,7 +19,9 @@
 #include "platform/headless/HeadlessEngine.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
+#include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreSandbox.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameScenes.h"
 #include "screens/PlayGameView.h"
@@ -46,6 +48,8 @@ class PackagedPlayScreen : public ::testing::Test {
   // The composed game on the store already open, up to the main scene.
   void StartGame() {
     ResetGameGlobals();
+    // The files the game keeps (the daily calendar) go to the test's own folder, kept across a restart.
+    Application::SetPersistentDataPath(dataFolder.dir().string());
     Random::InitState(TestSeed());
     LanguageService::ResetToFirstUse();  // the packaged interface texts
     ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
@@ -103,6 +107,7 @@ class PackagedPlayScreen : public ::testing::Test {
 
   // The game opens on the play screen of the level in progress unless a case asks for another.
   SceneType firstScreen = SceneType::GamePlay;
+  StoreSandbox dataFolder;
   // The engine lives in the fixture's own storage, so `h` stays valid across a restart.
   std::optional<HeadlessEngine> engine_{std::in_place};
   HeadlessEngine& h = *engine_;

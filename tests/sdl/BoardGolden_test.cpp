@@ -17,6 +17,7 @@
 #include "board/TavloLetter.h"
 #include "board/TavloLetterLayout.h"
 #include "board/TestNewModeLayout.h"
+#include "board/WordLetters.h"
 #include "content/BonusWordCheck.h"
 #include "content/WordLevel.h"
 #include "platform/core/Random.h"
@@ -93,6 +94,22 @@ TEST(BoardGolden, LaidOutLevelAndAFoundWordWithASelectionInProgress) {
   ExpectMatchesGolden(g.device.Capture(), "board_word_found_selecting.png");
   h.Release();
   h.Step();
+}
+
+// Thai words with vowel signs and tone marks: every mark sits on its consonant's block, none on a
+// block of its own, on the board and in the answer squares; one of them found.
+TEST(BoardGolden, AThaiBoardShowsEveryMarkOnItsConsonantsBlock) {
+  GoldenBoard g({"ช้าง", "เต่า", "น้ำตาล", "กุ้งแห้ง", "ห่าน"}, 20261225);
+  ASSERT_TRUE(g.device.ok());
+  for (const auto& [w, blocks] : g.s.board->wordLayoutDic)
+    for (TavloLetter* b : blocks) EXPECT_EQ(SplitWordLetters(b->Letter()).size(), 1u) << b->Letter();
+  std::vector<Vector2> word;
+  for (TavloLetter* b : *g.s.board->wordLayoutDic.Find(0)) word.push_back(Centre(b));
+  ASSERT_EQ(word.size(), 3u);  // ช้ า ง
+  g.h.Swipe(word);
+  g.h.RunFor(2);
+  RenderFrame(g.device);
+  ExpectMatchesGolden(g.device.Capture(), "board_thai_marks.png");
 }
 
 // Found words drawn as merged shapes: "CATS" straight along the top row, "PLANT" with a 2 × 2 square

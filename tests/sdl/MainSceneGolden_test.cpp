@@ -3,6 +3,7 @@
 // English and in Japanese at a phone's and a tablet's shape, and the level-complete screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "board/TestNewModeLayout.h"
 #include "content/LanguageService.h"
 #include "content/WordLevel.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
@@ -25,7 +27,9 @@
 #include "platform/resources/Settings.h"
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/FrontEnd.h"
+#include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/StoreSandbox.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
 #include "screens/ApplicationSceneManager.h"
@@ -326,6 +330,27 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, MainSceneGolden,
                                            HomeShape{540, 960, LanguageType::RU, 7, "home_ru_540x960.png"},
                                            HomeShape{768, 1024, LanguageType::RU, 7, "home_ru_768x1024.png"}),
                          GoldenName<HomeShape>);
+
+// The calendar of 14 May 2026 (the 1st a Friday, so six rows): stars on the days played, today's cell,
+// the days to come, the month's bar at 9 of 31 with the first chest collected and the second waiting.
+TEST_F(GoldenScene, TheCalendarOfAFixedDayWithItsStarsAndChests) {
+  testing::StoreSandbox folder;
+  Application::SetPersistentDataPath(folder.dir().string());
+  std::string days;
+  for (int d : {1, 2, 3, 5, 8, 9, 10, 11, 13})
+    days += std::string(days.empty() ? "" : ",") + R"({"Day":)" + std::to_string(d) + R"(,"xing":1})";
+  std::ofstream(folder.dir() / "CalendarJson_en")
+      << R"({"Years":[{"yearNum":2026,"Months":[{"MonthNum":5,"Days":[)" << days
+      << R"(],"Getxing":[1]}]}],"NewestDate":"5/13/2026"})";
+  Clock::Set(DateTime(2026, 5, 14, 10, 0, 0));
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(540, 960));
+  OpenMainScene(h, HomeShape{540, 960, LanguageType::EN, 30, ""});
+  ApplicationSceneManager::Instance->SwitchToCalendarScene();
+  h.RunFor(2);
+  ASSERT_EQ(ApplicationSceneManager::Instance->PresentingSceneFSM()->type, SceneType::Calendar);
+  ExpectFrameMatches("calendar_en_540x960.png");
+  Clock::UseSystemTime();
+}
 
 }  // namespace
 }  // namespace tavlo
