@@ -15,6 +15,8 @@
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "screens/ApplicationSceneManager.h"
+#include "screens/ChapterGrid.h"
+#include "screens/TutorialRaise.h"
 #include "screens/UIViewController.h"
 #include "uikit/LayoutComponents.h"
 
@@ -53,10 +55,12 @@ void WordSetBtn::ResolveAll() {
   if (btn.unset()) btn = gameObject->GetComponent<Button>();
   btn.Resolve(*this, "WordSetBtn's \"btn\"");
   ringImage.Resolve(*this, "WordSetBtn's \"ringImage\"");
+  ResolveAnimations("WordSetBtn");
 }
 
 void WordSetBtn::Awake() {
   ResolveAll();
+  AimAnimations();
   if (Button* button = btn.get()) listeners_ += button->onClick.Subscribe([this] { GoToThisSet(); });
 }
 
@@ -339,6 +343,16 @@ void ChapterSelectViewCell::StartPlayingAnimation() {
   });
 }
 
+void ChapterSelectViewCell::PlayEntrance() {
+  for (size_t i = 0; i < setOnTray.size(); ++i)
+    setOnTray[i]->Appear(kButtonEntranceStep * static_cast<float>(i));
+}
+
+void ChapterSelectViewCell::PlayExit() {
+  const size_t n = setOnTray.size();
+  for (size_t i = 0; i < n; ++i) setOnTray[n - 1 - i]->Disappear(kButtonEntranceStep * static_cast<float>(i));
+}
+
 void ChapterSelectViewCell::RefreshProgressText() {
   Text* progress = chapterProgressText.get();
   if (!progress || !chapter) return;
@@ -351,6 +365,8 @@ void ChapterSelectViewCell::RefreshProgressText() {
 void ChapterSelectViewCell::Reset() {
   ResolveAll();
   for (WordSetBtn* button : setOnTray) {
+    button->StopAnimations();
+    button->rectTransform()->localScale = {1, 1, 1};
     if (RectTransform* ring = button->AnimateCircle.get()) ring->anchoredPosition = {0, 4};
     if (RectTransform* lock = button->lockImage.get()) lock->localEulerAngles = {0, 0, 0};
     if (WordSetObjectPool::Instance) WordSetObjectPool::Instance->Return(button);
@@ -460,6 +476,7 @@ void ChapterSelectView::ScrollToCurrentChapter() {
       ScrollPosition(index, static_cast<int>(data->allChapters.size()), view->rect().height));
   // The rows follow at once: the scroll view does not report the first position it settles on.
   if (GUITableView* t = table.get()) t->onValueChanged(scroll->normalizedPosition());
+  if (ChapterGrid* g = grid.get()) g->Scroll(scroll->verticalNormalizedPosition());
 }
 
 void ChapterSelectView::FindCurrentRow() {
@@ -480,11 +497,20 @@ void ChapterSelectView::Start() {
     Debug::LogWarning("[ChapterSelectView] no list or scroll view: the chapter screen stays empty");
     return;
   }
-  BuildTable();
+  if (ChapterGrid* g = list->gameObject->GetComponentInChildren<ChapterGrid>(true)) {
+    g->tableViewDelegate = this;
+    if (g->scrollRect.unset()) g->scrollRect = scroll;
+    g->Attatch();
+    g->Setup();
+    grid = g;
+  } else {
+    BuildTable();
+  }
   // The catalogue is rebuilt for the new language before this hears of it: the rows are made anew.
   listeners_ += LanguageService::ChangeLanguageEvent.Subscribe([this] { RebuildList(); });
   if (SelectChapterViewController* controller = SelectChapterViewController::Instance) {
     listeners_ += controller->onViewWillAppear.Subscribe([this] { OnAppear(); });
+    listeners_ += controller->onViewWillDisAppear.Subscribe([this] { OnDisappear(); });
     if (controller->shown) OnAppear();
   }
 }
@@ -503,6 +529,11 @@ void ChapterSelectView::BuildTable() {
 }
 
 void ChapterSelectView::RebuildList() {
+  if (ChapterGrid* g = grid.get()) {
+    g->NortifyDataSetChange();
+    PositionList();
+    return;
+  }
   GUITableView* old = table.get();
   if (!old) return;
   for (ChapterSelectViewCell* row : itemCell) row->Reset();
@@ -528,10 +559,37 @@ void ChapterSelectView::OnAppear() {
   // The rows exist from the list's first frame on: the list is positioned once they do.
   GUITableView* t = table.get();
   if (t && t->cells.empty()) {
-    listeners_ += t->afterCellLayout.Subscribe([this] { PositionList(); });
+    listeners_ += t->afterCellLayout.Subscribe([this] {
+      PositionList();
+      for (ChapterSelectViewCell* row : itemCell) row->PlayEntrance();
+    });
     return;
   }
   PositionList();
+  for (ChapterSelectViewCell* row : itemCell) row->PlayEntrance();
+}
+
+void ChapterSelectView::OnDisable() {
+  CancelInvoke("EnableSeriesTaps");
+  WordSetBtn::buttonCanResponse = true;
+}
+
+void ChapterSelectView::OnGuideViewPresent(const std::string& type) {
+  if (type != kTutorialType) return;
+  WordSetBtn* button = currentPlayingCell ? currentPlayingCell->currentPlayingSetBtn : nullptr;
+  if (!button) return;
+  RaiseAboveTutorial(button->gameObject, kTutorialSortingOrder);
+  raised_ = button;
+}
+
+void ChapterSelectView::OnGuideViewDismiss(const std::string& type) {
+  if (type != kTutorialType) return;
+  if (WordSetBtn* button = raised_.get()) LowerUnderTutorial(button->gameObject);
+  raised_.reset();
+}
+
+void ChapterSelectView::OnDisappear() {
+  for (ChapterSelectViewCell* row : itemCell) row->PlayExit();
 }
 
 void ChapterSelectView::PositionList() {
@@ -603,6 +661,7 @@ void BuildChapterScreen(SceneObject* screen) {
 }
 
 void RegisterChapterScreenLayoutComponents() {
+  RegisterChapterGridLayoutComponents();
   LayoutComponents::Register(
       "SelectChapterViewController",
       [](SceneObject* element, const nlohmann::ordered_json& fields, LayoutContext& c) {
@@ -649,6 +708,7 @@ void RegisterChapterScreenLayoutComponents() {
         button->completeCircleSize = c.Vec2(fields, "completeCircleSize", button->completeCircleSize);
         button->playingCircleSize = c.Vec2(fields, "playingCircleSize", button->playingCircleSize);
         button->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", button->lockedCircleSize);
+        EntranceAnimated::ReadAnimationFields(*button, fields, c);
       });
   LayoutComponents::Register("WordSetObjectPool",
                              [](SceneObject* element, const nlohmann::ordered_json&, LayoutContext&) {

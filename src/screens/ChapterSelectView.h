@@ -15,6 +15,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "progress/ScreenFlags.h"
+#include "screens/EntranceAnimations.h"
 #include "screens/FadingViewController.h"
 #include "screens/GUITableView.h"
 #include "uikit/ElementRef.h"
@@ -24,7 +25,7 @@ namespace tavlo {
 enum class WordSetState : int32_t { Complete = 0, Playing = 1, Lock = 2 };
 
 // One series button of a chapter row.
-class WordSetBtn : public Behaviour {
+class WordSetBtn : public EntranceAnimated {
  public:
   // Series taps wait while the chapter screen celebrates a finished series.
   static inline bool buttonCanResponse = true;
@@ -103,6 +104,10 @@ class ChapterSelectViewCell : public Behaviour {
   // The finished chapter's row turns complete; the next chapter's row comes out of the dimming.
   void CompleteChapterAnimation();
   void StartPlayingAnimation();
+  // The tray's buttons come in one after another, and go from the last to the first.
+  static constexpr float kButtonEntranceStep = 0.15f;
+  void PlayEntrance();
+  void PlayExit();
 
   void Awake() override { ResolveAll(); }
 
@@ -125,7 +130,9 @@ class SelectChapterViewController : public FadingViewController<SelectChapterVie
   void OnEnable() override { Instance = this; }
 };
 
-// The list of chapters: the table view's data source and delegate.
+// The list of chapters: the table view's data source and delegate (or the chapter grid's delegate).
+class ChapterGrid;
+
 class ChapterSelectView : public SingleInstance<ChapterSelectView>,
                           public UITableViewDataSource,
                           public UITableViewDelegate {
@@ -146,6 +153,8 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
   std::vector<ChapterSelectViewCell*> itemCell;
   ChapterSelectViewCell* currentPlayingCell = nullptr;
   WeakRef<GUITableView> table;
+  // A layout may put a ChapterGrid on the list instead: the rows are then bound through it.
+  WeakRef<ChapterGrid> grid;
 
   int numbersOfRowCount() override { return kRowObjects; }
   int numbersOfOverBoundRowCount() override { return kOverBoundRows; }
@@ -161,13 +170,23 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
   void FindCurrentRow();
   void ScrollToCurrentChapter();
 
+  // While the tutorial of the first finished series is shown, the button of the series being played
+  // draws and takes taps above its overlay. The tutorial controller calls these with its type.
+  static constexpr const char* kTutorialType = "FirstCompleteOneScript";
+  static constexpr int kTutorialSortingOrder = 12;
+  void OnGuideViewPresent(const std::string& type);
+  void OnGuideViewDismiss(const std::string& type);
+
   void Awake() override;
   void Start() override;
   void OnEnable() override { Instance = this; }
+  // Series taps held after a finish are allowed at once: nothing is left to re-enable them later.
+  void OnDisable() override;
   void OnDestroy() override { listeners_.Clear(); }
 
  private:
   void OnAppear();
+  void OnDisappear();
   void PositionList();
   void BuildTable();
   // After a finished series or chapter: the rows move from how they stood to how they stand now.
@@ -177,6 +196,8 @@ class ChapterSelectView : public SingleInstance<ChapterSelectView>,
   void RebuildList();
   static ChapterSelectViewCell* RowOf(GUITableViewCell* cell);
   Subscriptions listeners_;
+  // The button raised above the tutorial's overlay, until the tutorial goes.
+  WeakRef<WordSetBtn> raised_;
 };
 
 inline constexpr const char* kChapterScreenLayout = "UI/SelectChapter";

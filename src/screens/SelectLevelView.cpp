@@ -2,6 +2,7 @@
 #include "screens/SelectLevelView.h"
 
 #include "board/ColorConfig.h"
+#include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -40,10 +41,12 @@ void LevelSelectCell::ResolveAll() {
   startBtn.Resolve(*this, "LevelSelectCell's \"startBtn\"");
   animateRing.Resolve(*this, "LevelSelectCell's \"animateRing\"");
   ringImage.Resolve(*this, "LevelSelectCell's \"ringImage\"");
+  ResolveAnimations("LevelSelectCell");
 }
 
 void LevelSelectCell::Awake() {
   ResolveAll();
+  AimAnimations();
   if (Button* button = startBtn.get()) listeners_ += button->onClick.Subscribe([this] { Play(); });
 }
 
@@ -145,8 +148,24 @@ void SelectLevelView::Start() {
   seriesBGImage.Resolve(*this, "SelectLevelView's \"seriesBGImage\"");
   started_ = true;
   if (SelectLevelViewController* controller = SelectLevelViewController::Instance) {
-    listeners_ += controller->onViewWillAppear.Subscribe([this] { SetUp(); });
-    if (controller->shown) SetUp();
+    listeners_ += controller->onViewWillAppear.Subscribe([this] {
+      SetUp();
+      PlayEntrance();
+    });
+    listeners_ += controller->onViewWillDisAppear.Subscribe([this] { PlayExit(); });
+    // Each language has its own catalogue and progress: cells left from the previous one would offer
+    // levels the new language has not reached. The progress store has moved the current series over
+    // to the new catalogue before this hears of the change.
+    listeners_ += LanguageService::ChangeLanguageEvent.Subscribe([this] {
+      SelectLevelViewController* shownBy = SelectLevelViewController::Instance;
+      if (!shownBy || !shownBy->shown) return;
+      SetUp();
+      PlayEntrance();
+    });
+    if (controller->shown) {
+      SetUp();
+      PlayEntrance();
+    }
   }
 }
 
@@ -173,6 +192,7 @@ void SelectLevelView::SetUp() {
                                                                   : SceneObject::Create("LevelCell", parent);
     LevelSelectCell* cell = object->GetComponent<LevelSelectCell>();
     if (!cell) cell = object->AddComponent<LevelSelectCell>();
+    object->rectTransform()->localScale = {0, 0, 1};
     allCells.push_back(cell);
   }
   for (size_t k = 0; k < allCells.size(); ++k) {
@@ -183,6 +203,18 @@ void SelectLevelView::SetUp() {
     cell->gameObject->SetActive(used);
     if (used) cell->SetUp(levels->allLevelsData[static_cast<size_t>(order - 1)], series, static_cast<int>(k));
   }
+}
+
+void SelectLevelView::PlayEntrance() {
+  int k = 0;
+  for (LevelSelectCell* cell : allCells)
+    if (cell->gameObject->activeSelf()) cell->Appear(kCellEntranceStep * static_cast<float>(k++));
+}
+
+void SelectLevelView::PlayExit() {
+  int k = 0;
+  for (LevelSelectCell* cell : allCells)
+    if (cell->gameObject->activeSelf()) cell->Disappear(kCellEntranceStep * static_cast<float>(k++));
 }
 
 // ---- the screen's builder ----
@@ -230,6 +262,7 @@ void RegisterLevelScreenLayoutComponents() {
         cell->completeCircleSize = c.Vec2(fields, "completeCircleSize", cell->completeCircleSize);
         cell->playingCircleSize = c.Vec2(fields, "playingCircleSize", cell->playingCircleSize);
         cell->lockedCircleSize = c.Vec2(fields, "lockedCircleSize", cell->lockedCircleSize);
+        EntranceAnimated::ReadAnimationFields(*cell, fields, c);
       });
 }
 

@@ -13,12 +13,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "screens/EntranceAnimations.h"
 #include "screens/FadingViewController.h"
 #include "uikit/ElementRef.h"
 
 namespace tavlo {
 
-class LevelSelectCell : public Behaviour {
+class LevelSelectCell : public EntranceAnimated {
  public:
   static constexpr float completeScaleSize = 62, playingScaleSize = 82;
   static inline const Vector2 kLockedTextBox{95, 80}, kPlayingTextBox{110, 100};
@@ -77,6 +78,9 @@ class SelectLevelView : public Behaviour {
 
   // The cells of the current series.
   void SetUp();
+  // The active cells come in (and go) one after another.
+  void PlayEntrance();
+  void PlayExit();
 
   void Start() override;
   void OnDestroy() override { listeners_.Clear(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PackagedPlayScreen.h"
+#include "ScaleTimeline.h"
 #include "content/ChapterData.h"
 #include "content/LanguageService.h"
 #include "platform/core/SceneObject.h"
@@ -177,6 +178,56 @@ TEST_F(ChapterScreen, ASeriesTapOpensTheLevelScreenOfThatSeries) {
   EXPECT_EQ(GameInfoHolder::Instance->currentSeries->name, "S1.2");
 }
 
+TEST_F(ChapterScreen, SeriesButtonsComeInFromTheFirstAndGoFromTheLast) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(25);
+  ShowChapters();
+  ASSERT_NE(Row(0), nullptr);
+  std::vector<RectTransform*> buttons;
+  for (WordSetBtn* button : Row(0)->setOnTray) buttons.push_back(button->rectTransform());
+  ASSERT_EQ(buttons.size(), 5u);
+  for (RectTransform* button : buttons) EXPECT_FLOAT_EQ(button->localScale.x, 1) << "at rest";
+  const double step = ChapterSelectViewCell::kButtonEntranceStep, frame = h.fixedStep();
+  const double fade = SelectChapterViewController::Instance->fadeOutDuration;
+  ApplicationSceneManager::Instance->SwitchToHomeScene();
+  const std::vector<double> out = ScaleDepartures(h, buttons, 1, 1.5);
+  ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
+  const std::vector<double> in = ScaleDepartures(h, buttons, 0, 2);
+  ASSERT_EQ(current(), SceneType::ChapterSelect);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double turnOut = step * static_cast<double>(4 - i);
+    if (turnOut < fade - frame) {
+      ASSERT_GE(out[i], 0);
+      EXPECT_NEAR(out[i] - out[4], turnOut, 1.5 * frame) << "the last goes first";
+    }
+    ASSERT_GE(in[i], 0) << "every button came in from nothing";
+    EXPECT_NEAR(in[i] - in[0], step * static_cast<double>(i), 1.5 * frame);
+    EXPECT_FLOAT_EQ(buttons[i]->localScale.x, 1);
+  }
+}
+
+// A tap is taken as soon as the scene manager takes changes again, though the last button is still
+// coming in.
+TEST_F(ChapterScreen, ASeriesTappedWhileTheLastButtonStillComesInOpensItsLevels) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(25);
+  ApplicationSceneManager* scenes = ApplicationSceneManager::Instance;
+  scenes->SwitchToSelectChapterScene();
+  ASSERT_TRUE(
+      h.RunUntil([&] { return current() == SceneType::ChapterSelect && !scenes->isChangingScene; }, 3));
+  view = ChapterSelectView::Instance;
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(Row(0), nullptr);
+  ASSERT_EQ(Row(0)->setOnTray.size(), 5u);
+  EXPECT_LT(Row(0)->setOnTray[4]->rectTransform()->localScale.x, 1) << "the last button is still on its way";
+  h.Tap(Row(0)->setOnTray[1]->rectTransform()->position().xy());
+  h.RunFor(1);
+  EXPECT_EQ(current(), SceneType::LevelSelect);
+  ASSERT_TRUE(GameInfoHolder::Instance->currentSeries);
+  EXPECT_EQ(GameInfoHolder::Instance->currentSeries->name, "S1.2");
+}
+
 TEST_F(ChapterScreen, ALanguageChangeRebuildsTheRowsFromTheNewCatalogue) {
   ShowChapters();
   ASSERT_NE(Row(0), nullptr);
@@ -214,6 +265,58 @@ TEST_F(ChapterScreen, AFinishedSeriesClosesItsButtonAndOpensTheNextInOneRowOnly)
   EXPECT_FALSE(Row(0)->setOnTray[1]->AnimateCircle->gameObject->activeSelf());
   h.RunFor(1);
   EXPECT_TRUE(WordSetBtn::buttonCanResponse);
+}
+
+// The badge a chapter earns on the screen looks like the badges of the chapters finished before.
+TEST_F(ChapterScreen, AChaptersBadgeEarnedOnTheScreenLooksLikeTheOthers) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(101);  // chapters 1 and 2 done, the second just now
+  ChapterSelectFlags::FinishChapter = true;
+  ShowChapters();
+  h.RunFor(3);
+  ASSERT_NE(Row(0), nullptr);
+  ASSERT_NE(Row(1), nullptr);
+  const Image* before = Row(0)->chapterCompletedBadge->gameObject->GetComponent<Image>();
+  const Image* earned = Row(1)->chapterCompletedBadge->gameObject->GetComponent<Image>();
+  ASSERT_TRUE(before->gameObject->activeInHierarchy());
+  ASSERT_TRUE(earned->gameObject->activeInHierarchy());
+  EXPECT_EQ(earned->color, before->color);
+  EXPECT_EQ(earned->spriteName, before->spriteName);
+  EXPECT_EQ(earned->rectTransform()->localScale, before->rectTransform()->localScale);
+}
+
+TEST_F(ChapterScreen, TheFinishedSeriesTutorialRaisesTheButtonBeingPlayedAboveItsOverlay) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(25);
+  ShowChapters();
+  ASSERT_EQ(view->currentPlayingCell, Row(0));
+  SceneObject* playing = Row(0)->setOnTray.at(2)->gameObject;
+  view->OnGuideViewPresent("FirstEnterGame1");  // another tutorial
+  EXPECT_EQ(playing->GetComponent<Canvas>(), nullptr);
+  view->OnGuideViewPresent(ChapterSelectView::kTutorialType);
+  Canvas* own = playing->GetComponent<Canvas>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->overrideSorting);
+  EXPECT_EQ(own->sortingOrder, 12);
+  EXPECT_NE(playing->GetComponent<GraphicRaycaster>(), nullptr) << "it takes taps up there";
+  view->OnGuideViewDismiss(ChapterSelectView::kTutorialType);
+  h.Step();
+  EXPECT_EQ(playing->GetComponent<Canvas>(), nullptr);
+  EXPECT_EQ(playing->GetComponent<GraphicRaycaster>(), nullptr);
+}
+
+// Series taps wait 2 s after a finished series; a player who leaves the screen before that finds them
+// taken again at once, and no late re-enable is left behind.
+TEST_F(ChapterScreen, LeavingWhileSeriesTapsWaitAllowsThemAtOnce) {
+  UseCatalogue(MadeUpCatalogue(3, 5));
+  GameData::SetUnlockLevel(21);
+  ChapterSelectFlags::FinishSeries = true;
+  ShowChapters(0.7f);
+  ASSERT_FALSE(WordSetBtn::buttonCanResponse);
+  ApplicationSceneManager::Instance->SwitchToHomeScene();
+  ASSERT_TRUE(h.RunUntil([this] { return !view->gameObject->activeInHierarchy(); }, 1.2));
+  EXPECT_TRUE(WordSetBtn::buttonCanResponse) << "the chapter screen has gone";
+  EXPECT_FALSE(view->IsInvoking("EnableSeriesTaps"));
 }
 
 TEST_F(ChapterScreen, AFinishedChapterTurnsCompleteAndTheNextRowStartsPlayingLater) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameGlobals.h"
+#include "VerticalList.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessEngine.h"
 
@@ -36,26 +37,14 @@ class TableView : public ::testing::Test {
   // A 1080 x 1920 scroll view whose content is the table's height, the cells over its viewport.
   GUITableView* Make(int total) {
     rows.total = total;
-    SceneObject* root = SceneObject::Create("List");
-    root->rectTransform()->sizeDelta = {1080, 1920};
-    scroll = root->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
+    scroll = MakeVerticalList({1080, 1920});
     scroll->inertia = false;
-    SceneObject* viewport = SceneObject::Create("Viewport", root);
-    viewport->rectTransform()->Stretch();
-    SceneObject* content = SceneObject::Create("Content", viewport);
-    RectTransform* c = content->rectTransform();
-    c->anchorMin = {0, 1};
-    c->anchorMax = {1, 1};
-    c->pivot = {0.5f, 1};
-    c->sizeDelta = {0, 0};
-    SceneObject* items = SceneObject::Create("Items", viewport);
+    RectTransform* c = scroll->content.get();
+    SceneObject* items = SceneObject::Create("Items", scroll->viewport->gameObject);
     RectTransform* i = items->rectTransform();
     i->anchorMin = i->anchorMax = {0.5f, 1};
     i->pivot = {0.5f, 1};
-    scroll->viewport = viewport->rectTransform();
-    scroll->content = c;
-    GUITableView* table = root->AddComponent<GUITableView>();
+    GUITableView* table = scroll->gameObject->AddComponent<GUITableView>();
     table->dataSource = &rows;
     table->tableViewDelegate = &rows;
     table->scrollingRect = scroll;

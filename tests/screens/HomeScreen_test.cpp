@@ -9,7 +9,9 @@
 #include "board/MatchedWordHandler.h"
 #include "content/LanguageService.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
+#include "progress/GUIDateTime.h"
 #include "progress/GameData.h"
 #include "progress/GameInfoHolder.h"
 #include "screens/ApplicationSceneManager.h"
@@ -44,6 +46,87 @@ class HomeScreen : public PackagedPlayScreen {
     return play->onViewWillAppear.Subscribe([this] { ++playScreenEntries; });
   }
 };
+
+// When the home screen started, and when its play button first took taps after that.
+class HomeStartProbe : public Behaviour {
+ public:
+  float started = -1, playLive = -1;
+  void Start() override { started = Time::time; }
+  void Update() override {
+    HomeViewManager* home = gameObject->GetComponentInChildren<HomeViewManager>(true);
+    if (playLive < 0 && started >= 0 && home && home->playBtn && home->playBtn->interactable)
+      playLive = Time::time;
+  }
+};
+
+// When the daily gift panel opened.
+class ShownAt : public Behaviour {
+ public:
+  float at = -1;
+  void OnEnable() override {
+    if (at < 0) at = Time::time;
+  }
+};
+
+// The home screen with a daily gift panel in the scene, as the first launch of a day finds it.
+class HomeScreenWithGift : public HomeScreen {
+ protected:
+  HomeScreenWithGift() {
+    screens[static_cast<size_t>(SceneIndex(SceneType::Home))] = [](SceneObject* screen) {
+      BuildHomeScreen(screen);
+      screen->AddComponent<HomeStartProbe>();
+      SceneObject* gift = SceneObject::Create(UIViewController::kDailyRewardPanelName, screen->parent());
+      gift->SetActive(false);
+      gift->AddComponent<ShownAt>();
+    };
+  }
+  HomeStartProbe* probe() const { return SceneObject::FindObjectOfType<HomeStartProbe>(true); }
+  ShownAt* gift() const { return SceneObject::FindObjectOfType<ShownAt>(true); }
+};
+
+TEST_F(HomeScreenWithGift, ANewDaysFirstLaunchOpensTheGiftAndHoldsThePlayButtonMeanwhile) {
+  ASSERT_TRUE(GUIDateTime::isNewDay) << "a store that never ran before: today is a new day";
+  ASSERT_NE(probe(), nullptr);
+  ASSERT_NE(gift(), nullptr);
+  ASSERT_GE(probe()->started, 0);
+  // The screen asks for the launch pop-ups 0.5 s after it starts; the gift follows 1 s later.
+  ASSERT_GE(gift()->at, 0) << "the gift opened";
+  EXPECT_NEAR(gift()->at - probe()->started, HomeViewController::kPopupOnLaunchDelay + 1, 0.05);
+  // No game starts from under it: the play button waits 2.5 s.
+  ASSERT_GE(probe()->playLive, 0);
+  EXPECT_NEAR(probe()->playLive - probe()->started, HomeViewManager::kPopupLockSeconds, 0.05);
+}
+
+TEST_F(HomeScreenWithGift, ALaterLaunchTheSameDayOpensNothingAndPlayTakesATapAtOnce) {
+  Restart();
+  ASSERT_FALSE(GUIDateTime::isNewDay);
+  ASSERT_NE(probe(), nullptr);
+  EXPECT_LT(gift()->at, 0) << "no gift";
+  EXPECT_NEAR(probe()->playLive, probe()->started, 0.05);
+  h.Tap(PlayButton());
+  h.RunFor(4);
+  EXPECT_EQ(current(), SceneType::GamePlay);
+}
+
+TEST_F(HomeScreenWithGift, ATapOnTheHeldPlayButtonStartsNothing) {
+  // The launch again, stopped while the button is held.
+  engine_.reset();
+  engine_.emplace();
+  PlayerPrefs::UseInMemory();
+  IntroduceEveryBooster();
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_TRUE(h.RunUntil([this] { return probe() && probe()->started >= 0; }, 10));
+  h.RunFor(1);
+  ASSERT_LT(probe()->playLive, 0) << "still held";
+  h.Tap(PlayButton());
+  h.RunFor(1);
+  EXPECT_EQ(current(), SceneType::Home);
+  EXPECT_FALSE(manager()->playBtnClick) << "the held button took no tap";
+  h.RunFor(1);
+  h.Tap(PlayButton());
+  h.RunFor(4);
+  EXPECT_EQ(current(), SceneType::GamePlay);
+}
 
 TEST_F(HomeScreen, AFreshPlayerSeesPlayAndItStartsTheFirstLevel) {
   ASSERT_EQ(current(), SceneType::Home);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "PackagedPlayScreen.h"
+#include "ScaleTimeline.h"
 #include "content/ChapterData.h"
+#include "content/LanguageService.h"
+#include "content/LevelData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
@@ -97,6 +100,81 @@ TEST_F(LevelScreen, AShorterSeriesKeepsTheCellsAndHidesTheRest) {
   ShowLevels(shorter);
   EXPECT_EQ(levels->allCells.size(), made);
   EXPECT_EQ(ActiveCells().size(), 3u);
+}
+
+std::vector<RectTransform*> Rects(const std::vector<LevelSelectCell*>& cells) {
+  std::vector<RectTransform*> rects;
+  for (LevelSelectCell* cell : cells) rects.push_back(cell->rectTransform());
+  return rects;
+}
+
+TEST_F(LevelScreen, CellsComeInOneAfterAnotherRestAtFullSizeAndGoTheSameWay) {
+  GameData::SetUnlockLevel(5);
+  ShowLevels(FirstSeries());
+  const std::vector<RectTransform*> cells = Rects(ActiveCells());
+  ASSERT_GE(cells.size(), 6u);
+  for (RectTransform* cell : cells) EXPECT_FLOAT_EQ(cell->localScale.x, 1) << "at rest after the entrance";
+  const double step = SelectLevelView::kCellEntranceStep, frame = h.fixedStep();
+  const double fade = SelectLevelViewController::Instance->fadeOutDuration;
+  ApplicationSceneManager::Instance->SwitchToSelectChapterScene();
+  const std::vector<double> out = ScaleDepartures(h, cells, 1, 1.5);
+  ApplicationSceneManager::Instance->SwitchToSelectLevelScene();
+  ASSERT_TRUE(h.RunUntil([] { return SelectLevelViewController::Instance->shown; }, 1));
+  for (RectTransform* cell : cells) EXPECT_FLOAT_EQ(cell->localScale.x, 0) << "nothing shows before its turn";
+  const std::vector<double> in = ScaleDepartures(h, cells, 0, 2);
+  ASSERT_EQ(current(), SceneType::LevelSelect);
+  for (size_t k = 0; k < cells.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double turn = step * static_cast<double>(k);
+    // The cells whose turn to go comes before the screen has faded out leave one after another.
+    if (turn < fade - frame) {
+      ASSERT_GE(out[k], 0);
+      EXPECT_NEAR(out[k] - out[0], turn, 1.5 * frame);
+    }
+    ASSERT_GE(in[k], 0) << "every cell came in from nothing";
+    EXPECT_NEAR(in[k] - in[0], turn, 1.5 * frame);
+    EXPECT_FLOAT_EQ(cells[k]->localScale.x, 1);
+    EXPECT_FLOAT_EQ(cells[k]->localScale.y, 1);
+  }
+}
+
+// A tap is taken as soon as the scene manager takes changes again, though the last cells are still
+// coming in.
+TEST_F(LevelScreen, ACellTappedWhileTheLastOnesStillComeInPlaysItsLevel) {
+  GameData::SetUnlockLevel(5);
+  ShowLevels(FirstSeries());
+  const std::vector<LevelSelectCell*> cells = ActiveCells();
+  ApplicationSceneManager::Instance->SwitchToHomeScene();
+  h.RunFor(1.5);
+  ApplicationSceneManager* scenes = ApplicationSceneManager::Instance;
+  scenes->SwitchToSelectLevelScene();
+  ASSERT_TRUE(h.RunUntil([&] { return current() == SceneType::LevelSelect && !scenes->isChangingScene; }, 3));
+  EXPECT_LT(cells.back()->rectTransform()->localScale.x, 1) << "the last cell is still on its way";
+  Tap(*cells.at(1));
+  ShowPlayScreen();
+  EXPECT_EQ(board->currentLevel->order, 2);
+}
+
+// Each language keeps its own progress: after a change on the level screen the cells are those of the
+// new language's series and progress, and a level that language has not reached takes no tap.
+TEST_F(LevelScreen, ALanguageChangeShowsTheNewLanguagesSeriesAndProgress) {
+  GameData::SetUnlockLevel(15);
+  ShowLevels(FirstSeries());
+  ASSERT_EQ(ActiveCells().at(5)->look, Look::Completed);
+  LanguageService::SetCurrentLanguage(LanguageType::DE);
+  h.RunFor(1);
+  ASSERT_EQ(GameData::UnlockLevel(), 1) << "German has not been played";
+  ASSERT_TRUE(GameInfoHolder::Instance->currentSeries);
+  EXPECT_EQ(levels->seriesNameText->text, GameInfoHolder::Instance->currentSeries->name);
+  const std::vector<LevelSelectCell*> cells = ActiveCells();
+  ASSERT_EQ(static_cast<int>(cells.size()), GameInfoHolder::Instance->currentSeries->levels);
+  EXPECT_EQ(cells.at(0)->look, Look::Playing);
+  EXPECT_EQ(cells.at(5)->look, Look::Locked);
+  EXPECT_EQ(cells.at(5)->data, LevelData::Instance->allLevelsData.at(5)) << "the new language's level";
+  Tap(*cells.at(5));
+  h.RunFor(1.5);
+  EXPECT_EQ(current(), SceneType::LevelSelect);
+  EXPECT_EQ(GameData::UnlockLevel(), 1);
 }
 
 // A new player's road: PLAY, every level of the first series through the level-complete screen, the

@@ -47,6 +47,13 @@ class PackagedPlayScreen : public ::testing::Test {
   }
   // The composed game on the store already open, up to the main scene.
   void StartGame() {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    h.RunFor(6);
+    ASSERT_NE(UIViewController::Instance, nullptr);
+    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
+  }
+  // The composed game set off on the store already open; no frame has run yet.
+  void Launch() {
     ResetGameGlobals();
     // The files the game keeps (the daily calendar) go to the test's own folder, kept across a restart.
     Application::SetPersistentDataPath(dataFolder.dir().string());
@@ -55,11 +62,9 @@ class PackagedPlayScreen : public ::testing::Test {
     ASSERT_TRUE(Settings::LoadFile((Resources::Root() / "settings.json").string()));
     GameComposition composition;
     composition.firstScreen = firstScreen;
+    composition.screens = screens;
     ComposeGame(composition);
     SceneManager::LoadScene(kLoadingSceneName);
-    h.RunFor(6);
-    ASSERT_NE(UIViewController::Instance, nullptr);
-    ASSERT_NE(ApplicationSceneManager::Instance, nullptr);
   }
 
   // The process ends and the game starts again on the same store.
@@ -107,6 +112,8 @@ class PackagedPlayScreen : public ::testing::Test {
 
   // The game opens on the play screen of the level in progress unless a case asks for another.
   SceneType firstScreen = SceneType::GamePlay;
+  // Screens a case builds its own way.
+  ScreenBuilders screens;
   StoreSandbox dataFolder;
   // The engine lives in the fixture's own storage, so `h` stays valid across a restart.
   std::optional<HeadlessEngine> engine_{std::in_place};
