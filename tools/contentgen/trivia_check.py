@@ -18,6 +18,14 @@ def blocked_words():
     return words
 
 
+def dictionary_words():
+    # The content builder keeps only answers its English list holds in lower case (a capital marks a name).
+    path = Path("/usr/share/dict/american-english")
+    if not path.exists():
+        return None
+    return {w.strip() for w in path.read_text(encoding="utf-8", errors="ignore").splitlines()}
+
+
 def breaks_title(word, title):
     for t in re.split(r"[^a-z]+", title.lower()):
         if len(t) < 3:
@@ -122,6 +130,22 @@ def main(path):
     if themes and not (themes[0]["title"] == "Fruits"
                        and {"fig", "pear", "plum"} <= {f[0][0] for f in themes[0]["words"]}):
         errors.append(f"{path}: first theme must be Fruits with fig, pear and plum")
+    listed = dictionary_words()
+    if listed is not None:
+        block = {w.strip() for w in (HERE / "en" / "blocklist.txt").read_text().splitlines()
+                 if w.strip() and not w.startswith("#")}
+        kept_words = set()
+        short = 0
+        for th in themes:
+            kept = [f[0] for f, _, _ in th["words"] if any(x in listed and x not in block for x in f)]
+            missing = [f[0] for f, _, _ in th["words"] if not any(x in listed and x not in block for x in f)]
+            kept_words |= set(kept)
+            if missing:
+                notes.append(f"{path}:{th['line']}: note: not in the word list: {' '.join(missing)}")
+            if len(kept) < 14:
+                short += 1
+                errors.append(f"{path}:{th['line']}: {th['title']} keeps {len(kept)} listed words")
+        print(f"listed: distinct words kept {len(kept_words)}, themes under 14 listed words {short}")
     for e in notes + errors:
         print(e)
     entries = sum(len(t["words"]) for t in themes)
