@@ -47,7 +47,12 @@ LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia
     s.words = 3 + static_cast<int>(std::floor(4.99 * std::pow(p, 0.8)));
     if (level <= 30) s.words = 3 + (level % 3 == 0 ? 1 : 0);
     if (inSeries >= 17 && level > 30) s.words = std::min(8, s.words + 1);
-    s.maxLength = level <= 15 ? 4 : level <= 60 ? 5 : level <= 300 ? 6 : 7;
+    s.maxLength = level <= 15     ? 4
+                  : level <= 60   ? 5
+                  : level <= 300  ? 6
+                  : level <= 1000 ? 7
+                  : level <= 1800 ? 8
+                                  : 9;
     s.maxLetters = std::max(s.words * 4, static_cast<int>(std::lround(12 + 36 * std::pow(p, 0.8))));
     s.minLetters = 11;
     s.meanLength = 4.0 + 1.5 * p;
@@ -69,7 +74,7 @@ LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia
                 : level <= 700  ? 8
                 : level <= 1000 ? 9
                                 : 10;
-  s.meanLength = 4.0 + 2.4 * p;
+  s.meanLength = 4.0 + 2.7 * p;
   // The largest boards stop at about fifty letters: beyond that the game's layout gets slow.
   int cap = static_cast<int>(std::lround(11 + 41 * std::pow(p, 0.7)));
   // Challenge boards after level 100: many short words on a small board, which still lays out quickly.
@@ -201,7 +206,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
   std::map<std::string, int> uses, lastUse;
   std::vector<std::set<std::string>> boards;
   std::set<std::set<std::string>> everyBoard;
-  const int wordCap = std::max(1, static_cast<int>(std::floor(kWordShare * request.count)));
+  // One use under the share, so that the few words a theme must take again still keep it.
+  const int wordCap = std::max(1, static_cast<int>(std::floor(kWordShare * request.count)) - 1);
 
   std::vector<std::string> familyOfLevel;
   for (const SeriesPlan& s : request.series)
@@ -368,14 +374,18 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     std::stable_sort(rest.begin(), rest.end(),
                      [&](size_t a, size_t b) { return themeUses[a] < themeUses[b]; });
     tries.insert(tries.end(), rest.begin(), rest.end());
-    // Then the themes of other families that keep the spacing, should none of the series' family do.
+    // Then the themes of other families that keep the spacing, should none of the series' family do;
+    // last those the theme spacing allows though their words would come back a little soon.
     std::vector<size_t> elsewhere;
     for (size_t o = 0; o < themes.size(); ++o)
       if (o != lastTheme && themeUses[o] < kMaxThemeUses && level - themeLast[o] >= kThemeGap &&
-          std::find(candidates.begin(), candidates.end(), o) == candidates.end() && fits(o, true))
+          std::find(candidates.begin(), candidates.end(), o) == candidates.end() && fits(o, false))
         elsewhere.push_back(o);
-    std::stable_sort(elsewhere.begin(), elsewhere.end(),
-                     [&](size_t a, size_t b) { return themeUses[a] < themeUses[b]; });
+    std::vector<char> spacedFit(themes.size(), 0);
+    for (size_t o : elsewhere) spacedFit[o] = fits(o, true) ? 1 : 0;
+    std::stable_sort(elsewhere.begin(), elsewhere.end(), [&](size_t a, size_t b) {
+      return std::make_pair(!spacedFit[a], themeUses[a]) < std::make_pair(!spacedFit[b], themeUses[b]);
+    });
     tries.insert(tries.end(), elsewhere.begin(), elsewhere.end());
     size_t t = tries[0];
     const Pool* poolOf = &pools[t];
@@ -532,8 +542,21 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     planned.title = themes[t].title;
     planned.family = themes[t].family;
     std::vector<size_t> picked;
-    bool slow = false, stillSlow = false;  // the layout of the kept plan: first try, and as kept
+    bool slow = false, stillSlow = false;  // the layout of a plan: at first, and as kept
+    std::vector<size_t> kept;
+    int keptFaults = 0;
+    bool keptSlow = false, keptStillSlow = false;
+    size_t keptTheme = t;
     for (int repeat = 0; repeat <= kRepeatReplans; ++repeat) {
+      if (repeat > 0 && tries.size() > 1) {
+        // The theme's words lay out only as a board seen before: the next themes in turn.
+        t = tries[static_cast<size_t>(repeat) % tries.size()] == bestTheme
+                ? tries[0]
+                : tries[static_cast<size_t>(repeat) % tries.size()];
+        poolOf = &pools[t];
+        planned.title = themes[t].title;
+        planned.family = themes[t].family;
+      }
       picked = repeat == 0 ? bestPick : pickWords(shape);
       planned.words = wordsOf(picked);
       if (request.layoutCost) {
@@ -573,6 +596,14 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         picked = best;
         planned.words = wordsOf(picked);
       }
+      // Each re-plan is kept only when it breaks less than the plans before it.
+      if (const int n = faults(picked); repeat == 0 || n < keptFaults) {
+        kept = picked;
+        keptTheme = t;
+        keptFaults = n;
+        keptSlow = slow;
+        keptStillSlow = stillSlow;
+      }
       const std::set<std::string>* earlier = repeated(picked);
       if (!earlier) break;
       for (size_t i : picked)
@@ -581,8 +612,13 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       shape.maxLength = std::min(shape.maxLength + 1, std::max(shape.maxLength, maxWordLength));
       shape.maxLetters = std::min(kMaxBoardLetters, shape.maxLetters + std::max(2, shape.words / 2));
     }
-    if (slow && request.replanned) ++*request.replanned;
-    if (stillSlow && request.overBudget) ++*request.overBudget;
+    t = keptTheme;
+    poolOf = &pools[t];
+    planned.title = themes[t].title;
+    planned.family = themes[t].family;
+    planned.words = wordsOf(kept);
+    if (keptSlow && request.replanned) ++*request.replanned;
+    if (keptStillSlow && request.overBudget) ++*request.overBudget;
     record(t, level, planned.words);
     lastTheme = t;
     out.push_back(std::move(planned));
