@@ -39,6 +39,7 @@
 #include "screens/ScreenKitLayout.h"
 #include "screens/SelectLevelView.h"
 #include "screens/UIViewController.h"
+#include "uikit/AmbientDecorations.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/EngineLayoutComponents.h"
 #include "uikit/GUIEventHandler.h"
@@ -46,6 +47,7 @@
 #include "uikit/LayoutLoader.h"
 #include "uikit/ScreenFitting.h"
 #include "uikit/SequenceAnimationLayout.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 
@@ -107,6 +109,8 @@ void BuildMainServices(SceneObject* parent) {
   // Publish in Awake and start in their execution orders: the level list, the catalogue, the level in
   // progress, the bonus-word dictionary (so their language handlers run in that order), then the hub
   // (which starts first of all so its listeners run ahead of the board's).
+  // The device check first: what it decides holds for every screen built after it.
+  Singleton<SystemInfoAccess>("SystemInfoAccess", parent);
   Singleton<LevelData>("LevelData", parent);
   Singleton<ChapterData>("ChapterData", parent);
   Singleton<GameData>("GameData", parent);
@@ -151,6 +155,7 @@ void RegisterLayoutKit() {
   RegisterContentLayoutComponents();
   RegisterScreenFittingLayoutComponents();
   RegisterSequenceAnimationLayoutComponents();
+  RegisterAmbientDecorationLayoutComponents();
   RegisterScreenKitLayoutComponents();
   RegisterBonusWordLayoutComponents();
   RegisterEncourageLayoutComponents();

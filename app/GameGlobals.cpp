@@ -30,6 +30,7 @@
 #include "uikit/AnalyticsEvents.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 
@@ -39,6 +40,7 @@ void ResetGameGlobals() {
   BonusWordCheck::Reset();
   LevelData::triviaSwitch = nullptr;
   WordDictionary::beforeWorkerBuild = nullptr;
+  WordDictionary::beforeWorkerIndex = nullptr;
   // Progress and configuration.
   GameConfig::config = nullptr;
   GameConfig::processed = false;
@@ -56,6 +58,8 @@ void ResetGameGlobals() {
   TavloLetterLayout::isSceneInAnimPlay = false;
   TestNewModeLayout::flyingLetters = nullptr;
   TavloLetterLayout::crossWordCount = nullptr;
+  TavloLetterLayout::layoutOffFrame = false;
+  TavloLetterLayout::beforeLayoutWork = nullptr;
   LinesController::instance = nullptr;
   SoundManager::effectRequested = nullptr;
   SoundManager::uiRequested = nullptr;
@@ -85,6 +89,7 @@ void ResetGameGlobals() {
   LoadingScene::IsInstallPlay = false;
   // UI kit.
   ResetScreenFitting();
+  SystemInfoAccess::Reset();
   AnalyticsEvents::onEvent.Clear();
   BackgroundControl::hooks = {};
   // The application controller turns multi-touch off when it starts.

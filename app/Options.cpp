@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "Autoplay.h"
+
 namespace tavlo {
 namespace {
 
@@ -49,6 +51,14 @@ std::string UsageText() {
          "                     language, or a level file (FILE or FILE:N for its N-th level);\n"
          "                     H hint, W whole word, S shuffle, L language\n"
          "  --test-card        show the front end's test card instead of the game\n"
+         "  --autoplay N|all   play N levels (all: to the last) through the screens, checking the\n"
+         "                     coins and progress after each; exit 1 on the first difference\n"
+         "  --autoplay-lang L  all, or languages such as en,de: N levels in each (default: the\n"
+         "                     stored language)\n"
+         "  --autoplay-frame-limit MS  a slower frame ends the autoplay (default 500; 0: none)\n"
+         "  --autoplay-draw    headless autoplay draws every frame on the software device\n"
+         "  --startup-timing   open on the play screen, print when the first frame is shown and\n"
+         "                     when the board is playable, then quit (the start-up benchmark)\n"
          "  --help             show this text\n";
 }
 
@@ -71,6 +81,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--test-card") {
       o.testCard = true;
+    } else if (a == "--startup-timing") {
+      o.startupTiming = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets") {
@@ -119,6 +131,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--board-only needs a level number or a level file";
         return std::nullopt;
       }
+    } else if (a == "--autoplay") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (v == "all") {
+        n = 0;
+      } else if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1) {
+        error = "--autoplay wants a number of levels (1 or more) or 'all', got '" + v + "'";
+        return std::nullopt;
+      }
+      o.autoplay = n;
+    } else if (a == "--autoplay-lang") {
+      if (!value(v)) return std::nullopt;
+      std::optional<std::vector<LanguageType>> languages = ParseAutoplayLanguages(v, error);
+      if (!languages) return std::nullopt;
+      o.autoplayLanguages = std::move(*languages);
+    } else if (a == "--autoplay-frame-limit") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.autoplayFrameLimitMs) || !(o.autoplayFrameLimitMs >= 0) ||
+          o.autoplayFrameLimitMs > kMaxSeconds * 1000) {
+        error = "--autoplay-frame-limit wants milliseconds (0 for none), got '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--autoplay-draw") {
+      o.autoplayDraw = true;
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       uint64_t seed = 0;
@@ -132,8 +169,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (!o.autoplay && (!o.autoplayLanguages.empty() || o.autoplayDraw)) {
+    error = "--autoplay-lang and --autoplay-draw go with --autoplay";
+    return std::nullopt;
+  }
+  if (o.autoplay && (!o.boardOnly.empty() || o.testCard || !o.screenshot.empty() || o.startupTiming)) {
+    error =
+        "--autoplay plays the whole game: not with --board-only, --test-card, --screenshot or "
+        "--startup-timing";
+    return std::nullopt;
+  }
   if (o.after > 0 && o.screenshot.empty()) {
     error = "--after only goes with --screenshot";
+    return std::nullopt;
+  }
+  if (o.startupTiming && (o.headless || !o.screenshot.empty() || !o.boardOnly.empty() || o.testCard)) {
+    error =
+        "--startup-timing times the game in its window; it goes with none of --headless, --screenshot, "
+        "--board-only, --test-card";
     return std::nullopt;
   }
   return o;

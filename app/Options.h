@@ -30,6 +30,20 @@ struct Options {
   // --test-card: the front end's test card (every kind of drawing, the fonts of all 17 languages)
   // instead of the game.
   bool testCard = false;
+  // --autoplay N|all: the game plays N levels (all: to the language's last) by its own input path,
+  // checks its books after each and ends with a non-zero exit on the first difference.
+  std::optional<int> autoplay;
+  // --autoplay-lang all|CODE,CODE...: the languages played in turn, N levels each (default: the
+  // stored language).
+  std::vector<LanguageType> autoplayLanguages;
+  // --autoplay-frame-limit MS: a frame that takes longer ends the run (0: no limit).
+  double autoplayFrameLimitMs = 500;
+  // --autoplay-draw: headless, each frame is drawn on the software device at --size, so the frame
+  // times include the drawing.
+  bool autoplayDraw = false;
+  // --startup-timing: open on the play screen of the level in progress, print when the first frame is
+  // shown and when the board takes a swipe, then quit (the start-up benchmark runs the game so).
+  bool startupTiming = false;
   bool help = false;
 };
 

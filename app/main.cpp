@@ -2,21 +2,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AssetsRoot.h"
+#include "Autoplay.h"
 #include "BoardOnly.h"
 #include "GameComposition.h"
 #include "HeadlessRun.h"
 #include "Options.h"
+#include "StartupTiming.h"
 #include "board/BoardScene.h"
+#include "board/TavloLetterLayout.h"
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
 #include "content/WordLevel.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/MonotonicClock.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
@@ -88,7 +93,10 @@ void LoadFirstScene(const Options& options, const std::shared_ptr<WordLevel>& bo
     SceneManager::LoadScene(kTestCardScene);
     return;
   }
-  ComposeGame();
+  GameComposition composition;
+  // A timing run goes to the board without waiting for a tap on the home screen.
+  if (options.startupTiming) composition.firstScreen = SceneType::GamePlay;
+  ComposeGame(composition);
   SceneManager::LoadScene(kLoadingSceneName);
 }
 
@@ -124,12 +132,81 @@ int RunWindow(const Options& options, const std::shared_ptr<WordLevel>& boardLev
   window.screenshotAfter = options.after;
   Engine engine;
   if (!frontEnd.Open(window)) return -1;
+  // A player watches these frames, so a level's layout is made beside them. A screenshot run keeps it
+  // inside the frame: its fixed steps must give the same picture every time.
+  TavloLetterLayout::layoutOffFrame = options.screenshot.empty();
   LoadFirstScene(options, boardLevel);
   std::printf("Tavlo: window open\n");
-  int status = frontEnd.Run(engine);
+  int status = options.startupTiming ? RunStartupTiming(frontEnd, engine) : frontEnd.Run(engine);
   engine.Shutdown();
   frontEnd.Close();
   return status;
+}
+
+// --autoplay: each language in turn on a game started afresh, in the window or headless. The first
+// failure ends the run with exit status 1.
+int RunAutoplay(const Options& options) {
+  std::vector<std::optional<LanguageType>> languages;
+  for (LanguageType language : options.autoplayLanguages) languages.emplace_back(language);
+  if (languages.empty()) languages.emplace_back(std::nullopt);
+  // A run without --seed draws one and says which, so that a failure can be played again.
+  const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+  AutoplaySettings settings;
+  settings.levels = *options.autoplay;
+  settings.frameLimitSeconds = options.autoplayFrameLimitMs / 1000;
+  settings.seed = seed;
+  // The autoplayer reads the warnings and errors itself and names them; the rest would bury its lines.
+  Debug::SetPrintLevel(LogLevel::Error);
+  std::printf("autoplay: seed %llu (--seed %llu plays this run again)\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  std::optional<DesktopFrontEnd> frontEnd;
+  if (!options.headless) {
+    frontEnd.emplace();
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    if (!frontEnd->Open(window)) {
+      std::fprintf(stderr, "tavlo: no window could be opened; the autoplay runs headless\n");
+      frontEnd.reset();
+    }
+  }
+  for (const std::optional<LanguageType>& language : languages) {
+    Random::InitState(seed);
+    AutoplayResult result;
+    if (frontEnd) {
+      Engine engine;
+      StartGameForAutoplay(language);
+      AutoplayHost host;
+      host.frame = [&] { return frontEnd->Frame(engine, DesktopFrontEnd::kFrameSeconds); };
+      host.clock = MonotonicClock::Seconds;
+      host.frameSeconds = DesktopFrontEnd::kFrameSeconds;
+      result = Autoplay(host, settings);
+      engine.Shutdown();
+    } else {
+      HeadlessEngine headless;
+      FitScreen(options.width, options.height);
+      std::optional<SoftwareRenderDevice> device;
+      if (options.autoplayDraw) device.emplace(options.width, options.height);
+      StartGameForAutoplay(language);
+      AutoplayHost host;
+      host.frame = [&] {
+        headless.Step();
+        if (device) RenderFrame(*device);
+        return !headless.engine().quitRequested() && !SystemQuit::Requested();
+      };
+      host.clock = MonotonicClock::Seconds;
+      host.frameSeconds = headless.fixedStep();
+      result = Autoplay(host, settings);
+      headless.engine().Shutdown();
+    }
+    PrintAutoplaySummary(result);
+    if (!result.ok) {
+      std::fprintf(stderr, "tavlo: autoplay failed in %s at %s\n", LanguageService::GetLanguageName().c_str(),
+                   result.failure.c_str());
+      return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -188,8 +265,19 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (options->autoplay) {
+    const int played = RunAutoplay(*options);
+    PlayerPrefs::Close();
+    return played;
+  }
+
   int status = -1;
   if (!options->headless) status = RunWindow(*options, boardLevel);
+  if (status < 0 && options->startupTiming) {
+    std::fprintf(stderr, "tavlo: --startup-timing needs a window, and none could be opened\n");
+    PlayerPrefs::Close();
+    return 1;
+  }
   if (status < 0) {
     // No display (a server, CI): a screenshot is still drawn by the software device; play is not.
     if (!options->headless && options->screenshot.empty()) {

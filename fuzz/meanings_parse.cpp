@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  for (const std::string& word : tavlo::WordDictionary::SplitBonusWords(text)) {
-    if (word.empty() || word.find_first_of("\r\n") != std::string::npos) __builtin_trap();
+  const tavlo::BonusWordSet words = tavlo::WordDictionary::SplitBonusWords(text);
+  for (std::string_view word : words.Words()) {
+    if (word.empty() || word.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
   }
   return 0;
 }

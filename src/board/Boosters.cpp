@@ -130,7 +130,7 @@ std::vector<TavloLetter*> TavloLetterLayout::GetTavloLetters(int index) const {
 }
 
 void TavloLetterLayout::RandomRevealOneLetter() {
-  if (isSceneInAnimPlay || hintButtonLocked) return;
+  if (isSceneInAnimPlay || hintButtonLocked || LayoutPending()) return;
   int w = -1;
   TavloLetter* block = nullptr;
   bool complete = false;
@@ -272,7 +272,7 @@ int TavloLetterLayout::NextMissingWordIndex() const {
 }
 
 void TavloLetterLayout::RandomRevealOneWord() {
-  if (isSceneInAnimPlay) return;
+  if (isSceneInAnimPlay || LayoutPending()) return;
   if (isWholeWordShow) {
     int missing = 0;
     for (int w = 0; w < static_cast<int>(levelWords.size()); ++w) {
@@ -304,7 +304,7 @@ void TavloLetterLayout::RandomRevealOneWord() {
 }
 
 void TestNewModeLayout::RandomRevealOneWord() {
-  if (isSceneInAnimPlay || IsAllWordRevealed()) return;
+  if (isSceneInAnimPlay || LayoutPending() || IsAllWordRevealed()) return;
   int next = -1;
   auto reveal = [&] {
     next = NextMissingWordIndex();
@@ -331,7 +331,7 @@ void TestNewModeLayout::RandomRevealOneWord() {
 }
 
 void TavloLetterLayout::OnShuffleBtnClick() {
-  if (isSceneInAnimPlay) return;
+  if (isSceneInAnimPlay || LayoutPending()) return;
   auto shuffle = [this] {
     if (isShuffleAnimPlaying) return false;
     isShuffleAnimPlaying = true;

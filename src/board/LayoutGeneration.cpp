@@ -10,12 +10,6 @@
 
 namespace tavlo {
 
-double TavloLetterLayout::NowMs() const {
-  if (millisecondClock) return millisecondClock();
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
 void TavloLetterLayout::Calculation() {
   if (!PlayerPrefs::HasKey("First_Play_Level_1")) {
     GuideLayout();
@@ -29,15 +23,64 @@ LayoutRequest TavloLetterLayout::Request() const {
   return {wordLetters_, LevelOrder(), curHeight, curWidth, SkipFullRatioCheckout, SkipCheckoutOtherWord};
 }
 
+LayoutBudget TavloLetterLayout::Budget(double fullRatioRelaxMs, double otherWordRelaxMs) const {
+  LayoutBudget budget;
+  // Copied: the budget may be read on the layout worker while a test replaces the board's clock.
+  std::function<double()> clock = millisecondClock;
+  auto now = [clock] {
+    if (clock) return clock();
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+  };
+  const double start = now();
+  budget.elapsedMs = [now, start] { return now() - start; };
+  budget.fullRatioRelaxMs = fullRatioRelaxMs;
+  budget.otherWordRelaxMs = otherWordRelaxMs;
+  return budget;
+}
+
 void TavloLetterLayout::GenerateLayout(double fullRatioRelaxMs, double otherWordRelaxMs) {
   PrepareWords();
   const LayoutRequest request = Request();
-  LayoutBudget budget;
-  const double start = NowMs();
-  budget.elapsedMs = [this, start] { return NowMs() - start; };
-  budget.fullRatioRelaxMs = fullRatioRelaxMs;
-  budget.otherWordRelaxMs = otherWordRelaxMs;
-  const LayoutResult result = GenerateBlockLayout(request, Random::Stream(), budget);
+  TakeLayoutResult(
+      GenerateBlockLayout(request, Random::Stream(), Budget(fullRatioRelaxMs, otherWordRelaxMs)));
+}
+
+bool TavloLetterLayout::StartLayoutOffFrame(OffFrameLayout use, double fullRatioRelaxMs,
+                                            double otherWordRelaxMs) {
+  // The first level's fixed layout costs nothing, and a board that gets no frames could never take a
+  // layout over.
+  if (!layoutOffFrame || !PlayerPrefs::HasKey("First_Play_Level_1") || !gameObject ||
+      !gameObject->activeInHierarchy())
+    return false;
+  PrepareWords();
+  // The worker draws the draws this frame would have drawn; the frames go on from 2^128 draws later.
+  RandomStream random = Random::Stream();
+  Random::Stream().Jump();
+  offFrameUse_ = use;
+  layoutJob_ = std::make_unique<LayoutJob>(Request(), random, Budget(fullRatioRelaxMs, otherWordRelaxMs),
+                                           beforeLayoutWork);
+  return true;
+}
+
+void TavloLetterLayout::Update() {
+  if (layoutJob_ && layoutJob_->done()) FinishLayoutOffFrame();
+}
+
+void TavloLetterLayout::FinishLayoutOffFrame() {
+  std::unique_ptr<LayoutJob> job = std::move(layoutJob_);
+  TakeLayoutResult(job->Take());
+  if (offFrameUse_ == OffFrameLayout::Shuffle) {
+    MoveBlocksToShuffledLayout();
+    return;
+  }
+  LayoutAction();
+  StartEntryAnimation();
+  AfterAnim();
+  PlaceRewardLetters();
+}
+
+void TavloLetterLayout::TakeLayoutResult(const LayoutResult& result) {
   const LayoutReport& report = result.report;
 
   const std::string level = "[TavloLetterLayout] level " + std::to_string(LevelOrder()) + ": ";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "board/WordLetters.h"
 #include "platform/core/Random.h"
@@ -10,18 +11,25 @@
 namespace tavlo {
 
 namespace {
-bool Contains(const std::vector<int>& list, int value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-void RemoveOne(std::vector<int>& list, int value) {
-  auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) list.erase(it);
-}
-bool HasFreeCell(const LetterGrid& grid, int rows, int columns) {
+int OccupiedCells(const LetterGrid& grid, int rows, int columns) {
+  int occupied = 0;
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      if (grid[r][c].isRechable) return true;
-  return false;
+    for (int c = 0; c < columns; ++c) occupied += grid[r][c].occupied() ? 1 : 0;
+  return occupied;
+}
+// Generation only ever places letters and tries directions inside the used area, so freeing that area
+// gives the same grid as reverting all 156 cells, at a fraction of the cost on the small boards.
+void ClearUsedArea(LetterGrid& grid, int rows, int columns) {
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      LetterVertex& cell = grid[r][c];
+      cell.letter.clear();
+      cell.isRechable = true;
+      cell.belongIndex = -1;
+      cell.wordIndex = 0;
+      cell.RevertDiretionList();
+    }
+  }
 }
 void FreeCell(LetterVertex* cell) {
   // Backtracking keeps the directions already tried from this cell.
@@ -93,16 +101,24 @@ LayoutResult LayoutGenerator::Generate(const LayoutBudget& budget) {
   LetterMap bestRejected;
   int bestRejectedRule = 0;
   bool outOfBudget = result.impossible;
+  std::optional<double> startMs;  // the first reading: a clock still there has stood still
   for (int candidate = 0; candidate < kLayoutCandidates && !outOfBudget; ++candidate) {
     LetterMap grid = LetterGraph::GetLetterMap();
+    bool fresh = true;  // a new grid is already clear
     bool accepted = false;
     while (!accepted) {
-      if (report.attempts >= budget.maxAttempts || elapsed() > budget.giveUpMs) {
+      const double now = elapsed();
+      if (!startMs) startMs = now;
+      // The attempt limit stands in for a clock that stands still. A running clock ends the generation
+      // by its relaxations and its give-up time, however fast the grids come.
+      const bool clockStandsStill = now <= *startMs;
+      if ((report.attempts >= budget.maxAttempts && clockStandsStill) || now > budget.giveUpMs) {
         outOfBudget = true;
         break;
       }
       ++report.attempts;
-      LetterGraph::Clear(grid);
+      if (!fresh) ClearUsedArea(*grid, rows_, columns_);
+      fresh = false;
       bool placed = CalLevelLayout2(grid);
       const double ms = elapsed();
       if (levelOrder_ <= LayoutBudget::kFullRatioRelaxMaxLevel && ms > budget.fullRatioRelaxMs)
@@ -116,6 +132,7 @@ LayoutResult LayoutGenerator::Generate(const LayoutBudget& budget) {
         bestRejected = grid;
         bestRejectedRule = failed;
         grid = LetterGraph::GetLetterMap();
+        fresh = true;
       }
     }
     if (!accepted) break;
@@ -185,6 +202,8 @@ bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
   int failures = 0, restarts = 0;
   long steps = 0;
   int w = 0;
+  const int area = rows_ * columns_;
+  int occupied = OccupiedCells(grid, rows_, columns_);
   while (w < words) {
     const auto& letters = words_[static_cast<size_t>(w)];
     if (letters.empty()) {  // an empty word has no blocks
@@ -192,7 +211,7 @@ bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
       continue;
     }
     int d = random_.Range(0, 4);
-    if (!HasFreeCell(grid, rows_, columns_)) {
+    if (occupied >= area) {
       ++failures;
     } else {
       int r, c;
@@ -209,6 +228,7 @@ bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
         if (k == last) {
           vertexPath.push_back(cell);
           cell->Place(letters[static_cast<size_t>(k)], w, k);
+          ++occupied;
           ++w;
           break;
         }
@@ -216,6 +236,7 @@ bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
         if (n != -1) {
           vertexPath.push_back(cell);
           cell->Place(letters[static_cast<size_t>(k)], w, k);
+          ++occupied;
           cell = cell->OrderReachableVertex[static_cast<size_t>(n)];
           ++k;
           d = n;
@@ -224,6 +245,7 @@ bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
             cell = vertexPath.back();
             vertexPath.pop_back();
             FreeCell(cell);
+            --occupied;
             d = random_.Range(0, 4);
           }
           --k;
@@ -235,7 +257,8 @@ bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
       }
     }
     if (failures >= 11) {
-      LetterGraph::Clear(map);
+      ClearUsedArea(grid, rows_, columns_);
+      occupied = 0;
       w = 0;
       failures = 0;
       if (++restarts > kMaxRestartsPerGrid) return false;
@@ -245,28 +268,28 @@ bool LayoutGenerator::CalLevelLayout2(const LetterMap& map) {
 }
 
 int LayoutGenerator::GetNextVertex2(LetterVertex* cell, int direction) {
-  std::vector<int>& L = cell->containDiretions;
+  DirectionList& L = cell->containDiretions;
   bool anyFree = false;
   for (LetterVertex* n : cell->OrderReachableVertex) anyFree = anyFree || (n && n->isRechable);
   if (!anyFree) return -1;
   const int p = random_.Range(0, 100);
   int b = direction;
   while (true) {
-    if (p < 10 && Contains(L, b) && L.size() >= 2) {
-      RemoveOne(L, b);
-      b = L[static_cast<size_t>(random_.Range(0, static_cast<int>(L.size())))];
+    if (p < 10 && L.contains(b) && L.size() >= 2) {
+      L.remove(b);
+      b = L[random_.Range(0, L.size())];
       L.push_back(direction);
     }
-    if (Contains(L, b)) {
+    if (L.contains(b)) {
       LetterVertex* next = cell->OrderReachableVertex[static_cast<size_t>(b)];
       if (next && next->isRechable && next->heightIndex < rows_ && next->widthIndex < columns_) {
-        RemoveOne(L, b);
+        L.remove(b);
         return b;
       }
-      RemoveOne(L, b);
+      L.remove(b);
     }
     if (L.empty()) break;
-    b = L[static_cast<size_t>(random_.Range(0, static_cast<int>(L.size())))];
+    b = L[random_.Range(0, L.size())];
   }
   cell->RevertDiretionList();
   return -1;
@@ -293,20 +316,23 @@ int LayoutGenerator::FailedRule(const LetterMap& map) {
     for (int c = 0; c < curWidth; ++c) {
       const LetterVertex& x = g[r][c];
       if (!x.occupied()) continue;
-      std::vector<const std::string*> own, other;
+      // At most four neighbours: the letters fit on the stack, checked for every cell of every attempt.
+      const std::string* own[4];
+      const std::string* other[4];
+      int owns = 0, others = 0;
       for (const LetterVertex* n : x.reachableVertex) {
         if (!n->occupied()) continue;
         if (n->belongIndex == x.belongIndex) {
           if (n->wordIndex == x.wordIndex + 1 ||
               ((x.wordIndex == 1 || x.wordIndex == 2) && n->wordIndex == x.wordIndex - 1))
-            own.push_back(&n->letter);
+            own[owns++] = &n->letter;
         } else {
-          other.push_back(&n->letter);
+          other[others++] = &n->letter;
         }
       }
-      for (const std::string* s : own)
-        for (const std::string* o : other)
-          if (*s == *o) return 6;
+      for (int i = 0; i < owns; ++i)
+        for (int j = 0; j < others; ++j)
+          if (*own[i] == *other[j]) return 6;
     }
   }
   return 0;

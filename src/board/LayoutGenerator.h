@@ -46,7 +46,8 @@ struct LayoutBudget {
   double fullRatioRelaxMs = kFullRatioRelaxMs;  // early levels drop the corner, isolation and ambiguity rules
   double otherWordRelaxMs = kOtherWordRelaxMs;  // every level drops the ambiguity rule
   double giveUpMs = 1500;                       // well after both relaxations: generation stops
-  int maxAttempts = 200000;                     // grids over all five candidates (a clock that stands still)
+  int maxAttempts =
+      200000;  // grids over all five candidates, while the clock stands still (or there is none)
 };
 
 struct LayoutRequest {

@@ -5,13 +5,6 @@
 
 namespace tavlo {
 
-void LetterVertex::Place(const std::string& text, int word, int position) {
-  letter = text;
-  isRechable = false;
-  belongIndex = word;
-  wordIndex = position;
-}
-
 void LetterVertex::Revert() {
   isRechable = true;
   belongIndex = -1;
@@ -20,8 +13,6 @@ void LetterVertex::Revert() {
   letter.clear();
   RevertDiretionList();
 }
-
-void LetterVertex::RevertDiretionList() { containDiretions = {0, 1, 2, 3}; }
 
 bool LetterVertex::CompareLetterVertexPos(const LetterVertex& other) const {
   return heightIndex < other.heightIndex ||

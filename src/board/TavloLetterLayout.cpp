@@ -21,6 +21,7 @@
 namespace tavlo {
 
 TavloLetterLayout::TavloLetterLayout() = default;
+TavloLetterLayout::~TavloLetterLayout() = default;
 
 void TavloLetterLayout::Awake() {
   Instance = this;
@@ -120,6 +121,7 @@ const std::vector<std::string>& TavloLetterLayout::WordLetters(int w) const {
 }
 
 void TavloLetterLayout::GameInit() {
+  layoutJob_.reset();  // the layout of a level shown before is no longer wanted
   isShuffleAnimPlaying = false;
   StopWordAnimation();  // a word of the level before may still be in its animation
   if (!currentLevel) {
@@ -159,6 +161,8 @@ void TavloLetterLayout::GameInit() {
   } else {
     colorIndex = 0;
     ClearSaveKey();
+    // FinishLayoutOffFrame goes on from here.
+    if (StartLayoutOffFrame(OffFrameLayout::NewLevel, kFullRatioRelaxMs, kOtherWordRelaxMs)) return;
     Calculation();
     StartEntryAnimation();
   }

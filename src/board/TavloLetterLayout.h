@@ -11,6 +11,7 @@
 
 #include "board/GradientColor.h"
 #include "board/LayoutGenerator.h"
+#include "board/LayoutJob.h"
 #include "board/LetterVertex.h"
 #include "board/OrderedMap.h"
 #include "platform/core/Routine.h"
@@ -87,12 +88,23 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
 
   LayoutReport lastLayoutReport;
 
+  // A new level's layout is generated on a worker thread and its blocks appear on the first frame after
+  // it is done (the game turns this on). Off, the blocks are there when GameInit returns.
+  static inline bool layoutOffFrame = false;
+  // Runs on the layout worker before it generates (tests hold a layout back with it).
+  static inline std::function<void()> beforeLayoutWork;
+  // A layout is being generated off the frame (a new level's or a shuffle's): the boosters wait for it.
+  bool LayoutPending() const { return layoutJob_ != nullptr; }
+
   TavloLetterLayout();
+  ~TavloLetterLayout() override;
 
   virtual float PanelHeight() const { return 924; }
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  // Takes a layout finished off the frame over: its blocks, their entry and the coin letters.
+  void Update() override;
   void OnDisable() override;
 
   virtual void GameInit();
@@ -206,12 +218,19 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void DoWhenWrong(int index);
   // Lays the same words out anew and moves the blocks there (the booster charges around it).
   void Shuffle();
+  // The blocks onto the shuffle's new grid (letterMap), stored, and their move.
+  void MoveBlocksToShuffledLayout();
   void ShuffleAnim();
   // Every newly found answer word, swiped or completed by hints: the praise counts it, screen changes
   // wait while its animation plays (wordAnimPlay), and AfterSuccedAnim ends it.
   void PlayWordAnimation();
   void StopWordAnimation();
-  Routine AfterSuccedAnim();
+  // `serial` is the animation's number: words found less than an animation apart overlap, and only
+  // the latest one's end stops the guard and completes the level. The earlier ones' ends see a
+  // complete level too, but completing it there would complete it (and move progress on) once per
+  // word, and the screen change would come while the last word still plays, which refuses it.
+  Routine AfterSuccedAnim(int serial);
+  int wordAnimationSerial = 0;
   // The praise ribbon counts every newly found answer word, on whichever board found it; the
   // composition plugs the play screen's ribbon in here.
   static inline std::function<void()> crossWordCount;
@@ -307,9 +326,18 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   void PrepareWords();
   // What GenerateBlockLayout and the single steps are given: this board's words, grid and relaxations.
   LayoutRequest Request() const;
+  // The budget of a generation that starts now, on this board's clock.
+  LayoutBudget Budget(double fullRatioRelaxMs, double otherWordRelaxMs) const;
+  // Makes a generation's result the board's grid, relaxations and report, logging what went wrong.
+  void TakeLayoutResult(const LayoutResult& result);
+  // What a layout made off the frame is for: a new level's blocks, or the shuffle's new places.
+  enum class OffFrameLayout { NewLevel, Shuffle };
+  // Starts a generation on a worker; false when it is to run in this frame.
+  bool StartLayoutOffFrame(OffFrameLayout use, double fullRatioRelaxMs, double otherWordRelaxMs);
+  void FinishLayoutOffFrame();
+  OffFrameLayout offFrameUse_ = OffFrameLayout::NewLevel;
   void EnsureParts();
   void PlaceBlock(TavloLetter* block, LetterVertex& cell);
-  double NowMs() const;
 
   // OnNewWordMatch listens to the selection handler from the board's creation (or first frame).
   void SubscribeWordMatch();
@@ -318,6 +346,7 @@ class TavloLetterLayout : public SingleInstance<TavloLetterLayout> {
   RoutineHandle finishHintedRoutine_;
 
   std::vector<std::vector<std::string>> wordLetters_;
+  std::unique_ptr<LayoutJob> layoutJob_;
 };
 
 }  // namespace tavlo

@@ -38,6 +38,8 @@ void TavloLetterLayout::DoWhenWrong(int index) {
     for (TavloLetter* block : *own) {
       block->isRightWord = true;
       block->DoWhenErong();
+      // Found without being swiped, so no success animation pays its coin letter: it is paid here.
+      block->OnRewardLetterSuccess();
     }
   }
   for (int other : otherWordIndex) {
@@ -81,7 +83,7 @@ void TavloLetterLayout::PlayWordAnimation() {
   if (crossWordCount) crossWordCount();
   wordAnimPlay = true;
   if (onWordAnimPlaying.HasListeners()) onWordAnimPlaying();
-  StartCoroutine(AfterSuccedAnim());
+  StartCoroutine(AfterSuccedAnim(++wordAnimationSerial));
 }
 
 void TavloLetterLayout::StopWordAnimation() {
@@ -90,12 +92,14 @@ void TavloLetterLayout::StopWordAnimation() {
   if (onWordAnimStop.HasListeners()) onWordAnimStop();
 }
 
-Routine TavloLetterLayout::AfterSuccedAnim() {
+Routine TavloLetterLayout::AfterSuccedAnim(int serial) {
   co_await WaitForSeconds(SuccessAnimSeconds());
+  if (serial != wordAnimationSerial) co_return;
   const bool completed = MatchedWordHandler::Instance && MatchedWordHandler::Instance->levelCompleted();
   StopWordAnimation();
-  if (completed) PlayerPrefs::DeleteKey(GameData::RewardLetterCount_Key());
-  if (completed && GameEventController::Instance) GameEventController::Instance->OnAddWordAnimationComplete();
+  if (!completed) co_return;
+  PlayerPrefs::DeleteKey(GameData::RewardLetterCount_Key());
+  if (GameEventController::Instance) GameEventController::Instance->OnAddWordAnimationComplete();
 }
 
 // A board that goes away in the middle of a word's animation never reaches its end, so the guard
@@ -109,7 +113,14 @@ void TavloLetterLayout::ShowWordExplanation(int belongIndex) {
 }
 
 void TavloLetterLayout::Shuffle() {
+  // FinishLayoutOffFrame moves the blocks once the worker is done.
+  if (StartLayoutOffFrame(OffFrameLayout::Shuffle, kShuffleFullRatioRelaxMs, kShuffleOtherWordRelaxMs))
+    return;
   GenerateLayout(kShuffleFullRatioRelaxMs, kShuffleOtherWordRelaxMs);
+  MoveBlocksToShuffledLayout();
+}
+
+void TavloLetterLayout::MoveBlocksToShuffledLayout() {
   CalculateLayoutPos(LetterGraph::letterMap);
   SaveLayout();
   ShuffleAnim();

@@ -7,6 +7,7 @@
 
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
+#include "platform/core/Letters.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextCase.h"
 #include "progress/GameData.h"
@@ -18,19 +19,11 @@ namespace {
 
 using nlohmann::json;
 
-// Splits the bonus-word text; gives up early (returning what it has) once `stop` is set.
-BonusWordSet Split(std::string_view text, const std::atomic<bool>* stop) {
-  BonusWordSet words;
-  size_t pos = 0;
-  size_t lines = 0;
-  while (pos < text.size()) {
-    if (stop && (++lines & 0xfff) == 0 && stop->load(std::memory_order_relaxed)) break;
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > pos) words.emplace(text.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return words;
+// The text of a bonus-word archive; "" when it cannot be read (logged by the reader).
+std::string ReadBonusWords(const std::string& resource) {
+  std::string text;
+  if (!DecryptLevelDataTool::UnzipFile(resource, text)) return "";
+  return text;
 }
 
 // A text field of a meaning record; a value of another type is left out and counted.
@@ -72,6 +65,32 @@ const std::string& partOfSpeechMeanings::Description() {
   return _description;
 }
 
+namespace {
+
+// One entry object of the table, read by the rules of the key-to-record reader.
+partOfSpeechMeanings ReadEntry(const json& entryObject, int& mistyped) {
+  partOfSpeechMeanings entry;
+  ReadString(entryObject, "Word", entry.Word, mistyped);
+  ReadArray(entryObject, "PartOfSpeechMeanings", mistyped, [&](const json& itemObject) {
+    if (!itemObject.is_object()) {
+      ++mistyped;
+      return;
+    }
+    PartOfSpeechMeaningItem item;
+    ReadString(itemObject, "PartOfSpeech", item.PartOfSpeech, mistyped);
+    ReadArray(itemObject, "MeaningList", mistyped, [&](const json& definition) {
+      if (definition.is_string())
+        item.MeaningList.push_back(definition.get<std::string>());
+      else
+        ++mistyped;
+    });
+    entry.PartOfSpeechMeanings.push_back(std::move(item));
+  });
+  return entry;
+}
+
+}  // namespace
+
 bool AllMeaning::Parse(std::string_view text, AllMeaning& out, int* mistypedOut) {
   const json document = json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) return false;
@@ -81,24 +100,7 @@ bool AllMeaning::Parse(std::string_view text, AllMeaning& out, int* mistypedOut)
       ++mistyped;
       return;
     }
-    partOfSpeechMeanings entry;
-    ReadString(entryObject, "Word", entry.Word, mistyped);
-    ReadArray(entryObject, "PartOfSpeechMeanings", mistyped, [&](const json& itemObject) {
-      if (!itemObject.is_object()) {
-        ++mistyped;
-        return;
-      }
-      PartOfSpeechMeaningItem item;
-      ReadString(itemObject, "PartOfSpeech", item.PartOfSpeech, mistyped);
-      ReadArray(itemObject, "MeaningList", mistyped, [&](const json& definition) {
-        if (definition.is_string())
-          item.MeaningList.push_back(definition.get<std::string>());
-        else
-          ++mistyped;
-      });
-      entry.PartOfSpeechMeanings.push_back(std::move(item));
-    });
-    out.meaningItems.push_back(std::move(entry));
+    out.meaningItems.push_back(ReadEntry(entryObject, mistyped));
   });
   if (mistypedOut) *mistypedOut = mistyped;
   return true;
@@ -117,27 +119,25 @@ std::string WordDictionary::BonusResourcePath(const std::string& languageName) {
 }
 
 void WordDictionary::SetBonusWordString(std::string text) {
+  // A text given here supersedes any read still waiting for its turn.
+  ++latestRequest_;
+  std::lock_guard<std::mutex> lock(lockInitBonusWord);
   bonusWordString_.store(std::make_shared<const std::string>(std::move(text)));
 }
 
-BonusWordSet WordDictionary::SplitBonusWords(std::string_view text) { return Split(text, nullptr); }
+BonusWordSet WordDictionary::SplitBonusWords(std::string_view text) {
+  return BonusWordSet::Build(std::make_shared<const std::string>(text));
+}
 
 bool WordDictionary::Match(const std::string& word) {
   const LanguageType language = LanguageService::CurrentLanguage();
-  const size_t letters = Utf8ToCodePoints(word).size();
+  const size_t letters = CountLetters(word);
   if (letters < (language == LanguageType::JP ? 2u : 3u)) return false;
   // English words are packaged in upper case, as the board spells them; the others in lower case.
   const std::string key = language == LanguageType::EN ? word : ToLowerChars(word);
-  std::shared_ptr<const BonusWordSet> set = allLevelBonusWord_.load();
-  if (!set) {
-    std::lock_guard<std::mutex> lock(lockInitBonusWord);
-    set = allLevelBonusWord_.load();
-    if (!set) {
-      BuildLocked(bonusWordString_.load());
-      set = allLevelBonusWord_.load();
-    }
-  }
-  return set && set->count(key) > 0;
+  if (const std::shared_ptr<const BonusWordSet> set = allLevelBonusWord_.load()) return set->contains(key);
+  // The first set is still being built: the text answers, without holding up the frame for the set.
+  return BonusWordSet::TextHasLine(*bonusWordString_.load(), key);
 }
 
 bool WordDictionary::isNewMatchWord(const std::string& word) {
@@ -165,22 +165,22 @@ void WordDictionary::SaveLastResourdBonusWord() {
 }
 
 std::string WordDictionary::getBonusWordEncrypyString() {
-  std::string text;
-  if (!DecryptLevelDataTool::UnzipFile(BonusResourcePath(LanguageService::GetLanguageName()), text))
-    return "";
-  return text;
+  return ReadBonusWords(BonusResourcePath(LanguageService::GetLanguageName()));
 }
 
 void WordDictionary::initBonusWordThread() {
   DropFinishedWorkers();
+  // The language is read here, on the main thread that changes it.
+  bonusWordSource_ = BonusResourcePath(LanguageService::GetLanguageName());
+  const uint64_t request = ++latestRequest_;
   auto done = std::make_shared<std::atomic<bool>>(false);
-  // Copied here: a test may clear the hook while the worker runs.
+  // Copied here: a test may clear the hooks while the worker runs.
   std::function<void()> gate = beforeWorkerBuild;
   try {
-    std::thread thread([this, done, gate] {
+    std::thread thread([this, done, gate, request, resource = bonusWordSource_] {
       try {
         if (gate) gate();
-        if (!stopping_) InitBonusWordHashTable();
+        ReadAndBuild(request, resource);
       } catch (const std::exception& e) {
         Debug::LogError(std::string("[WordDictionary] building the bonus words failed: ") + e.what());
       }
@@ -188,11 +188,22 @@ void WordDictionary::initBonusWordThread() {
     });
     workers_.push_back({std::move(thread), done});
   } catch (const std::system_error& e) {
-    // No thread to be had: build here rather than leave the language without bonus words.
+    // No thread to be had: read and build here rather than leave the language without bonus words.
     Debug::LogWarning(std::string("[WordDictionary] no worker thread (") + e.what() +
-                      "); building the bonus words on this thread");
-    InitBonusWordHashTable();
+                      "); reading the bonus words on this thread");
+    ReadAndBuild(request, bonusWordSource_);
   }
+}
+
+void WordDictionary::ReadAndBuild(uint64_t request, const std::string& resource) {
+  std::function<void()> indexGate = beforeWorkerIndex;
+  std::lock_guard<std::mutex> lock(lockInitBonusWord);
+  if (stopping_ || request != latestRequest_) return;
+  auto text = std::make_shared<const std::string>(ReadBonusWords(resource));
+  bonusWordString_.store(text);
+  if (indexGate) indexGate();
+  if (request != latestRequest_) return;  // a newer language is on its way
+  BuildLocked(text);
 }
 
 void WordDictionary::InitBonusWordHashTable() {
@@ -203,7 +214,7 @@ void WordDictionary::InitBonusWordHashTable() {
 void WordDictionary::BuildLocked(const std::shared_ptr<const std::string>& text) {
   if (!text) return;
   if (text == builtFrom_ && allLevelBonusWord_.load()) return;
-  auto set = std::make_shared<const BonusWordSet>(Split(*text, &stopping_));
+  auto set = std::make_shared<const BonusWordSet>(BonusWordSet::Build(text, &stopping_));
   // A build cut short by the dictionary going away is never published.
   if (stopping_) return;
   allLevelBonusWord_.store(std::move(set));
@@ -229,34 +240,41 @@ void WordDictionary::InitDictionary() {
   meaningsLoaded_ = true;
   std::string text;
   if (!DecryptLevelDataTool::UnzipFile(kMeaningsResource, text)) return;  // logged by the reader
-  AllMeaning all;
-  int mistyped = 0;
-  if (!AllMeaning::Parse(text, all, &mistyped)) {
+  MeaningTable::Report report;
+  if (!meanings_.Load(std::move(text), &report)) {
     Debug::LogError(std::string("[WordDictionary] '") + kMeaningsResource +
                     "' is not a JSON object; no meanings");
     return;
   }
-  if (mistyped > 0)
-    Debug::LogWarning("[WordDictionary] the meanings have " + std::to_string(mistyped) +
+  if (report.notEntries > 0)
+    Debug::LogWarning("[WordDictionary] the meanings have " + std::to_string(report.notEntries) +
                       " values of the wrong type; they were left out");
-  int duplicates = 0;
-  for (partOfSpeechMeanings& entry : all.meaningItems) {
-    std::string word = entry.Word;
-    if (!AllWordDictionary.emplace(std::move(word), std::move(entry)).second) ++duplicates;
-  }
-  if (duplicates > 0)
-    Debug::LogWarning("[WordDictionary] " + std::to_string(duplicates) +
+  if (report.duplicates > 0)
+    Debug::LogWarning("[WordDictionary] " + std::to_string(report.duplicates) +
                       " headwords appear more than once in the meanings; the first entry of each is kept");
 }
 
 partOfSpeechMeanings* WordDictionary::FindMeaning(const std::string& word) {
-  const auto it = AllWordDictionary.find(ToLowerChars(word));
-  return it == AllWordDictionary.end() ? nullptr : &it->second;
+  InitDictionary();
+  std::string key = ToLowerChars(word);
+  if (const auto it = AllWordDictionary.find(key); it != AllWordDictionary.end()) return &it->second;
+  const std::string_view entryText = meanings_.Find(key);
+  if (entryText.empty()) return nullptr;
+  const json entryObject = json::parse(entryText, nullptr, false);
+  if (entryObject.is_discarded() || !entryObject.is_object()) {
+    Debug::LogError("[WordDictionary] the meaning of '" + key + "' is not a JSON object; it is left out");
+    return nullptr;
+  }
+  int mistyped = 0;
+  partOfSpeechMeanings entry = ReadEntry(entryObject, mistyped);
+  if (mistyped > 0)
+    Debug::LogWarning("[WordDictionary] the meaning of '" + key + "' has " + std::to_string(mistyped) +
+                      " values of the wrong type; they were left out");
+  return &AllWordDictionary.emplace(std::move(key), std::move(entry)).first->second;
 }
 
 void WordDictionary::OnLanguageChanged() {
   // The previous set keeps answering until the worker publishes the new one.
-  SetBonusWordString(getBonusWordEncrypyString());
   initBonusWordThread();
   // The found list in memory belongs to the previous language's level; the store has this one's.
   FetchLastRecordBonusWord();
@@ -265,9 +283,7 @@ void WordDictionary::OnLanguageChanged() {
 void WordDictionary::Awake() {
   Instance = this;
   BonusWordCheck::Install(this);
-  SetBonusWordString(getBonusWordEncrypyString());
   initBonusWordThread();
-  InitDictionary();
 }
 
 void WordDictionary::Start() {

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "content/BonusWordCheck.h"
 #include "content/SharedSnapshot.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
+#include "progress/BonusWordSet.h"
+#include "progress/MeaningTable.h"
 
 namespace tavlo {
 
@@ -45,22 +46,20 @@ struct AllMeaning {
   static bool Parse(std::string_view json, AllMeaning& out, int* mistyped = nullptr);
 };
 
-using BonusWordSet = std::unordered_set<std::string>;
-
-// Scene singleton of the main scene. When created it reads the bonus words of the current language,
-// starts the worker that builds the set, loads the meaning table, and answers the word check
-// (BonusWordCheck). It starts after the current-level holder (kExecutionOrder), so its language
-// handler runs after the level list's, the catalogue's and the holder's. It lives with the progress
-// store, not the content, because it keeps the player's found bonus words in the store's keys.
+// Scene singleton of the main scene. When created it starts the worker that reads the bonus words of the
+// current language and builds their set, and it answers the word check (BonusWordCheck). The meaning
+// table is read when a meaning is first asked for. It starts after the current-level holder
+// (kExecutionOrder), so its language handler runs after the level list's, the catalogue's and the
+// holder's. It lives with the progress store, not the content, because it keeps the player's found bonus
+// words in the store's keys.
 //
-// Threads: the set is built on a worker under lockInitBonusWord and published with one pointer
-// assignment (SharedSnapshot); Match reads it on the main thread without the lock. Builds serialise on the
-// lock and each builds from the newest text, so a quick second language change never leaves the older set
-// published. The workers are joined before the dictionary goes away.
+// Threads: each worker unzips the text and builds the set under lockInitBonusWord, and publishes each with
+// one pointer assignment (SharedSnapshot); Match reads them on the main thread without the lock. Builds
+// serialise on the lock and only the newest request does its work, so a quick second language change never
+// leaves the older set published. The workers are joined before the dictionary goes away.
 //
-// Before the first set is published, Match takes the lock and, if the set is still missing, builds it
-// itself from the text already read (the worker then finds the set built): a swipe in the first moments
-// after start is checked against the whole dictionary instead of being counted wrong.
+// Before the first set is published Match never waits for it: once the text is read it searches the text
+// itself (one pass, a few milliseconds for the largest language), and before that no word is a bonus word.
 class WordDictionary : public SingleInstance<WordDictionary>, public IBonusWordDictionary {
  public:
   static constexpr int kExecutionOrder = -40;  // after GameInfoHolder
@@ -72,10 +71,12 @@ class WordDictionary : public SingleInstance<WordDictionary>, public IBonusWordD
   // "Data/Bonus/{0}_dict" for a language name.
   static std::string BonusResourcePath(const std::string& languageName);
 
-  // The raw bonus-word file of the current language; never null ("" until read or when unreadable).
-  // Immutable once published, so a build on the worker keeps the text it started from.
+  // The raw bonus-word file of the current language; never null ("" until the worker has read it or
+  // when unreadable). Immutable once published, so a build keeps the text it started from.
   std::shared_ptr<const std::string> bonusWordString() const { return bonusWordString_.load(); }
   void SetBonusWordString(std::string text);
+  // The resource the newest read was asked for: set on the main thread when the read is started.
+  const std::string& bonusWordSource() const { return bonusWordSource_; }
 
   // The published set; null until the first build has finished.
   std::shared_ptr<const BonusWordSet> AllLevelBonusWord() const { return allLevelBonusWord_.load(); }
@@ -84,7 +85,8 @@ class WordDictionary : public SingleInstance<WordDictionary>, public IBonusWordD
   std::mutex lockInitBonusWord;
   // The bonus words found in the level being played, in order of discovery.
   std::vector<std::string> playerDiscoveredBonusWord;
-  // The meaning table, keyed by headword (lower case).
+  // The entries of the meaning table looked up so far, keyed by headword (lower case). The table itself
+  // stays text with an index of its headwords (MeaningTable) until an entry is asked for.
   std::unordered_map<std::string, partOfSpeechMeanings> AllWordDictionary;
 
   // Whether `word` (upper case, as the board forms it) is a bonus word of the current language:
@@ -102,13 +104,16 @@ class WordDictionary : public SingleInstance<WordDictionary>, public IBonusWordD
 
   // The text of the current language's bonus-word file; "" when it cannot be read (logged).
   std::string getBonusWordEncrypyString();
-  // Starts a worker that runs InitBonusWordHashTable.
+  // Starts a worker that reads the current language's bonus-word file and builds its set.
   void initBonusWordThread();
   // Builds the set from the newest bonusWordString and publishes it, under lockInitBonusWord. Does
   // nothing when the published set was built from that text already.
   void InitBonusWordHashTable();
-  // Loads the meaning table from "Data/word_meanings" (once; a second call adds nothing new).
+  // Reads the meaning table from "Data/word_meanings" and indexes its headwords (once; a second call
+  // does nothing). The first FindMeaning calls it.
   void InitDictionary();
+  // The number of headwords of the meaning table (0 until it is read).
+  size_t MeaningCount() const { return meanings_.size(); }
   // The entry of a word (looked up lower-cased), or null.
   partOfSpeechMeanings* FindMeaning(const std::string& word);
 
@@ -118,8 +123,10 @@ class WordDictionary : public SingleInstance<WordDictionary>, public IBonusWordD
   // The split: lines at carriage returns and line feeds, empty lines dropped, duplicates collapsed.
   static BonusWordSet SplitBonusWords(std::string_view text);
 
-  // Runs on each worker before it takes the lock (tests hold a build back with it).
+  // Runs on each worker before it takes the lock and reads (tests hold a build back with it).
   static inline std::function<void()> beforeWorkerBuild;
+  // Runs on the worker that has read and published the text, before it builds the set.
+  static inline std::function<void()> beforeWorkerIndex;
 
   void OnLanguageChanged();
 
@@ -134,15 +141,21 @@ class WordDictionary : public SingleInstance<WordDictionary>, public IBonusWordD
   };
   // Builds from `text` and publishes; the caller holds lockInitBonusWord.
   void BuildLocked(const std::shared_ptr<const std::string>& text);
+  // The worker's job for request `request`: read `resource`, publish the text, build and publish the set.
+  void ReadAndBuild(uint64_t request, const std::string& resource);
   void DropFinishedWorkers();
 
   SharedSnapshot<std::string> bonusWordString_{std::make_shared<const std::string>()};
   SharedSnapshot<BonusWordSet> allLevelBonusWord_;
   // The text the published set was built from (guarded by lockInitBonusWord).
   std::shared_ptr<const std::string> builtFrom_;
+  std::string bonusWordSource_;
+  // The newest read requested; a worker whose request is older leaves the work to the newer one.
+  std::atomic<uint64_t> latestRequest_{0};
   std::atomic<bool> stopping_{false};
   std::vector<Worker> workers_;
   bool meaningsLoaded_ = false;
+  MeaningTable meanings_;
   Subscription languageSubscription_;
 };
 

@@ -12,6 +12,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/ProgressNotSavedNotice.h"
 #include "screens/ScreenTable.h"
+#include "uikit/AmbientDecorations.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/ScreenFitting.h"
 #include "uikit/UiPalette.h"
@@ -67,6 +68,41 @@ LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services) {
   background->color = UiPalette::kBackground;
   background->raycastTarget = false;
 
+  // The home screen's stream of light already falls behind the loading bar, one for narrow and one
+  // for wide windows (the Loading component shows the one for the window's shape on a device that
+  // affords it), so the page gives way to the home screen without a jump.
+  Loading* fitting = canvas->AddComponent<Loading>();
+  fitting->canvasRect = canvas->rectTransform();
+  const struct {
+    const char* name;
+    float x, width, height, speed;
+  } streams[] = {{"StreamNarrow", -330, 170, 770, 0.22f}, {"StreamWide", -360, 250, 760, 0.2f}};
+  for (const auto& s : streams) {
+    SceneObject* stream = SceneObject::Create(s.name, canvas);
+    RectTransform* streamRect = stream->rectTransform();
+    streamRect->anchorMin = streamRect->anchorMax = streamRect->pivot = {0.5f, 1};
+    streamRect->anchoredPosition = {s.x, 0};
+    streamRect->sizeDelta = {s.width, s.height};
+    Image* image = stream->AddComponent<Image>();
+    image->SetSprite("art:stream?color=#8FD0B4");
+    image->color = Color::FromBytes(255, 255, 255, 204);
+    image->raycastTarget = false;
+    ScrollImage* scroll = stream->AddComponent<ScrollImage>();
+    scroll->scrollSpeed = s.speed;
+    scroll->isVertical = true;
+    // Its foot goes into a mist, as behind the home screen's logo plate.
+    SceneObject* mist = SceneObject::Create("Mist", stream);
+    RectTransform* mistRect = mist->rectTransform();
+    mistRect->anchorMin = mistRect->anchorMax = {0.5f, 0};
+    mistRect->sizeDelta = {480, 170};
+    Image* mistImage = mist->AddComponent<Image>();
+    mistImage->SetSprite("art:mist?color=#FFFFFF");
+    mistImage->color = Color::FromBytes(255, 255, 255, 204);
+    mistImage->raycastTarget = false;
+    stream->SetActive(false);
+    fitting->waterFall.emplace_back(streamRect);
+  }
+
   SceneObject* track = SceneObject::Create("ProgressTrack", canvas);
   RectTransform* rt = track->rectTransform();
   rt->anchorMin = rt->anchorMax = {0.5f, 0.2f};
@@ -83,8 +119,6 @@ LoadingScene* BuildLoadingScene(const SceneServicesBuilder& services) {
   bar->fillAmount = LoadingScene::kStartFill;
   bar->raycastTarget = false;
 
-  // Stores the loading canvas's size for the banner layout (the page has no waterfalls to choose).
-  canvas->AddComponent<Loading>()->canvasRect = canvas->rectTransform();
   if (services) services(canvas);
   LoadingScene* loading = SceneObject::Create("LoadingScene", canvas)->AddComponent<LoadingScene>();
   loading->progressBar = bar;

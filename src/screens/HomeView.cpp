@@ -20,7 +20,7 @@
 #include "screens/UIViewController.h"
 #include "uikit/AnalyticsEvents.h"
 #include "uikit/LayoutComponents.h"
-#include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 
@@ -86,7 +86,7 @@ void HomeViewController::ViewWillAppear() {
   SetActive(BGCanvas, true);
   FadeIn([this] {
     SetActive(BgImageObj, false);
-    const bool decorated = DevicePerformance::isDeviceHighPerformance;
+    const bool decorated = SystemInfoAccess::isDeviceHighPerformance;
     if (static_cast<size_t>(waterFallIndex) < waterFall.size())
       SetActive(waterFall[static_cast<size_t>(waterFallIndex)], decorated);
     SetActive(MaskObj, decorated);

@@ -1,10 +1,13 @@
 // Choosing and placing the series background.
 #include "uikit/BackgroundControl.h"
 
+#include <utility>
+
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 
@@ -39,12 +42,13 @@ void BackgroundControl::SetBackgrounImage(const std::string& bgimg) {
     return;
   }
   lastSeriesName = name;
+  pendingStill_.clear();
   // Whichever background comes next, the previous animated one would cover it.
   if (SceneObject* previous = lastSeriesBackgroundObject.get()) Destroy(previous);
   lastSeriesBackgroundObject.reset();
 
   const std::string animated = kAnimatedFolder + name;
-  if (DevicePerformance::isDeviceHighPerformance && Resources::HasTemplate(animated)) {
+  if (SystemInfoAccess::isDeviceHighPerformance && Resources::HasTemplate(animated)) {
     if (SceneObject* background = Instantiate(animated, image->gameObject)) {
       image->SetSprite("");
       image->color = {1, 1, 1, 0};
@@ -54,8 +58,28 @@ void BackgroundControl::SetBackgrounImage(const std::string& bgimg) {
       return;
     }
   }
+  const std::string still = kStillFolder + name;
+  if (!Resources::SpriteDecoded(still)) {
+    // A series picture is 8 MB of pixels: decoding it here would hold up the frame.
+    Resources::PrefetchSprite(still);
+    pendingStill_ = still;
+    return;
+  }
+  ShowStill(still);
+}
+
+void BackgroundControl::Update() {
+  if (pendingStill_.empty() || !Resources::SpriteDecoded(pendingStill_)) return;
+  ShowStill(std::exchange(pendingStill_, std::string()));
+}
+
+void BackgroundControl::ShowStill(const std::string& sprite) {
+  Image* image = BackgroundImage();
+  if (!image) return;
   image->color = {1, 1, 1, 1};
-  image->SetSprite(kStillFolder + name);
+  image->SetSprite(sprite);
+  // The picture may arrive after the fill view's start, which had no picture to fit then.
+  if (auto* fill = image->gameObject->GetComponent<AspectRatioFillView>()) fill->Fit();
 }
 
 }  // namespace tavlo

@@ -32,17 +32,26 @@ class BackgroundControl : public SingleInstance<BackgroundControl> {
 
   void Awake() override;
   void OnEnable() override { Instance = this; }
+  // Shows a still background whose decode has finished.
+  void Update() override;
 
   // Shows the current series' background (through the hook).
   void SetBackgrounImage();
   // Shows the background a series with this `bgimg` has. The same background again loads nothing.
+  // A still picture not decoded yet is decoded off the frame and shown when ready; the picture shown
+  // before stays until then.
   void SetBackgrounImage(const std::string& bgimg);
+  // The still picture waiting for its decode, or "".
+  const std::string& pendingStill() const { return pendingStill_; }
 
   // The background's name: `bgimg` up to its first ".".
   static std::string SeriesBackgroundName(std::string_view bgimg);
 
  private:
   Image* BackgroundImage();
+  void ShowStill(const std::string& sprite);
+
+  std::string pendingStill_;
 };
 
 }  // namespace tavlo

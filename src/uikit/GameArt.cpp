@@ -1,4 +1,5 @@
-// The game's own art (coins, stars, locks, chests and the icons), painted with the art kit's tools.
+// The game's own art (coins, stars, locks, chests, the home screen's sky and the icons), painted with
+// the art kit's tools.
 #include "uikit/GameArt.h"
 
 #include <algorithm>
@@ -619,6 +620,84 @@ Pixmap WordBridgeShadow(const ArtKey& key, int fw, int fh) {
 // them and the highlight adds no light of its own: any light here shows as a blob on the join.
 Pixmap WordGloss(const ArtKey&, int fw, int fh) { return Blank(fw, fh); }
 
+// A soft, flat-bottomed cloud of four puffs, white unless given a colour (its alpha keeps it faint).
+Pixmap Cloud(const ArtKey& key, int fw, int fh) {
+  const Color colour = key.ColorOr(Color::white());
+  ArtFrame c{fw, fh};
+  // Local units: x −1..1 across the width, y −0.5..0.5 over a face twice as wide as high.
+  const float scale = std::min(fw / 2.f, static_cast<float>(fh));
+  Surface srf(fw, fh, {fw / 2.f, fh / 2.f}, scale);
+  auto puffs = [](V2 p) {
+    float d = SdCircle(p, {-0.45f, -0.12f}, 0.3f);
+    d = SmoothUnion(d, SdCircle(p, {-0.05f, 0.02f}, 0.42f), 0.12f);
+    d = SmoothUnion(d, SdCircle(p, {0.42f, -0.08f}, 0.32f), 0.12f);
+    d = SmoothUnion(d, SdCircle(p, {0.15f, 0.18f}, 0.26f), 0.1f);
+    // The base is cut flat a little above the bottom of the face.
+    return Both(d, -(p.y + 0.34f));
+  };
+  srf.Fill(puffs, Flat(colour), 0.08f * scale);
+  return Finish(srf, c);
+}
+
+// Writes one pixel of `colour`'s shade at alpha `a` (straight alpha, 0..1).
+void PutPixel(Pixmap& pm, int x, int y, Color colour, float a) {
+  uint8_t* p = &pm.rgba[(static_cast<size_t>(y) * pm.width + x) * 4];
+  p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.r) * 255));
+  p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.g) * 255));
+  p[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.b) * 255));
+  p[3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(a) * 255));
+}
+
+// A tiling strip of falling light: soft streaks of different widths that fade out towards the strip's
+// sides. Every streak repeats a whole number of times over the height, so the top row continues the
+// bottom one and the strip can scroll down without a seam.
+Pixmap Stream(const ArtKey& key, int fw, int fh) {
+  const Color colour = key.ColorOr(Color::white());
+  struct Streak {
+    float x, halfWidth, phase;
+    int repeats;
+    float strength;
+  };
+  static constexpr Streak kStreaks[] = {{0.22f, 0.07f, 0.1f, 2, 0.8f},
+                                        {0.38f, 0.05f, 0.55f, 3, 1.0f},
+                                        {0.5f, 0.09f, 0.3f, 1, 0.7f},
+                                        {0.63f, 0.05f, 0.8f, 2, 1.0f},
+                                        {0.78f, 0.07f, 0.45f, 3, 0.8f}};
+  Pixmap pm = Blank(fw, fh);
+  for (int y = 0; y < fh; ++y) {
+    const float v = (y + 0.5f) / fh;
+    for (int x = 0; x < fw; ++x) {
+      const float u = (x + 0.5f) / fw;
+      // The strip's own glow, strongest down its middle, nothing at its sides.
+      const float across = std::max(0.f, 1 - std::fabs(u - 0.5f) * 2);
+      float a = 0.35f * across * across;
+      for (const Streak& k : kStreaks) {
+        const float d = (u - k.x) / k.halfWidth;
+        const float band = std::exp(-d * d);
+        const float wave = 0.5f + 0.5f * std::sin(2 * Mathf::PI * (k.repeats * v + k.phase));
+        a += 0.45f * k.strength * band * wave * wave;
+      }
+      a = Mathf::Clamp01(a * across) * colour.a;
+      PutPixel(pm, x, y, colour, a);
+    }
+  }
+  return pm;
+}
+
+// A wide soft haze that thins out from its middle to nothing at the edge of its rectangle.
+Pixmap Mist(const ArtKey& key, int fw, int fh) {
+  const Color colour = key.ColorOr(Color::white());
+  Pixmap pm = Blank(fw, fh);
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      const float dx = ((x + 0.5f) / fw - 0.5f) * 2, dy = ((y + 0.5f) / fh - 0.5f) * 2;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = SmoothStep(1, 0.1f, r) * colour.a;
+      PutPixel(pm, x, y, colour, a);
+    }
+  return pm;
+}
+
 }  // namespace
 
 void RegisterGameArt() {
@@ -646,6 +725,9 @@ void RegisterGameArt() {
       {"wordBridgeShadow", WordBridgeShadow},
       {"wordCornerShadow", WordCornerShadow, {"wordCornerShadow?type=3", "wordCornerShadow?type=4"}},
       {"chest", Chest, {"chest", "chest?open=1"}},
+      {"cloud", Cloud, {"cloud?color=#FFFFFF80"}},
+      {"stream", Stream, {"stream?color=#FFFFFFB0"}},
+      {"mist", Mist, {"mist?color=#FFFFFF90"}},
       {"icon/back", icon(Back)},
       {"icon/bonus", icon(Bonus)},
       {"icon/calendar", icon(Calendar)},

@@ -8,6 +8,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Graphic.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 
@@ -251,7 +252,7 @@ void Loading::Start() {
 
 void Loading::Fit() {
   const bool narrow = ScreenAspect() <= kReferenceAspect;
-  const bool decorated = DevicePerformance::isDeviceHighPerformance;
+  const bool decorated = SystemInfoAccess::isDeviceHighPerformance;
   if (RectTransform* first = waterFall[0].get()) first->gameObject->SetActive(decorated && narrow);
   if (RectTransform* second = waterFall[1].get()) second->gameObject->SetActive(decorated && !narrow);
 }
@@ -263,7 +264,6 @@ void Loading::StoreScreenSize() {
 void ResetScreenFitting() {
   ScaleControl::Reset();
   Loading::screenSize = {0, 0};
-  DevicePerformance::isDeviceHighPerformance = false;
 }
 
 }  // namespace tavlo

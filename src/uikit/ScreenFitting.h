@@ -21,12 +21,6 @@ class Image;
 inline constexpr float kReferenceAspect = Screen::referenceWidth / Screen::referenceHeight;
 float ScreenAspect();
 
-// Whether this device can afford the animated decorations. The device checks set it at start-up;
-// until they do, the game shows the still ones.
-struct DevicePerformance {
-  static inline bool isDeviceHighPerformance = false;
-};
-
 // The reference aspect over the screen's, for screens that lay themselves out in code. Each is
 // computed on first use and kept until the window changes size.
 class ScaleControl {
@@ -95,8 +89,8 @@ class AspectRatioFillView : public Cloneable<AspectRatioFillView> {
   WeakRef<AspectRatioFitter> aspectRatioFitter;  // its own; added when missing
   WeakRef<Image> image;                          // its own
   void Start() override;
-
- private:
+  // Fits the element to its image's picture; the series background calls it when a picture it
+  // decoded off the frame arrives after the start.
   void Fit();
 };
 
@@ -186,7 +180,7 @@ class Loading : public Cloneable<Loading> {
 // files' registry, each under its class name.
 void RegisterScreenFittingLayoutComponents();
 
-// Forgets the cached ratios, the stored screen size and the device flag (tests).
+// Forgets the cached ratios and the stored screen size (tests).
 void ResetScreenFitting();
 
 }  // namespace tavlo

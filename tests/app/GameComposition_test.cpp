@@ -31,6 +31,7 @@
 #include "screens/UIViewController.h"
 #include "uikit/BackgroundControl.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 namespace {
@@ -87,6 +88,8 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
        [] { return !LevelData::triviaSwitch; }},
       {"dictionary build hook", [] { WordDictionary::beforeWorkerBuild = [] {}; },
        [] { return !WordDictionary::beforeWorkerBuild; }},
+      {"dictionary index hook", [] { WordDictionary::beforeWorkerIndex = [] {}; },
+       [] { return !WordDictionary::beforeWorkerIndex; }},
       {"configuration processed", [] { GameConfig::processed = true; },
        [] { return !GameConfig::IsReady(); }},
       {"installed in this launch", [] { GameConfig::IsInstallPlay = true; },
@@ -144,8 +147,10 @@ TEST(GameGlobals, OneResetPutsEveryGlobalBack) {
          Loading::screenSize = {1080, 1920};
        },
        [] { return Loading::screenSize == Vector2(0, 0); }},
-      {"high-performance device", [] { DevicePerformance::isDeviceHighPerformance = true; },
-       [] { return !DevicePerformance::isDeviceHighPerformance; }},
+      {"high-performance device", [] { SystemInfoAccess::isDeviceHighPerformance = false; },
+       [] { return SystemInfoAccess::isDeviceHighPerformance; }},
+      {"tall screen", [] { SystemInfoAccess::isVerticalScreen = true; },
+       [] { return !SystemInfoAccess::isVerticalScreen; }},
       {"background hook", [] { ComposeGame(); }, [] { return !BackgroundControl::hooks.currentSeriesBgimg; }},
       {"praise hook", [] { ComposeGame(); }, [] { return !TavloLetterLayout::crossWordCount; }},
   };

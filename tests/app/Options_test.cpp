@@ -36,6 +36,28 @@ TEST(Options, ReadsEveryFlag) {
   auto t = ParseOptions({"--test-card"}, error);
   ASSERT_TRUE(t) << error;
   EXPECT_TRUE(t->testCard);
+  EXPECT_FALSE(t->startupTiming);
+  auto s = ParseOptions({"--startup-timing", "--language", "hu", "--data-dir", "/tmp/d"}, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_TRUE(s->startupTiming);
+}
+
+TEST(Options, ReadsTheAutoplayFlags) {
+  std::string error;
+  auto o = ParseOptions({"--autoplay", "25", "--autoplay-lang", "en,de", "--autoplay-frame-limit", "0",
+                         "--autoplay-draw", "--headless"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->autoplay, 25);
+  EXPECT_EQ(o->autoplayLanguages, (std::vector<LanguageType>{LanguageType::EN, LanguageType::DE}));
+  EXPECT_DOUBLE_EQ(o->autoplayFrameLimitMs, 0);
+  EXPECT_TRUE(o->autoplayDraw);
+  auto all = ParseOptions({"--autoplay", "all", "--autoplay-lang", "all"}, error);
+  ASSERT_TRUE(all) << error;
+  EXPECT_EQ(all->autoplay, 0) << "0 plays to the last level";
+  EXPECT_EQ(all->autoplayLanguages.size(), static_cast<size_t>(LanguageService::kLanguageCount));
+  EXPECT_DOUBLE_EQ(all->autoplayFrameLimitMs, 500);
+  EXPECT_FALSE(ParseOptions({}, error)->autoplay);
 }
 
 TEST(Options, RefusesBadInputWithAReason) {
@@ -65,6 +87,17 @@ TEST(Options, RefusesBadInputWithAReason) {
       {{"--language"}, "needs a value"},
       {{"--language", "sv"}, "one of en de"},
       {{"--language", "DE"}, "one of en de"},
+      {{"--autoplay", "0"}, "number of levels"},
+      {{"--autoplay", "some"}, "number of levels"},
+      {{"--autoplay", "2", "--autoplay-lang", "en,xx"}, "unknown language 'xx'"},
+      {{"--autoplay", "2", "--autoplay-lang", "en,"}, "unknown language ''"},
+      {{"--autoplay-lang", "en"}, "go with --autoplay"},
+      {{"--autoplay", "2", "--board-only", "1"}, "not with --board-only"},
+      {{"--autoplay", "2", "--autoplay-frame-limit", "-5"}, "milliseconds"},
+      {{"--startup-timing", "--headless"}, "times the game in its window"},
+      {{"--startup-timing", "--screenshot", "a.png"}, "times the game in its window"},
+      {{"--board-only", "1", "--startup-timing"}, "times the game in its window"},
+      {{"--test-card", "--startup-timing"}, "times the game in its window"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <random>
 
 #include "BoardFixtures.h"
 #include "board/LayoutCheck.h"
 #include "board/LayoutGenerator.h"
+#include "board/TavloLetter.h"
 #include "board/TavloLetterLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -124,6 +126,148 @@ TEST(LayoutGeneration, TheBoardLaysOutWhatTheGeneratorGivesForTheSameSeedAndCloc
     EXPECT_EQ(b.board->SkipCheckoutOtherWord, r.skipOtherWord) << c.words[0];
     EXPECT_EQ(b.board->levelLayouts.size(), r.candidates.size()) << c.words[0];
   }
+}
+
+// Holds the layout worker until the test opens it; opened at the latest when it goes, so a failing test
+// never leaves a worker waiting.
+struct WorkerGate {
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  bool isOpen = false;
+  WorkerGate() {
+    TavloLetterLayout::layoutOffFrame = true;
+    TavloLetterLayout::beforeLayoutWork = [f = opened] { f.wait(); };
+  }
+  void Open() {
+    if (!isOpen) open.set_value();
+    isOpen = true;
+  }
+  ~WorkerGate() {
+    Open();
+    TavloLetterLayout::layoutOffFrame = false;
+    TavloLetterLayout::beforeLayoutWork = nullptr;
+  }
+};
+
+int Blocks(const TavloLetterLayout& board) {
+  int blocks = 0;
+  for (const auto& [w, list] : board.wordLayoutDic) blocks += static_cast<int>(list.size());
+  return blocks;
+}
+
+// Steps frames until the board has taken its layout over; no sleeping, the worker needs a few milliseconds.
+bool StepUntilLaidOut(Board& b) {
+  for (int i = 0; i < 1000000 && b.board->LayoutPending(); ++i) b.h.Step();
+  return !b.board->LayoutPending();
+}
+
+TEST(LayoutGeneration, OffTheFrameTheBlocksComeOnALaterFrameAndAreTheBlocksOfTheSameSeedInTheFrame) {
+  const std::vector<std::string> words{"PIANO", "FLUTE", "DRUM", "HARP"};
+  const uint64_t seed = testing::TestSeed();
+  std::string inFrame;
+  {
+    Board b;
+    b.step = 0;  // the clock stands still: the board depends on the seed alone
+    b.board->currentLevel = Level(words, 30);
+    Random::InitState(seed);
+    b.board->GameInit();
+    ASSERT_FALSE(b.board->LayoutPending()) << "without the switch the layout is made inside the frame";
+    inFrame = Picture(*LetterGraph::letterMap, TavloLetterLayout::curHeight, TavloLetterLayout::curWidth);
+    EXPECT_EQ(Blocks(*b.board), 18);
+  }
+
+  Board b;
+  WorkerGate gate;
+  b.step = 0;
+  b.board->currentLevel = Level(words, 30);
+  Random::InitState(seed);
+  b.board->GameInit();
+  ASSERT_TRUE(b.board->LayoutPending());
+  for (int frame = 0; frame < 5; ++frame) b.h.Step();
+  EXPECT_TRUE(b.board->LayoutPending()) << "the frames go on while the worker is held";
+  EXPECT_EQ(Blocks(*b.board), 0);
+  b.board->OnShuffleBtnClick();
+  b.board->RandomRevealOneLetter();
+  b.board->RandomRevealOneWord();
+  EXPECT_EQ(Blocks(*b.board), 0) << "a booster waits for the blocks";
+  EXPECT_TRUE(b.board->LayoutPending());
+
+  gate.Open();
+  ASSERT_TRUE(StepUntilLaidOut(b));
+  EXPECT_EQ(Blocks(*b.board), 18);
+  EXPECT_EQ(Picture(*LetterGraph::letterMap, TavloLetterLayout::curHeight, TavloLetterLayout::curWidth),
+            inFrame)
+      << "seed " << seed;
+  for (const auto& [w, list] : b.board->wordLayoutDic)
+    for (size_t k = 0; k < list.size(); ++k) {
+      EXPECT_EQ(list[k]->myLetterVertex->belongIndex, w);
+      EXPECT_EQ(list[k]->myLetterVertex->wordIndex, static_cast<int>(k));
+    }
+}
+
+TEST(LayoutGeneration, ANewLevelWhileALayoutIsMadeGetsOnlyItsOwnBlocks) {
+  Board b;
+  WorkerGate gate;
+  b.step = 0;
+  b.board->currentLevel = Level({"PIANO", "FLUTE", "DRUM", "HARP"}, 30);
+  b.board->GameInit();
+  ASSERT_TRUE(b.board->LayoutPending());
+  gate.Open();
+  b.board->currentLevel = Level({"SUN", "RAIN", "SNOW"}, 31);
+  b.board->GameInit();
+  ASSERT_TRUE(StepUntilLaidOut(b));
+  EXPECT_EQ(Blocks(*b.board), 11);
+  for (int frame = 0; frame < 5; ++frame) b.h.Step();
+  EXPECT_EQ(Blocks(*b.board), 11) << "the first level's layout never arrives";
+  ASSERT_NE(b.board->wordLayoutDic.Find(2), nullptr);
+  EXPECT_EQ(b.board->wordLayoutDic.Find(3), nullptr);
+}
+
+// The cells of every block, word by word and letter by letter.
+std::vector<std::pair<int, int>> BlockCells(const TavloLetterLayout& board) {
+  std::vector<std::pair<int, int>> cells;
+  for (const auto& [w, list] : board.wordLayoutDic)
+    for (const TavloLetter* block : list)
+      cells.emplace_back(block->myLetterVertex->heightIndex, block->myLetterVertex->widthIndex);
+  return cells;
+}
+
+TEST(LayoutGeneration, AShuffleOffTheFrameMovesTheBlocksOnALaterFrameToTheCellsOfTheSameSeedInTheFrame) {
+  const std::vector<std::string> words{"PIANO", "FLUTE", "DRUM", "HARP"};
+  const uint64_t seed = testing::TestSeed();
+  std::vector<std::pair<int, int>> shuffledInFrame;
+  {
+    Board b;
+    b.step = 0;
+    b.board->currentLevel = Level(words, 30);
+    Random::InitState(seed);
+    b.board->GameInit();
+    b.board->Shuffle();
+    ASSERT_FALSE(b.board->LayoutPending());
+    shuffledInFrame = BlockCells(*b.board);
+  }
+
+  Board b;
+  b.step = 0;
+  b.board->currentLevel = Level(words, 30);
+  Random::InitState(seed);
+  b.board->GameInit();
+  const std::vector<std::pair<int, int>> before = BlockCells(*b.board);
+  WorkerGate gate;
+  b.board->Shuffle();
+  ASSERT_TRUE(b.board->LayoutPending());
+  for (int frame = 0; frame < 5; ++frame) b.h.Step();
+  EXPECT_EQ(BlockCells(*b.board), before) << "the blocks stay while the worker is held";
+  gate.Open();
+  ASSERT_TRUE(StepUntilLaidOut(b));
+  EXPECT_EQ(BlockCells(*b.board), shuffledInFrame) << "seed " << seed;
+  EXPECT_NE(BlockCells(*b.board), before) << "seed " << seed;
+  for (const auto& [w, list] : b.board->wordLayoutDic)
+    for (size_t k = 0; k < list.size(); ++k) {
+      EXPECT_EQ(list[k]->myLetterVertex->belongIndex, w);
+      EXPECT_EQ(list[k]->myLetterVertex->wordIndex, static_cast<int>(k));
+      EXPECT_EQ(list[k]->myLetterVertex->myTavloLetter.get(), list[k]);
+    }
 }
 
 TEST(LayoutGeneration, RelaxationsFollowTheClockAndTheLevelNumber) {

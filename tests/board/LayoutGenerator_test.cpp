@@ -84,6 +84,42 @@ TEST(LayoutGenerator, TheSameSeedGivesTheSameLayoutAndTheGlobalGeneratorIsNotTou
   EXPECT_GT(differentSeedDiffers, 0) << "the layout does not depend on the random stream";
 }
 
+// Saved games, tests and golden images hold boards made from these seeds, so a faster generator or
+// random draw must keep making the very same boards: each case's chosen grid, its candidates' weights
+// and the number of grids tried, folded into one number, is the one the game has always produced.
+TEST(LayoutGenerator, FixedSeedsKeepGivingTheBoardsTheyHaveAlwaysGiven) {
+  struct Case {
+    std::vector<std::string> words;
+    int order;
+    uint64_t seed;
+    uint64_t fingerprint;
+  } cases[] = {
+      {{"SUN", "RAIN", "SNOW", "WIND"}, 30, 1, 7398643077553525708ull},
+      {{"APPLE", "PEAR", "PLUM", "FIG", "LIME"}, 4, 77, 17883617344464266992ull},
+      {{"ÄPFEL", "BÄR", "ÖL", "MÜHLE"}, 15, 20261225, 773409254766702455ull},
+      {{"DOG", "HORSE", "SHEEP", "GOAT", "COW", "DUCK"}, 120, 9, 6178970603905464853ull},
+      {{"CASTELLO", "STELLA", "CASA", "SALE", "TELA", "LETTO", "CALLE", "SCALA", "LASCO", "SETA"},
+       900,
+       4242,
+       3463678805772077303ull},
+  };
+  for (const Case& c : cases) {
+    RandomStream random(c.seed);
+    const LayoutResult r = GenerateBlockLayout(MakeLayoutRequest(c.words, c.order), random, LayoutBudget{});
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const std::string& text) {
+      for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+    };
+    mix(Picture(*r.grid, r.rows, r.columns));
+    for (const auto& [weight, grid] : r.candidates)
+      mix(std::to_string(weight) + Picture(*grid, r.rows, r.columns));
+    mix(std::to_string(r.report.attempts));
+    mix(std::to_string(random.NextBits()));  // the stream is left where it has always been left
+    EXPECT_EQ(h, c.fingerprint) << c.words[0] << ", seed " << c.seed << "\n"
+                                << Picture(*r.grid, r.rows, r.columns);
+  }
+}
+
 TEST(LayoutGenerator, ABudgetThatRunsOutGivesTheRelaxation) {
   struct Case {
     const char* name;
@@ -199,6 +235,25 @@ TEST(LayoutGenerator, AHopelessLevelStopsAtTheBudgetAndFallsBack) {
     EXPECT_FALSE(r.skipFullRatio) << c.name << ": a level above 9 never loses the corner rule";
     EXPECT_EQ(CheckLayoutInvariants(*r.grid, r.rows, r.columns, request.words, true), "") << c.name;
   }
+}
+
+// The attempt limit stands in for a clock that stands still. However fast grids come, a running clock
+// must reach the relaxations: an early level whose shapes never pass the corner rule gets the relaxed
+// rules, not the fallback, after as many grids as the time allows.
+TEST(LayoutGenerator, ARunningClockReachesTheRelaxationsPastTheAttemptLimit) {
+  const LayoutRequest request = MakeLayoutRequest({"ZEBRA"}, 5);
+  LayoutBudget budget;
+  budget.maxAttempts = 10;
+  double now = 0;
+  budget.elapsedMs = [&now] { return now += 1; };  // two readings a grid: 75 grids to the first relaxation
+  RandomStream random(testing::TestSeed());
+  const LayoutResult r = GenerateBlockLayout(request, random, budget);
+  EXPECT_FALSE(r.report.usedFallback);
+  EXPECT_FALSE(r.outOfBudget);
+  EXPECT_TRUE(r.skipFullRatio);
+  EXPECT_GT(r.report.attempts, 10);
+  EXPECT_EQ(r.report.candidates, 5);
+  EXPECT_EQ(CheckLayoutInvariants(*r.grid, r.rows, r.columns, request.words), "");
 }
 
 TEST(LayoutGenerator, TheSerpentineGrowsTheGridForTheLettersItNeeds) {

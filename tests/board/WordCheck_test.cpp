@@ -4,6 +4,8 @@
 
 #include "PlayFixtures.h"
 #include "board/LevelWord.h"
+#include "board/RewardLetterManager.h"
+#include "board/TavloLetter.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GameData.h"
@@ -145,6 +147,25 @@ TEST(WordCheck, AnswerSpelledThroughOtherWordsFindsItsOwnBlocksAndReLaysTheBoard
     }
   EXPECT_TRUE(pot0->isRightWord);
   EXPECT_EQ(p.s.matched->matchedLevelWord, (std::vector<std::string>{"POT"}));
+}
+
+// The answer's own blocks become found without being swiped: a coin letter on them still pays, once.
+TEST(WordCheck, ACoinLetterOfAnAnswerSpelledThroughOtherWordsPaysItsCoins) {
+  Play p(kWords);
+  GameData* data = testing::AddCoinStore(10);
+  const auto paid = TavloLetter::rewardLetterPaid;
+  TavloLetter::rewardLetterPaid = &RewardLetterManager::OnRewardLetterPaid;
+  TavloLetter* coin = p.Block(2, 1);
+  coin->SetRewardLetter();
+  ASSERT_TRUE(coin->isRewardLetter);
+  const float before = data->CoinBalance();
+  p.SwipeCells({{0, 2}, {0, 1}, {0, 0}});  // P O T over TOP's blocks: POT's own blocks are found
+  p.h.RunFor(1.5);
+  EXPECT_TRUE(coin->isRightWord);
+  EXPECT_FALSE(coin->isRewardLetter) << "the coin leaves the found block";
+  EXPECT_FLOAT_EQ(data->CoinBalance(), before + RewardLetterManager::kCoinsPerLetter);
+  TavloLetter::rewardLetterPaid = paid;
+  GameData::configSource = nullptr;
 }
 
 TEST(WordCheck, LastWordCompletesAtOnceAndEndsItsAnimationHalfASecondLater) {

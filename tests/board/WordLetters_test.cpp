@@ -8,6 +8,7 @@
 
 #include "PlayFixtures.h"
 #include "board/LevelWord.h"
+#include "platform/core/Letters.h"
 
 namespace tavlo {
 namespace {
@@ -41,24 +42,40 @@ TEST(WordLetters, EveryMarkStaysOnTheLetterItIsWrittenOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SplitWordLetters(c.word), c.letters);
+    EXPECT_EQ(CountLetters(c.word), c.letters.size());
   }
 }
 
-// A Thai level: each block and each answer square shows a consonant with its marks, and a word with
-// a tone mark is spelled over its three blocks.
-TEST(WordLetters, AThaiWordWithAToneMarkIsSpelledOverItsWholeLetterBlocks) {
-  Play p({"ช้าง", "เต่า", "ห่าน"});
-  const std::vector<std::string> shown = {p.Block(0, 0)->Letter(), p.Block(0, 1)->Letter(),
-                                          p.Block(0, 2)->Letter(), p.Block(1, 1)->Letter(),
-                                          p.Block(2, 0)->Letter()};
-  EXPECT_EQ(shown, (std::vector<std::string>{"ช้", "า", "ง", "ต่", "ห่"}));
-  ASSERT_GE(p.s.board->levelWordObjList.size(), 3u);
-  for (LevelWord* slot : p.s.board->levelWordObjList) EXPECT_EQ(slot->wordLetterList.size(), 3u);
+// Levels of three-letter words in scripts with marks: each block and each answer square shows a whole
+// letter (a Thai consonant with its marks, a kana with its voicing mark, the long-vowel mark on a
+// block of its own), and a word is spelled over its three blocks.
+TEST(WordLetters, AWordWithMarksIsSpelledOverItsWholeLetterBlocks) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    std::vector<std::string> firstLetters;  // word 0's three blocks, then the first block of words 1 and 2
+    int spelled;                            // the word swiped
+  };
+  const Case cases[] = {
+      {"Thai tone marks", {"ช้าง", "เต่า", "ห่าน"}, {"ช้", "า", "ง", "เ", "ห่"}, 1},
+      {"katakana loanwords", {"ケーキ", "ハ\u309Aンダ", "ゴリラ"}, {"ケ", "ー", "キ", "ハ\u309A", "ゴ"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play p(c.words);
+    const std::vector<std::string> shown = {p.Block(0, 0)->Letter(), p.Block(0, 1)->Letter(),
+                                            p.Block(0, 2)->Letter(), p.Block(1, 0)->Letter(),
+                                            p.Block(2, 0)->Letter()};
+    EXPECT_EQ(shown, c.firstLetters);
+    EXPECT_EQ(p.Block(1, 1)->Letter(), SplitWordLetters(c.words[1])[1]);
+    ASSERT_GE(p.s.board->levelWordObjList.size(), 3u);
+    for (LevelWord* slot : p.s.board->levelWordObjList) EXPECT_EQ(slot->wordLetterList.size(), 3u);
 
-  p.SwipeWord(1);
-  p.h.RunFor(2);
-  for (int k = 0; k < 3; ++k) EXPECT_TRUE(p.Block(1, k)->isRightWord) << k;
-  EXPECT_FALSE(p.Block(0, 0)->isRightWord);
+    p.SwipeWord(c.spelled);
+    p.h.RunFor(2);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(p.Block(c.spelled, k)->isRightWord) << k;
+    EXPECT_FALSE(p.Block(2, 0)->isRightWord);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CleanContent.h"
+#include "platform/core/TextCase.h"
 
 namespace tavlo::contentcheck {
 namespace {
@@ -245,12 +246,17 @@ TEST(ContentRules, RulesWithoutTheirListSayWhy) {
     EXPECT_EQ(ResultOf(results, id).status, Status::NotChecked) << id;
     EXPECT_EQ(ResultOf(results, id).reason, "no --data") << id;
   }
-  // German has no family-safety list yet: the rule says so instead of passing.
-  content.data = LoadLanguageData(TAVLO_SOURCE_ROOT "/tools/contentgen/data", "de");
-  const auto german = CheckContent(content);
-  const RuleResult& blocked = ResultOf(german, "blocked_words");
+  // A language without a family-safety list: the rule says so instead of passing.
+  content.data = LoadLanguageData(TAVLO_SOURCE_ROOT "/tools/contentgen/data", "xx");
+  const auto unlisted = CheckContent(content);
+  const RuleResult& blocked = ResultOf(unlisted, "blocked_words");
   EXPECT_EQ(blocked.status, Status::NotChecked);
   EXPECT_EQ(blocked.figure, "no list");
+  // German has both lists now, so both rules are checked.
+  content.data = LoadLanguageData(TAVLO_SOURCE_ROOT "/tools/contentgen/data", "de");
+  const auto german = CheckContent(content);
+  for (const char* id : {"blocked_words", "early_common"})
+    EXPECT_NE(ResultOf(german, id).status, Status::NotChecked) << id;
 }
 
 TEST(ContentRules, TriviaSkipsTheDailyAndLengthRules) {
@@ -306,6 +312,32 @@ TEST(ContentData, EnglishHasAFamilySafetyListInEveryCategory) {
   EXPECT_EQ(categories, want);
   EXPECT_TRUE(data.variants.has_value()) << data.variantsMissing;
 }
+
+// The other languages' hand-written lists: a family-safety list in every category and a common-word
+// list big enough for levels 1-50, with no word on both (a blocked word would pass as common).
+class LanguageLists : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LanguageLists, HaveEveryCategoryAndACommonListApart) {
+  const LanguageData data = LoadLanguageData(TAVLO_SOURCE_ROOT "/tools/contentgen/data", GetParam());
+  ASSERT_TRUE(data.blocked.has_value()) << data.blockedMissing;
+  ASSERT_TRUE(data.common.has_value()) << data.commonMissing;
+  EXPECT_GE(data.blocked->size(), 100u);
+  std::set<std::string> categories;
+  for (const auto& [word, category] : *data.blocked) {
+    categories.insert(category);
+    EXPECT_EQ(ToLowerChars(word), word) << category;
+  }
+  for (const char* category : {"weapons", "violence", "sexual", "slang", "drugs", "illness", "hunting"})
+    EXPECT_TRUE(categories.count(category)) << category;
+  EXPECT_FALSE(categories.count("unsorted"));
+  EXPECT_GE(data.common->size(), 1500u);
+  EXPECT_LE(data.common->size(), 2500u);
+  for (const std::string& word : *data.common) EXPECT_FALSE(data.blocked->count(word)) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageLists,
+                         ::testing::Values("de", "fr", "es", "it", "nl", "pt", "da", "se", "no", "fi", "pl",
+                                           "cs", "hu", "ru", "jp", "th"));
 
 }  // namespace
 }  // namespace tavlo::contentcheck

@@ -255,6 +255,35 @@ TEST(ContentGenPlan, ReplansLevelsTheLayoutFindsSlow) {
   EXPECT_EQ(overBudget, 299);
 }
 
+TEST(ContentGenPlan, TakesAnotherThemeWhenNoPlanOfALevelLaysOut) {
+  // Theme H's boards never lay out within the probe's attempts; F and G's always do.
+  std::vector<Theme> themes = MadeUpThemes();
+  Theme hopeless = themes[0];
+  hopeless.title = "H";
+  for (ThemeWord& w : hopeless.words) w.word[0] = w.lemma[0] = 'H';
+  themes.push_back(hopeless);
+  const LanguageRules& en = *FindLanguage("en");
+  PlanRequest request;
+  request.rules = &en;
+  request.count = 120;
+  request.series = {{120, "food"}};
+  int replanned = 0, overBudget = 0;
+  request.layoutCost = [](const PlannedLevel& level) { return level.title == "H" ? INT32_MAX : 10; };
+  request.layoutBudget = 300;
+  request.replanned = &replanned;
+  request.overBudget = &overBudget;
+  std::vector<PlannedLevel> planned;
+  std::string error;
+  ASSERT_TRUE(PlanLevels(request, themes, planned, error)) << error;
+  ASSERT_EQ(planned.size(), 120u);
+  for (const auto& level : planned) {
+    if (level.order > 1) {
+      EXPECT_NE(level.title, "H") << "level " << level.order;
+    }
+  }
+  EXPECT_EQ(overBudget, 0);
+}
+
 TEST(ContentGenPlan, KeepsThemesOfOnlyShortWordsOffTheSmallestBoards) {
   // Three-letter words alone make a nine-letter board on a three-word level, too small to lay out
   // with every check; two ordinary themes can fill those levels instead.
@@ -397,6 +426,46 @@ TEST_F(SmallBuild, SameInputGivesByteIdenticalOutput) {
     EXPECT_FALSE(a.empty()) << f.path;
     EXPECT_EQ(a, b) << f.path;
   }
+}
+
+// Languages build side by side; the archives they share (the catalogue) and their own must come out the
+// same whatever the number of workers.
+TEST_F(SmallBuild, LanguagesBuiltSideBySideGiveTheSameFilesAsOneAtATime) {
+  fs::create_directories(root_ / "data" / "da");
+  Write("data/da/themes.txt",
+        "food | Frugt | æble,pære,blomme,kiwi,figen,dadel,melon,drue,citron,banan,mango,nød,ost,brød\n"
+        "animals | Dyr | hund,kat,mus,hest,ged,æsel,ræv,hare,ulv,får,gris,and,ugle\n");
+  Write("data/da/chapters.txt", "Start\nMidte\n");
+  Write("data/da/series.txt", "food | Torv\nanimals | Gård\n");
+  Write("data/da/blocklist.txt", "");
+  Write("dict/danish",
+        "æble\npære\nblomme\nkiwi\nfigen\ndadel\nmelon\ndrue\ncitron\nbanan\nmango\nnød\nost\nbrød\nhund\n"
+        "kat\nmus\nhest\nged\næsel\nræv\nhare\nulv\nfår\ngris\nand\nugle\nløbe\nrød\n");
+  auto build = [&](const std::string& out, int jobs) {
+    BuildOptions options;
+    options.dataDir = (root_ / "data").string();
+    options.outDir = (root_ / out).string();
+    options.dictDir = (root_ / "dict").string();
+    options.password = "1234567890ab";
+    options.languages = {"de", "da"};
+    options.levelCount = 30;
+    options.jobs = jobs;
+    return Build(options);
+  };
+  const BuildResult one = build("one", 1), two = build("two", 2);
+  ASSERT_TRUE(one.ok) << (one.errors.empty() ? "" : one.errors[0]);
+  ASSERT_TRUE(two.ok) << (two.errors.empty() ? "" : two.errors[0]);
+  ASSERT_EQ(one.files.size(), two.files.size());
+  bool sawDanish = false;
+  for (size_t i = 0; i < one.files.size(); ++i) {
+    EXPECT_EQ(one.files[i].path, two.files[i].path) << "files are listed in language order";
+    auto a = Bytes("one/" + one.files[i].path), b = Bytes("two/" + one.files[i].path);
+    EXPECT_FALSE(a.empty()) << one.files[i].path;
+    EXPECT_EQ(a, b) << one.files[i].path;
+    sawDanish = sawDanish || one.files[i].path == "Data/Level/da_level.bytes";
+  }
+  EXPECT_TRUE(sawDanish);
+  EXPECT_EQ(one.warnings, two.warnings);
 }
 
 TEST_F(SmallBuild, WritesThemedLevelsAndACoveringCatalogue) {

@@ -122,8 +122,12 @@ TEST(ContentGenJapanese, ReadsEucJpEntriesAsHiraganaReadings) {
       {"走ら,1,1,1,動詞,自立,*,*,五段・ラ行,未然形,走る,ハシラ,ハシラ", "はしら", ""},
       {"東京,1,1,1,名詞,固有名詞,地域,一般,*,*,東京,トウキョウ,トーキョー", "とうきょう", ""},
       {"赤い,1,1,1,形容詞,自立,*,*,形容詞・アウオ段,基本形,赤い,アカイ,アカイ", "あかい", "あかい"},
-      {"ヴァイオリン,1,1,1,名詞,一般,*,*,*,*,ヴァイオリン,ヴァイオリン,バイオリン", "ゔぁいおりん",
-       "ゔぁいおりん"},
+      // Loanwords are written in katakana and keep it; a word only partly in katakana is read in hiragana.
+      {"ヴァイオリン,1,1,1,名詞,一般,*,*,*,*,ヴァイオリン,ヴァイオリン,バイオリン", "ヴァイオリン",
+       "ヴァイオリン"},
+      {"コーヒー,1,1,1,名詞,一般,*,*,*,*,コーヒー,コーヒー,コーヒー", "コーヒー", "コーヒー"},
+      {"珈琲,1,1,1,名詞,一般,*,*,*,*,珈琲,コーヒー,コーヒー", "コーヒー", "コーヒー"},
+      {"ガス代,1,1,1,名詞,一般,*,*,*,*,ガス代,ガスダイ,ガスダイ", "がすだい", "がすだい"},
       {"短い,1,1", "", ""},
   };
   for (const Case& c : cases) {
@@ -144,8 +148,14 @@ TEST(ContentGenJapanese, GivesOnePrecomposedKanaABlock) {
       {U"ヷ", U"ヷ"},  // no hiragana form: stays, and the alphabet check rejects it
   };
   for (const Case& c : cases) EXPECT_EQ(KatakanaToHiragana(c.in), c.out) << ToUtf8(c.in);
+  EXPECT_EQ(ToKatakana(U"カ\u3099ム"), U"ガム");
+  EXPECT_EQ(ToKatakana(U"ゔぁ"), U"ヴァ");
+  EXPECT_TRUE(IsKatakanaWord(U"ジュース"));
+  EXPECT_FALSE(IsKatakanaWord(U"じゅーす"));
+  EXPECT_FALSE(IsKatakanaWord(U"ガス代"));
   const LanguageRules& jp = *FindLanguage("jp");
   EXPECT_TRUE(jp.IsAlphabetWord(U"がっこう"));
+  EXPECT_TRUE(jp.IsAlphabetWord(U"カンガルー"));
   EXPECT_FALSE(jp.IsAlphabetWord(U"ヷ"));
   EXPECT_FALSE(jp.IsAlphabetWord(U"か\u3099"));
   EXPECT_EQ(jp.minWordLength, 2);
@@ -207,10 +217,13 @@ TEST(ContentGenCase, StoresAnswerWordsAsTheGameUpperCasesThem) {
     const char* lower;
     bool accepted;
   } cases[] = {
-      {"de", "äpfel", true},  {"de", "straße", false},  // ß has no one-letter capital
-      {"pl", "źródło", true}, {"cs", "kůň", true},     {"ru", "ёжик", true},   {"hu", "tűz", true},
-      {"fr", "cœur", true},   {"se", "öga", true},     {"de", "hund1", false}, {"jp", "ねこ", true},
-      {"jp", "ネコ", false},  {"th", "แมว", true},     {"es", "ñu", false},  // too short
+      {"de", "äpfel", true},    {"de", "straße", false},  // ß has no one-letter capital
+      {"pl", "źródło", true},   {"cs", "kůň", true},     {"ru", "ёжик", true},
+      {"hu", "tűz", true},      {"fr", "cœur", true},    {"se", "öga", true},
+      {"de", "hund1", false},   {"jp", "ねこ", true},    {"jp", "猫", false},
+      {"jp", "コーヒー", true}, {"th", "แมว", true},     {"es", "ñu", false},  // too short
+      {"th", "ช้าง", true},      {"th", "กุ้ง", false},  // letters as the blocks show them: two in four code
+                                                      // points
   };
   for (const Case& c : cases) {
     WordFilter filter;
@@ -230,7 +243,7 @@ TEST(ContentGenCase, LevelOneLengthsMatchTheTutorialLayouts) {
       {"en", {4, 4, 3}}, {"es", {4, 4, 3}}, {"nl", {4, 4, 3}}, {"de", {5, 5, 4}}, {"fr", {5, 5, 4}},
       {"se", {5, 5, 4}}, {"pt", {3, 5, 3}}, {"no", {3, 5, 3}}, {"it", {4, 6, 4}}, {"pl", {5, 6, 5}},
       {"hu", {4, 5, 3}}, {"cs", {5, 6, 4}}, {"da", {3, 4, 3}}, {"jp", {3, 4, 3}}, {"fi", {5, 5, 3}},
-      {"ru", {6, 6, 4}}, {"th", {3, 3, 3}}};
+      {"ru", {6, 6, 4}}, {"th", {4, 4, 3}}};
   ASSERT_EQ(AllLanguages().size(), table.size());
   for (const auto& rules : AllLanguages()) {
     EXPECT_EQ(rules.levelOneLengths, table.at(rules.code)) << rules.code;

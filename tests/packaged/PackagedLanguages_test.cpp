@@ -20,6 +20,7 @@
 #include "content/DecryptLevelDataTool.h"
 #include "content/LanguageService.h"
 #include "content/LevelData.h"
+#include "platform/core/Letters.h"
 #include "platform/core/TextCase.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Settings.h"
@@ -83,7 +84,8 @@ class PackagedLanguage : public ::testing::TestWithParam<LanguageType> {
     }
     return true;
   }
-  static size_t Letters(const std::string& word) { return Utf8ToCodePoints(word).size(); }
+  // Letters as the blocks show them: a Thai consonant with its marks is one.
+  static size_t Letters(const std::string& word) { return CountLetters(word); }
 
   std::string code_;
   const contentgen::LanguageRules* rules_ = nullptr;
@@ -108,7 +110,7 @@ TEST_P(PackagedLanguage, AnswerWordsAreUpperCaseLettersOfTheLanguage) {
   for (const auto& level : levels) {
     for (const auto& word : level->LevelWords()) {
       const std::u32string letters = Utf8ToCodePoints(word);
-      const bool ok = static_cast<int>(letters.size()) >= rules_->minWordLength &&
+      const bool ok = static_cast<int>(Letters(word)) >= rules_->minWordLength &&
                       ToUpperChars(word) == word && rules_->IsAlphabetWord(letters);
       if (!ok && ++bad <= 5)
         ADD_FAILURE() << code_ << " level " << level->order << ": answer word '" << word << "'";

@@ -9,6 +9,7 @@
 #include "FlowFixtures.h"
 #include "GameComposition.h"
 #include "content/ContentArchives.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Graphic.h"
@@ -78,6 +79,33 @@ TEST_F(Loading, TheBarFillsSlowlyToItsMiddleThenQuicklyAndTheMainSceneFollows) {
   ASSERT_GE(fills.size(), 2u);
   EXPECT_FLOAT_EQ(fills.back(), 1);  // exactly full for the frame before the main scene
   EXPECT_NE(SceneObject::Find("MainMarker"), nullptr);
+}
+
+// The loading page shows the home screen's stream of light for the window's shape, and it falls.
+TEST_F(Loading, ThePageShowsTheStreamForTheWindowsShape) {
+  struct Case {
+    int width, height;
+    bool narrow, wide;
+  } const cases[] = {{1080, 1920, true, false}, {768, 1024, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    Screen::SetSize(c.width, c.height);
+    LogCapture log;
+    Launch();
+    SceneObject* page = LoadingScene::Instance->gameObject->parent();
+    SceneObject* narrow = page->FindChild("StreamNarrow");
+    SceneObject* wide = page->FindChild("StreamWide");
+    ASSERT_TRUE(narrow && wide);
+    EXPECT_EQ(narrow->activeInHierarchy(), c.narrow);
+    EXPECT_EQ(wide->activeInHierarchy(), c.wide);
+    Image* stream = (c.narrow ? narrow : wide)->GetComponent<Image>();
+    const Vector2 before = stream->mainTextureOffset;
+    h.RunFor(0.3f);
+    EXPECT_NE(stream->mainTextureOffset.y, before.y);
+    EXPECT_FALSE(log.Contains("waterFall", LogLevel::Warning));
+    TimeToMain();
+  }
+  Screen::SetSize(1080, 1920);
 }
 
 TEST_F(Loading, TheMainSceneWaitsForTheConfiguration) {

@@ -8,7 +8,9 @@
 #include "PackagedPlayScreen.h"
 #include "board/MatchedWordHandler.h"
 #include "content/LanguageService.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "progress/GUIDateTime.h"
@@ -17,6 +19,8 @@
 #include "screens/ApplicationSceneManager.h"
 #include "screens/HomeView.h"
 #include "screens/PlayGameView.h"
+#include "uikit/AmbientDecorations.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo::testing {
 namespace {
@@ -225,6 +229,86 @@ TEST_F(HomeScreen, AfterTheLastLevelPlayLeadsToTheChapters) {
   h.Tap(PlayButton());
   h.RunFor(1);
   EXPECT_EQ(current(), SceneType::ChapterSelect);
+}
+
+bool Shown(const ElementRef<RectTransform>& ref) { return ref.get() && ref->gameObject->activeInHierarchy(); }
+
+TEST_F(HomeScreen, TheStreamForTheScreensShapeAndItsMistShowOnlyOnAFastDeviceWhileTheScreenIsUp) {
+  struct Case {
+    int width, height;
+    bool fast;
+    bool narrow, wide;  // which stream shows
+  } const cases[] = {
+      {1080, 1920, true, true, false},
+      {768, 1024, true, false, true},
+      {1080, 1920, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << (c.fast ? " fast" : " slow"));
+    Screen::SetSize(c.width, c.height);
+    Restart();
+    // The device check runs with the main scene; a slow device is one it judged so.
+    SystemInfoAccess::isDeviceHighPerformance = c.fast;
+    h.Tap(PlayButton());
+    h.RunFor(2);
+    ASSERT_EQ(current(), SceneType::GamePlay);
+    ApplicationSceneManager::Instance->SwitchToHomeScene();
+    h.RunFor(2);
+    ASSERT_EQ(current(), SceneType::Home);
+    HomeViewController* home = HomeViewController::Instance;
+    ASSERT_EQ(home->waterFall.size(), 2u);
+    ASSERT_TRUE(home->waterFall[0].get() && home->waterFall[1].get() && home->MaskObj.get());
+    EXPECT_EQ(Shown(home->waterFall[0]), c.narrow);
+    EXPECT_EQ(Shown(home->waterFall[1]), c.wide);
+    EXPECT_EQ(Shown(home->MaskObj), c.fast);
+    if (c.fast) {
+      // The shown stream falls: its picture keeps sliding.
+      Image* stream = home->waterFall[c.narrow ? 0 : 1]->gameObject->GetComponent<Image>();
+      ASSERT_NE(stream, nullptr);
+      const float before = stream->mainTextureOffset.y;
+      h.RunFor(0.5);
+      EXPECT_NE(stream->mainTextureOffset.y, before);
+    }
+    h.Tap(PlayButton());
+    h.RunFor(0.1);
+    EXPECT_FALSE(Shown(home->waterFall[0]) || Shown(home->waterFall[1]) || Shown(home->MaskObj))
+        << "leaving takes them down at once";
+  }
+  Screen::Reset();
+}
+
+TEST_F(HomeScreen, CloudsAndLightsDriftAndTwinkleClearOfTheButtons) {
+  ReachedLevel(20);  // the daily button shows too
+  Restart();
+  HomeViewManager* buttons = manager();
+  ASSERT_TRUE(HomeViewController::Instance->dailyBtnObj->gameObject->activeInHierarchy());
+  const Rect play = buttons->playBtn->rectTransform()->worldRect();
+  const Rect daily = buttons->dailyBtn->rectTransform()->worldRect();
+  auto rows = [](const Rect& a, const Rect& b) { return a.yMin() < b.yMax() && b.yMin() < a.yMax(); };
+  auto clouds = SceneObject::FindObjectsOfType<DynamicCloud>();
+  auto lights = SceneObject::FindObjectsOfType<TwinkleLight>();
+  EXPECT_GE(clouds.size(), 2u);
+  EXPECT_GE(lights.size(), 3u);
+  std::vector<float> startX;
+  for (DynamicCloud* cloud : clouds) {
+    EXPECT_NE(cloud->cloudSpeedPercent, 0);
+    startX.push_back(cloud->rectTransform()->localPosition().x);
+    // A cloud crosses the whole width, so its lane must miss the buttons' rows.
+    const Rect r = cloud->rectTransform()->worldRect();
+    EXPECT_FALSE(rows(r, play) || rows(r, daily)) << cloud->gameObject->path();
+  }
+  for (TwinkleLight* light : lights) {
+    const Rect r = light->rectTransform()->worldRect();
+    EXPECT_FALSE(r.Overlaps(play) || r.Overlaps(daily)) << light->gameObject->path();
+  }
+  float brightest = 0;
+  for (int i = 0; i < 20 * 4; ++i) {
+    h.RunFor(0.25);
+    for (TwinkleLight* light : lights) brightest = std::max(brightest, light->image->color.a);
+  }
+  EXPECT_GT(brightest, 0.4f) << "the lights come on within twenty seconds";
+  for (size_t i = 0; i < clouds.size(); ++i)
+    EXPECT_NE(clouds[i]->rectTransform()->localPosition().x, startX[i]) << clouds[i]->gameObject->path();
 }
 
 }  // namespace

@@ -73,11 +73,13 @@ TEST_F(LanguageChangeScene, RebuildsInTheStartOrderAndTheOldBonusWordsAnswerMean
     const auto current = GameInfoHolder::Instance->currentLevel();
     EXPECT_NE(std::find(levels.begin(), levels.end(), current), levels.end());
     EXPECT_EQ(*dictionary->bonusWordString(), "hund\nkatze\n");
+    EXPECT_EQ(dictionary->bonusWordSource(), "Data/Bonus/de_dict");
   };
   auto* after = SceneObject::Create("After")->AddComponent<OrderProbe>(WordDictionary::kExecutionOrder + 5);
   after->onChange = [&] {
     heard.push_back("after");
-    EXPECT_EQ(*dictionary->bonusWordString(), "chat\nchien\n");
+    // The dictionary has asked for the French words; its worker reads them.
+    EXPECT_EQ(dictionary->bonusWordSource(), "Data/Bonus/fr_dict");
   };
   engine.Step(1.0 / 60);
   dictionary->JoinWorkers();
@@ -93,6 +95,7 @@ TEST_F(LanguageChangeScene, RebuildsInTheStartOrderAndTheOldBonusWordsAnswerMean
   EXPECT_FALSE(dictionary->Match("CHAT"));
   release.set_value();
   dictionary->JoinWorkers();
+  EXPECT_EQ(*dictionary->bonusWordString(), "chat\nchien\n");
   EXPECT_TRUE(dictionary->Match("CHAT"));
   EXPECT_FALSE(dictionary->Match("HUND"));
 }

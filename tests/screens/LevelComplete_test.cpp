@@ -21,6 +21,7 @@
 #include "screens/PushManager.h"
 #include "uikit/AnalyticsEvents.h"
 #include "uikit/GUIEventHandler.h"
+#include "uikit/GameEventController.h"
 
 namespace tavlo::testing {
 namespace {
@@ -93,6 +94,40 @@ TEST_F(LevelCompleteScreen, TheLastWordOfALevelPlaysTheWinOnce) {
   RecordSounds();
   ASSERT_NO_FATAL_FAILURE(FinishLevel());
   EXPECT_EQ(Effects("win"), 1);
+}
+
+// Words found less than a word animation apart: each word's animation ends on a complete level, but the
+// level completes once, progress moves on by one level, and the level-complete screen comes.
+TEST_F(LevelCompleteScreen, WordsFoundInQuickSuccessionCompleteTheLevelOnce) {
+  // The pause before the last word: none, or just short of the animation of the word before.
+  for (const double pause : {0.0, 0.4}) {
+    SCOPED_TRACE("pause before the last word " + std::to_string(pause));
+    ASSERT_NO_FATAL_FAILURE(StartAt(1, 1));
+    ASSERT_NO_FATAL_FAILURE(ShowPlayScreen());
+    const int words = static_cast<int>(board->levelWords.size());
+    ASSERT_GE(words, 2);
+    int completions = 0;
+    Subscription s = GameEventController::Instance->onLevelCompleted.Subscribe([&] { ++completions; });
+    RecordSounds();
+    LogCapture log;
+    for (int w = 0; w < words; ++w) {
+      if (w == words - 1) h.RunFor(pause);
+      std::vector<Vector2> points;
+      for (TavloLetter* block : *board->wordLayoutDic.Find(w))
+        points.push_back(block->rectTransform()->position().xy());
+      h.Swipe(points);
+    }
+    h.RunFor(kRoutineSeconds);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Effects("win"), 1);
+    EXPECT_EQ(GameData::LastPlayingLevelOrder(), 2);
+    EXPECT_EQ(GameData::UnlockLevel(), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(current(), SceneType::GameComplete);
+    s = {};
+    effects.clear();
+    TearDown();
+  }
 }
 
 TEST_F(LevelCompleteScreen, AFirstCompletionMidSeriesPaysTheBonusWordsOnceAndNextOpensTheFollowingLevel) {

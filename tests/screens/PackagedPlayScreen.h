@@ -22,6 +22,7 @@
 #include "platform/store/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/StoreSandbox.h"
+#include "progress/WordDictionary.h"
 #include "screens/ApplicationSceneManager.h"
 #include "screens/GameScenes.h"
 #include "screens/PlayGameView.h"
@@ -95,6 +96,9 @@ class PackagedPlayScreen : public ::testing::Test {
     ASSERT_NE(view, nullptr);
     board = view->GamePanelRect->gameObject->GetComponentInChildren<TestNewModeLayout>();
     ASSERT_NE(board, nullptr);
+    // The bonus words are read on a worker in the moments after start, which these seconds of game
+    // time do not give it: wait for them, as a player's first swipe comes long after.
+    if (WordDictionary::Instance) WordDictionary::Instance->JoinWorkers();
   }
   RectTransform* Face(int slot) {
     UIViewAnimatableButton* button =

@@ -85,6 +85,22 @@ TEST_F(AudioTest, RegistersClipsByNameWithTheirLength) {
   EXPECT_NEAR(after->length, 0.5f, 0.01f);
 }
 
+TEST_F(AudioTest, ClipsLoadedInTheBackgroundJoinByNameAndCloseWaitsForThem) {
+  audio_.RegisterClipsInBackground(root_);
+  audio_.WaitForClips();
+  auto music = Resources::LoadAudioClip("AudioClip/ui/background_music");
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->native);
+  EXPECT_NEAR(music->length, 2.0f, 0.01f);
+  EXPECT_EQ(Resources::LoadAudioClip("AudioClip/broken"), nullptr);
+  // Closed while loading (or just after): nothing is left sounding, and what joined stays known.
+  audio_.RegisterClipsInBackground(root_);
+  audio_.Close();
+  auto click = Resources::LoadAudioClip("AudioClip/click");
+  ASSERT_TRUE(click);
+  EXPECT_FALSE(click->native);
+}
+
 TEST_F(AudioTest, SourcesPlayLoopFollowVolumeAndStop) {
   audio_.RegisterClips(root_);
   Engine engine;

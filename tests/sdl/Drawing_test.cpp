@@ -1,15 +1,19 @@
-// Drawing with the software device: the test card against its golden image, fonts, and the text cache.
+// Drawing with the software device: the test card against its golden image, fonts, the text cache, and
+// the shortcuts of the frame (a full-frame background, art copied at its own size).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GoldenImage.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/render/ArtKit.h"
 #include "platform/render/DrawListBuilder.h"
 #include "platform/schedule/Engine.h"
 #include "platform/sdl/Devices.h"
@@ -29,6 +33,110 @@ Pixmap RenderCard(SoftwareRenderDevice& device) {
   Engine::Current()->Step(1.0 / 60);
   RenderFrame(device);
   return device.Capture();
+}
+
+DrawImage Plain(float x, float y, float w, float h, Color color, ClipRect clip = std::nullopt) {
+  DrawImage im;
+  im.corners = {Vector2{x, y}, Vector2{x, y + h}, Vector2{x + w, y + h}, Vector2{x + w, y}};
+  im.color = color;
+  im.clip = clip;
+  return im;
+}
+
+// Straight RGBA of pixel (x, y), rows from the top.
+std::vector<int> PixelAt(const Pixmap& pm, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(pm.width) + static_cast<size_t>(x)) * 4;
+  return {pm.rgba[i], pm.rgba[i + 1], pm.rgba[i + 2], pm.rgba[i + 3]};
+}
+
+Pixmap DrawOnce(SoftwareRenderDevice& device, const DrawList& list) {
+  device.BeginFrame(list.canvasSize);
+  device.Draw(list);
+  device.EndFrame();
+  return device.Capture();
+}
+
+// What lies under a background that covers the whole frame never shows, so it is not drawn; a background
+// that lets anything through (translucent, clipped, smaller than the frame) hides nothing.
+TEST(Drawing, AFullFrameOpaqueBackgroundHidesWhatCameBeforeIt) {
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  struct Case {
+    const char* name;
+    DrawImage background;
+    int hidden;
+    std::vector<int> underRed;   // where the first rectangle lies
+    std::vector<int> elsewhere;  // where only the background lies
+  } cases[] = {
+      {"opaque over the frame", Plain(0, 0, 100, 100, blue), 1, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {"beyond the frame", Plain(-20, -20, 140, 140, blue), 1, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {"translucent", Plain(0, 0, 100, 100, Color{0, 0, 1, 0.5f}), 0, {127, 0, 128, 255}, {0, 0, 128, 255}},
+      {"clipped to half",
+       Plain(0, 0, 100, 100, blue, Rect(0, 50, 100, 50)),
+       0,
+       {255, 0, 0, 255},
+       {0, 0, 255, 255}},
+      {"smaller than the frame", Plain(0, 0, 100, 99, blue), 0, {0, 0, 255, 255}, {0, 0, 255, 255}},
+  };
+  auto expectNear = [](const std::vector<int>& actual, const std::vector<int>& expected,
+                       const std::string& what) {
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 2) << what << ", channel " << i;
+  };
+  for (const Case& c : cases) {
+    SoftwareRenderDevice device(100, 100);
+    ASSERT_TRUE(device.ok());
+    DrawList list;
+    list.canvasSize = {100, 100};
+    list.commands = {Plain(10, 10, 20, 20, red), c.background, Plain(40, 40, 20, 20, green)};
+    const Pixmap frame = DrawOnce(device, list);
+    EXPECT_EQ(device.painter().hiddenCommands(), c.hidden) << c.name;
+    expectNear(PixelAt(frame, 20, 80), c.underRed, std::string(c.name) + " under the red rectangle");
+    expectNear(PixelAt(frame, 90, 10), c.elsewhere, std::string(c.name) + " beside it");
+    expectNear(PixelAt(frame, 50, 50), {0, 255, 0, 255}, std::string(c.name) + " on top");
+  }
+}
+
+// Art that keeps its size is copied at its texture's own size from the second frame on, in the same
+// place; art that changes size every frame (a tween) keeps drawing from its size bucket.
+TEST(Drawing, ArtThatKeepsItsSizeIsDrawnAtItsOwnSize) {
+  Engine engine;
+  RegisterGameArt();
+  SceneObject* owner = SceneObject::Create("Art");
+  SoftwareRenderDevice device(100, 100);
+  ASSERT_TRUE(device.ok());
+  auto frameWith = [&](float side) {
+    DrawList list;
+    list.canvasSize = {100, 100};
+    DrawImage art = Plain(20.3f, 30.6f, side, side, Color::white());
+    art.sprite.name = "art:plate?color=#FFFFFF";
+    art.sprite.artKey = "plate?color=#FFFFFF";
+    art.source = owner;
+    list.commands = {Plain(0, 0, 100, 100, Color::black()), art};
+    return DrawOnce(device, list);
+  };
+  // The columns and rows the art covers (any pixel brighter than the black background).
+  auto extent = [](const Pixmap& pm) {
+    int x0 = pm.width, x1 = -1, y0 = pm.height, y1 = -1;
+    for (int y = 0; y < pm.height; ++y)
+      for (int x = 0; x < pm.width; ++x)
+        if (PixelAt(pm, x, y)[0] > 128) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+    return std::vector<int>{x0, x1, y0, y1};
+  };
+  const Pixmap scaled = frameWith(40);
+  EXPECT_EQ(device.painter().artDrawnAtOwnSize(), 0) << "a face seen for the first time may be a tween's";
+  const Pixmap own = frameWith(40);
+  EXPECT_EQ(device.painter().artDrawnAtOwnSize(), 1);
+  const std::vector<int> a = extent(scaled), b = extent(own);
+  ASSERT_GE(a[1], 0) << "the art shows";
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 1) << "edge " << i << " stays where it was";
+  for (float side : {41.f, 42.f, 43.f}) frameWith(side);
+  EXPECT_EQ(device.painter().artDrawnAtOwnSize(), 1) << "a face that changes size is scaled";
+  frameWith(43);
+  EXPECT_EQ(device.painter().artDrawnAtOwnSize(), 2);
 }
 
 TEST(Drawing, TestCardMatchesGoldenImage) {
@@ -107,6 +215,73 @@ TEST(Drawing, UnchangedTextIsRasterisedOnce) {
   RenderFrame(device);
   EXPECT_EQ(device.painter().textRasterizations(), 2);
   Screen::Reset();
+}
+
+// A picture of four colours, one per quarter: red top left, green top right, blue bottom left, white
+// bottom right. Where each lands shows how far the texture was shifted.
+Pixmap Quarters(int w, int h) {
+  Pixmap pm;
+  pm.width = w;
+  pm.height = h;
+  pm.rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool right = x >= w / 2, bottom = y >= h / 2;
+      uint8_t* p = &pm.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = (!bottom && !right) || (bottom && right) ? 255 : 0;
+      p[1] = (!bottom && right) || (bottom && right) ? 255 : 0;
+      p[2] = bottom ? 255 : 0;
+      p[3] = 255;
+    }
+  return pm;
+}
+
+TEST(Drawing, AShiftedTextureWrapsAroundInsideItsImage) {
+  ArtKit::RegisterShape("test/quarters", [](const art::ArtKey&, int w, int h) { return Quarters(w, h); });
+  enum Colour { R, G, B, W };
+  struct Case {
+    Vector2 offset;
+    bool turned;  // the image turned half a turn: drawn as geometry instead of a copy
+    // What shows at the face's left, middle and right (x 0.1, 0.6, 0.9), low and high (y 0.1, 0.9;
+    // y up): [row][column].
+    Colour low[3], high[3];
+  } const cases[] = {
+      {{0, 0}, false, {B, W, W}, {R, G, G}},        {{0.5f, 0}, false, {W, B, B}, {G, R, R}},
+      {{0.25f, 0}, false, {B, W, B}, {R, G, R}},    {{0, 0.5f}, false, {R, G, G}, {B, W, W}},
+      {{1.5f, -0.5f}, false, {G, R, R}, {W, B, B}}, {{0.25f, 0}, true, {R, G, R}, {B, W, B}},
+  };
+  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  SoftwareRenderDevice device(100, 100);
+  ASSERT_TRUE(device.ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y
+                                    << (c.turned ? " turned" : ""));
+    DrawList list;
+    list.canvasSize = {100, 100};
+    DrawImage image;
+    image.corners = c.turned ? Quad{Vector2{100, 100}, Vector2{100, 0}, Vector2{0, 0}, Vector2{0, 100}}
+                             : Quad{Vector2{0, 0}, Vector2{0, 100}, Vector2{100, 100}, Vector2{100, 0}};
+    image.color = Color::white();
+    image.sprite.name = "art:test/quarters";
+    image.sprite.artKey = "test/quarters";
+    image.textureOffset = c.offset;
+    list.commands.push_back(image);
+    device.BeginFrame(list.canvasSize);
+    device.Draw(list);
+    device.EndFrame();
+    const Pixmap frame = device.Capture();
+    ASSERT_EQ(frame.width, 100);
+    const int xs[3] = {10, 60, 90};
+    for (int column = 0; column < 3; ++column)
+      for (int row = 0; row < 2; ++row) {
+        // Pixel rows run down from the top: y 0.1 up is row 89, y 0.9 up is row 9.
+        const int py = row == 0 ? 89 : 9;
+        const Colour want = row == 0 ? c.low[column] : c.high[column];
+        const uint8_t* p = frame.At(xs[column], py);
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(p[k], colours[want][k], 40) << "pixel " << xs[column] << ", " << py << " channel " << k;
+      }
+  }
 }
 
 }  // namespace

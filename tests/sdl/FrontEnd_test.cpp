@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/resources/Resources.h"
 #include "platform/schedule/Engine.h"
 #include "platform/schedule/SystemQuit.h"
 #include "platform/sdl/Devices.h"
@@ -114,6 +117,41 @@ TEST(FrontEnd, EngineCaptureCallWritesTheFrameIntoTheDataFolder) {
   EXPECT_EQ(png.height, 320);
   Application::SetPersistentDataPath("");
   Screen::Reset();
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FrontEnd, PngSpritesAreSizedFromTheirHeaderAndDecodedWhenFirstLoaded) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("tavlo_sprites_test_") + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "bg");
+  Pixmap picture;
+  picture.width = 6;
+  picture.height = 4;
+  picture.rgba.assign(6 * 4 * 4, 200);
+  ASSERT_TRUE(SavePng(picture, (dir / "bg" / "sea.png").string()));
+  // A header that says PNG over pixels that are not: registered by its size, refused when decoded.
+  std::string broken;
+  {
+    std::ifstream in(dir / "bg" / "sea.png", std::ios::binary);
+    broken.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  broken.resize(33);
+  std::ofstream(dir / "bg" / "cut.png", std::ios::binary) << broken << "not pixels";
+  std::ofstream(dir / "bg" / "text.png") << "no picture at all";
+  Resources::Reset();
+  LogCapture log;
+  EXPECT_EQ(RegisterSprites(dir), 2);
+  EXPECT_TRUE(log.Contains("text.png: not a PNG image", LogLevel::Warning));
+
+  const auto sea = Resources::LoadSprite("bg/sea");
+  ASSERT_NE(sea, nullptr);
+  EXPECT_EQ(sea->width, 6);
+  EXPECT_EQ(sea->height, 4);
+  EXPECT_NE(sea->native, nullptr);
+  EXPECT_EQ(Resources::LoadSprite("bg/cut"), nullptr);
+  EXPECT_TRUE(log.Contains("cannot decode the sprite 'bg/cut'", LogLevel::Warning));
+  Resources::Reset();
   std::filesystem::remove_all(dir);
 }
 

@@ -69,6 +69,22 @@ TEST(GameProcess, TheSystemsRequestToEndEndsTheGameWithItsDataStored) {
   }
 }
 
+// The start-up benchmark's run: the first frame is reported, then the board of the level in progress
+// once it takes a swipe, and the game ends by itself.
+TEST(GameProcess, AStartupTimingRunReportsTheFirstFrameAndThePlayableBoardAndEnds) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const char* language : {"en", "hu"}) {
+    SCOPED_TRACE(language);
+    DataFolder data(std::string("startup-") + language);
+    testing::GameProcess game;
+    ASSERT_TRUE(game.Start({"--data-dir", data.path.string(), "--language", language, "--startup-timing"}));
+    ASSERT_TRUE(game.WaitForLine("tavlo-startup: first frame", 60));
+    ASSERT_TRUE(game.WaitForLine("tavlo-startup: board playable after", 60));
+    EXPECT_EQ(game.Wait(60), std::optional<int>(0));
+  }
+}
+
 // A board-only run on the data folder of a player with a level in progress leaves the player's store
 // exactly as it was, to the byte, after a language flag, a board of its own and the system's request
 // to end.

@@ -40,6 +40,7 @@
 #include "screens/UISceneStateMachine.h"
 #include "screens/UIViewController.h"
 #include "support/TestSeed.h"
+#include "uikit/BackgroundControl.h"
 #include "uikit/GameArt.h"
 
 namespace tavlo {
@@ -75,7 +76,16 @@ class GoldenScene : public ::testing::Test {
     device.emplace(width, height);
     ASSERT_TRUE(device->ok());
   }
+  // The series picture is decoded off the frame and shown by the next update once ready; a picture
+  // waits for it (and shows it without letting game time pass), as a player looking would.
+  static void ShowDecodedBackground() {
+    BackgroundControl* control = BackgroundControl::Instance;
+    if (!control || control->pendingStill().empty()) return;
+    Resources::LoadSprite(control->pendingStill());
+    control->Update();
+  }
   void ExpectFrameMatches(const std::string& golden) {
+    ShowDecodedBackground();
     RenderFrame(*device);
     ExpectMatchesGolden(device->Capture(), golden);
   }
@@ -264,6 +274,7 @@ TEST_P(PlayScreenGolden, ALevelInProgressWithAFoundWordAndASelection) {
   h.Step();
   h.MoveTo(blockAt(1, 1));
   h.RunFor(0.5);
+  ShowDecodedBackground();
   RenderFrame(*device);
   h.Release();
   ExpectMatchesGolden(device->Capture(), c.golden);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/SceneObject.h"
@@ -12,6 +15,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/ScreenFitting.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 namespace {
@@ -33,7 +37,7 @@ struct BackgroundFixture {
 
   explicit BackgroundFixture(bool highPerformance) {
     ResetScreenFitting();
-    DevicePerformance::isDeviceHighPerformance = highPerformance;
+    SystemInfoAccess::isDeviceHighPerformance = highPerformance;
     SceneObject* background = SceneObject::Create("background");
     image = background->AddComponent<Image>();
     control = background->AddComponent<BackgroundControl>();
@@ -51,10 +55,40 @@ struct BackgroundFixture {
   ~BackgroundFixture() {
     Resources::Reset();
     ResetScreenFitting();
+    SystemInfoAccess::Reset();
     BackgroundControl::hooks = {};
   }
   int animatedChildren() const { return image->gameObject->childCount(); }
 };
+
+// The front end's series pictures are decoded on demand: one not decoded yet is decoded off the frame,
+// the picture before stays until it is ready, and the next frame after shows it.
+TEST(BackgroundControl, APictureNotDecodedYetIsDecodedOffTheFrameAndShownWhenReady) {
+  BackgroundFixture f(false);
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::atomic<int> decodes{0};
+  for (const char* name : {"bg/animals", "bg/sea"})
+    Resources::RegisterSprite(name, 1080, 1920, [opened, &decodes]() -> std::shared_ptr<void> {
+      opened.wait();
+      ++decodes;
+      return std::make_shared<int>(0);
+    });
+  f.image->spriteName = "bg/before";
+  f.control->SetBackgrounImage("animals.png");
+  EXPECT_EQ(f.control->pendingStill(), "bg/animals");
+  f.h.Step();  // the decode is held: the picture before stays
+  EXPECT_EQ(f.image->spriteName, "bg/before");
+  f.control->SetBackgrounImage("animals.png");  // asked again while decoding: nothing new
+  open.set_value();
+  ASSERT_NE(Resources::LoadSprite("bg/animals"), nullptr);  // waits for the decode under way
+  EXPECT_EQ(decodes, 1);
+  f.h.Step();
+  EXPECT_EQ(f.image->spriteName, "bg/animals");
+  EXPECT_NE(f.image->sprite, nullptr);
+  EXPECT_EQ(f.image->color, Color(1, 1, 1, 1));
+  EXPECT_EQ(f.control->pendingStill(), "");
+}
 
 TEST(BackgroundControl, PublishesItselfAndUsesItsOwnImage) {
   BackgroundFixture f(false);

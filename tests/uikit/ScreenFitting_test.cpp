@@ -15,6 +15,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/UiFixtures.h"
+#include "uikit/SystemInfoAccess.h"
 
 namespace tavlo {
 namespace {
@@ -31,6 +32,7 @@ struct ScreenFixture {
   ~ScreenFixture() {
     Screen::Reset();
     ResetScreenFitting();
+    SystemInfoAccess::Reset();
     Resources::Reset();
   }
 };
@@ -272,7 +274,7 @@ TEST(Loading, ShowsTheWaterfallOfTheScreensShapeOnlyOnAHighPerformanceDevice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen[0]) + (c.highPerformance ? " fast" : " slow"));
     ScreenFixture f(c.screen[0], c.screen[1]);
-    DevicePerformance::isDeviceHighPerformance = c.highPerformance;
+    SystemInfoAccess::isDeviceHighPerformance = c.highPerformance;
     const LoadingPage page = BuildLoadingPage();
     f.h.Step();
     EXPECT_EQ(page.narrow->activeSelf(), c.narrowShown);
@@ -369,13 +371,13 @@ TEST(ScreenFitting, AResizedWindowIsFittedAsIfTheGameStartedAtThatSize) {
   FittedState startedWide{};
   {
     ScreenFixture f(kWide[0], kWide[1]);
-    DevicePerformance::isDeviceHighPerformance = true;
+    SystemInfoAccess::isDeviceHighPerformance = true;
     const FittedPage page = BuildFittedPage();
     f.h.RunFor(0.5);
     startedWide = StateOf(page);
   }
   ScreenFixture f(kTall[0], kTall[1]);
-  DevicePerformance::isDeviceHighPerformance = true;
+  SystemInfoAccess::isDeviceHighPerformance = true;
   const FittedPage page = BuildFittedPage();
   f.h.RunFor(0.5);
   const FittedState tall = StateOf(page);

@@ -14,6 +14,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "support/LayoutEntry.h"
 #include "uikit/LayoutComponents.h"
 #include "uikit/LayoutLoader.h"
 #include "uikit/SequenceAnimations.h"
@@ -29,14 +30,7 @@ SceneObject* Read(const std::string& entry, LayoutContext& context) {
   SceneObject* element = SceneObject::Create("Element");
   element->AddComponent<Image>();
   element->AddComponent<CanvasGroup>();
-  const Json fields = Json::parse(entry);
-  const LayoutComponentReader* reader = LayoutComponents::Find(fields.at("type").get<std::string>());
-  if (!reader) {
-    ADD_FAILURE() << "no reader for " << fields.at("type");
-    return element;
-  }
-  (*reader)(element, fields, context);
-  return element;
+  return testing::ReadLayoutEntry(element, entry, context);
 }
 
 TEST(SequenceAnimationLayout, EveryComponentHasAReader) {

@@ -4,14 +4,18 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unordered_set>
 
 #include "LayoutProbe.h"
@@ -95,7 +99,7 @@ std::string Describe(const std::vector<PlannedLevel>& levels) {
 // The longest word length L such that the words of at most L letters are no more than `cap`.
 int LongestWithin(const std::vector<std::string>& words, size_t cap) {
   std::map<int, size_t> byLength;
-  for (const auto& w : words) byLength[static_cast<int>(FromUtf8(w).size())]++;
+  for (const auto& w : words) byLength[LetterCount(w)]++;
   int longest = 0;
   size_t total = 0;
   for (const auto& [length, n] : byLength) {
@@ -172,6 +176,342 @@ std::string ReadArchivePassword(const std::string& settingsPath, std::string& er
   return password;
 }
 
+namespace {
+
+// What every language's build reads: the options and what the build read once for all languages.
+struct LanguageInputs {
+  const BuildOptions& options;
+  const fs::path& data;
+  const fs::path& out;
+  const std::string& password;
+  uint64_t seed;
+  const LayoutProbe* probe;
+  const std::vector<Family>& families;
+  const WordNet& wordnet;
+  const SourceDirs& dirs;
+  std::function<void(const std::string&)> say;  // safe to call from any language's thread
+};
+
+// What one language's build gives: its errors, warnings and files, and its part of the shared archives.
+struct LanguageOutput {
+  BuildResult result;
+  std::vector<ZipEntry> catalogues;
+  std::vector<MeaningRequest> meaningWords;  // each lemma once, in the order the language found them
+  std::set<std::string> familiesUsed;
+  LanguageOutput() = default;
+  // A build that stopped early gives only what it had to say.
+  LanguageOutput(BuildResult stopped) : result(std::move(stopped)) {}  // NOLINT: the early returns
+};
+
+int FamilyIndex(const std::vector<Family>& families, const std::string& id) {
+  for (size_t i = 0; i < families.size(); ++i)
+    if (families[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+// One language's levels, trivia levels, catalogue, bonus dictionary and meaning words. It reads only its
+// inputs and writes only its own files, so the languages build side by side.
+LanguageOutput BuildLanguage(const LanguageRules* rules, const LanguageInputs& in) {
+  const BuildOptions& options = in.options;
+  const fs::path& data = in.data;
+  const fs::path& out = in.out;
+  const std::string& password = in.password;
+  const uint64_t seed = in.seed;
+  const LayoutProbe* probe = in.probe;
+  const std::vector<Family>& families = in.families;
+  const WordNet& wordnet = in.wordnet;
+  const SourceDirs& dirs = in.dirs;
+  const auto& say = in.say;
+  auto familyIndex = [&families](const std::string& id) { return FamilyIndex(families, id); };
+  BuildResult result;
+  std::vector<ZipEntry> catalogues;
+  std::vector<MeaningRequest> meaningWords;
+  std::set<std::string> meaningSeen;
+  std::set<std::string> familiesUsed;
+
+  const std::string& code = rules->code;
+  const fs::path langDir = data / code;
+  auto settings = ReadSettings(langDir / "language.txt");
+  say(code + ": reading word lists");
+  WordFilter filter;
+  filter.rules = rules;
+  filter.blocked = ParseWordSet(ReadFileText(langDir / "blocklist.txt").value_or(""));
+  for (const auto& source : rules->answerLists) {
+    std::string error;
+    const bool plainList = source.kind == WordSourceKind::List;
+    auto take = [&](const std::string& w) {
+      if (rules->capitalsMarkNames) {
+        filter.common.insert(w);
+        return;
+      }
+      std::string lower = ToUtf8(ToLower(FromUtf8(w)));
+      // Word lists capitalise German nouns; the dictionaries capitalise only names.
+      if (plainList || lower == w) filter.common.insert(std::move(lower));
+    };
+    if (!ForEachSourceWord(source, dirs, take, error)) {
+      result.errors.push_back(code + ": " + error + " (run scripts/setup)");
+      return result;
+    }
+  }
+  std::shared_ptr<VoikkoSpeller> speller;
+  if (rules->voikko) {
+    speller = std::make_shared<VoikkoSpeller>();
+    std::string error;
+    if (!speller->Open(options.voikkoLibrary, options.voikkoDictionary, error)) {
+      result.errors.push_back(code + ": " + error);
+      return result;
+    }
+    filter.spell = [speller](const std::string& w) { return speller->Accepts(w); };
+  }
+  const std::string themeText = ReadFileText(langDir / "themes.txt").value_or("");
+  std::vector<std::string> themeErrors;
+  auto specs = ParseThemeSpecs(themeText, themeErrors);
+  say(code + ": building " + std::to_string(specs.size()) + " themes");
+  // The family-safety list keeps its words off the boards; unlike the block list they stay bonus words.
+  WordFilter answerFilter = filter;
+  for (const auto& w : ParseWordSet(ReadFileText(langDir / "blocked.txt").value_or("")))
+    answerFilter.blocked.insert(w);
+  // Where a capital marks a name (English), the hand-written lists are the source of theme members
+  // and the word lists only check that a word is one: any list of the language may hold it, in
+  // lower case for the levels, in any case for trivia (a country or a composer is good trivia).
+  WordFilter triviaFilter = answerFilter;
+  if (rules->capitalsMarkNames) {
+    for (const auto& source : rules->bonusLists) {
+      std::string sourceError;
+      auto take = [&](const std::string& listed) {
+        std::string lower = ToUtf8(ToLower(FromUtf8(listed)));
+        if (lower == listed) answerFilter.common.insert(lower);
+        triviaFilter.common.insert(std::move(lower));
+      };
+      if (!ForEachSourceWord(source, dirs, take, sourceError, static_cast<size_t>(answerFilter.maxLength)))
+        result.warnings.push_back(code + ": " + sourceError);
+    }
+  }
+  auto themes = BuildThemes(specs, rules->wordnetThemes ? &wordnet : nullptr, answerFilter, 8, themeErrors);
+  // Trivia themes of their own with a clue per word, where the language has them.
+  std::vector<Theme> triviaThemes;
+  if (const auto triviaText = ReadFileText(langDir / "trivia.txt")) {
+    auto triviaSpecs = ParseTriviaSpecs(*triviaText, themeErrors);
+    say(code + ": building " + std::to_string(triviaSpecs.size()) + " trivia themes");
+    triviaThemes = BuildThemes(triviaSpecs, nullptr, triviaFilter, 8, themeErrors);
+    if (triviaThemes.empty()) {
+      result.errors.push_back(code + ": no usable trivia theme in trivia.txt");
+      return result;
+    }
+  }
+  for (auto& e : themeErrors) result.warnings.push_back(code + ": " + e);
+  for (const auto* list : {&themes, &triviaThemes})
+    for (const auto& t : *list)
+      if (familyIndex(t.family) < 0) {
+        result.errors.push_back(code + ": theme '" + t.title + "' names unknown family '" + t.family + "'");
+        return result;
+      }
+  if (themes.empty()) {
+    result.errors.push_back(code + ": no usable theme");
+    return result;
+  }
+
+  const int seriesLevels =
+      settings.count("series_levels") ? std::atoi(settings["series_levels"].c_str()) : 20;
+  const int seriesPerChapter =
+      settings.count("series_per_chapter") ? std::atoi(settings["series_per_chapter"].c_str()) : 5;
+  const int count = options.levelCount > 0 ? options.levelCount : rules->maxLevel;
+  const int triviaCount = options.triviaCount > 0 ? options.triviaCount : rules->triviaLevels;
+
+  // Series families: a rotation over the families that have themes, starting with level 1's.
+  std::vector<std::string> rotation;
+  for (const Family& f : families)
+    if (std::any_of(themes.begin(), themes.end(), [&](const Theme& t) { return t.family == f.id; }))
+      rotation.push_back(f.id);
+  auto seriesFor = [&](int levels, const std::string& firstFamily) {
+    std::vector<SeriesPlan> plan;
+    size_t start = std::find(rotation.begin(), rotation.end(), firstFamily) - rotation.begin();
+    if (start >= rotation.size()) start = 0;
+    for (int first = 1, s = 0; first <= levels; first += seriesLevels, ++s)
+      plan.push_back({std::min(seriesLevels, levels - first + 1), rotation[(start + s) % rotation.size()]});
+    return plan;
+  };
+  auto familyOfTitle = [&](const std::string& title) -> std::string {
+    for (const auto& t : themes)
+      if (t.title == title) return t.family;
+    return themes.front().family;
+  };
+
+  PlanRequest request;
+  request.rules = rules;
+  request.count = count;
+  request.seed = seed ^ std::hash<std::string>{}(code);
+  request.levelOneTheme = settings["level_one_theme"];
+  if (const auto commonText = ReadFileText(langDir / "common.txt"))
+    for (const auto& w : ParseWordSet(*commonText)) request.common.insert(ToUtf8(ToUpper(FromUtf8(w))));
+  request.series = seriesFor(count, familyOfTitle(request.levelOneTheme));
+  int replanned = 0, overBudget = 0;
+  if (probe) {
+    request.layoutCost = [&](const PlannedLevel& level) { return probe->Attempts(level); };
+    request.layoutBudget = options.layoutBudget;
+    request.replanned = &replanned;
+    request.overBudget = &overBudget;
+  }
+  auto layoutNote = [&](const std::string& what) {
+    if (!probe) return;
+    result.warnings.push_back(code + " " + what + ": " + std::to_string(replanned) +
+                              " levels re-planned for a quicker layout, " + std::to_string(overBudget) +
+                              " still over " + std::to_string(options.layoutBudget) + " attempts");
+    replanned = overBudget = 0;
+  };
+  std::vector<PlannedLevel> levels;
+  std::string error;
+  say(code + ": planning " + std::to_string(count) + " levels");
+  if (!PlanLevels(request, themes, levels, error)) {
+    result.errors.push_back(code + ": " + error);
+    return result;
+  }
+  layoutNote("levels");
+  {
+    const std::string name = code + "_level";
+    auto zip = WriteZip({{name + ".txt", NormalLevelText(levels)}}, password, seed + 1);
+    WriteFile(out / "Data/Level" / (name + ".bytes"), zip.data(), zip.size());
+    result.files.push_back({"Data/Level/" + name + ".bytes", zip.size(), Describe(levels)});
+  }
+  if (triviaCount > 0) {
+    PlanRequest trivia = request;
+    trivia.trivia = true;
+    trivia.count = triviaCount;
+    trivia.levelOneTheme =
+        settings.count("trivia_level_one_theme") ? settings["trivia_level_one_theme"] : request.levelOneTheme;
+    trivia.series = seriesFor(triviaCount, familyOfTitle(trivia.levelOneTheme));
+    trivia.seed = request.seed + 7;
+    std::vector<PlannedLevel> triviaLevels;
+    say(code + ": planning " + std::to_string(triviaCount) + " trivia levels");
+    if (!PlanLevels(trivia, triviaThemes.empty() ? themes : triviaThemes, triviaLevels, error)) {
+      result.errors.push_back(code + " trivia: " + error);
+      return result;
+    }
+    layoutNote("trivia levels");
+    const std::string name = code + "_level_Trivia";
+    auto zip = WriteZip({{name + ".json", TriviaLevelJson(triviaLevels)}}, password, seed + 2);
+    WriteFile(out / "Data/Level" / (name + ".bytes"), zip.data(), zip.size());
+    result.files.push_back({"Data/Level/" + name + ".bytes", zip.size(), Describe(triviaLevels)});
+  }
+
+  // The catalogue: chapters of several series, covering exactly the level list.
+  auto chapterNames = Lines(ReadFileText(langDir / "chapters.txt").value_or(""));
+  const std::string seriesText = ReadFileText(langDir / "series.txt").value_or("");
+  std::map<std::string, std::vector<std::string>> seriesNames;
+  for (const auto& line : Lines(seriesText)) {
+    auto [family, name] = SplitBar(line);
+    seriesNames[family].push_back(name);
+  }
+  std::map<std::string, size_t> seriesUsed;
+  nlohmann::ordered_json catalogue = nlohmann::ordered_json::array();
+  const auto& plan = request.series;
+  static const char* kRoman[] = {"", " II", " III", " IV", " V", " VI", " VII", " VIII", " IX", " X"};
+  for (size_t s = 0, chapter = 0; s < plan.size(); ++chapter) {
+    nlohmann::ordered_json c;
+    c["package_name"] =
+        chapter < chapterNames.size() ? chapterNames[chapter] : "Chapter " + std::to_string(chapter + 1);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (int k = 0; k < seriesPerChapter && s < plan.size(); ++k, ++s) {
+      const Family& f = families[familyIndex(plan[s].family)];
+      const auto& names = seriesNames[f.id];
+      size_t use = seriesUsed[f.id]++;
+      std::string name = names.empty() ? f.id : names[use % names.size()];
+      if (!names.empty() && use / names.size() > 0) name += kRoman[std::min<size_t>(9, use / names.size())];
+      nlohmann::ordered_json series;
+      series["digit_color"] = f.digit;
+      series["levels"] = plan[s].levels;
+      series["name"] = name;
+      series["bgimg"] = f.id + ".png";
+      series["fill_color"] = f.fill;
+      list.push_back(std::move(series));
+      familiesUsed.insert(f.id);
+    }
+    c["chapters"] = std::move(list);
+    catalogue.push_back(std::move(c));
+  }
+  catalogues.push_back({"chapters_" + code + ".json", catalogue.dump(1, '\t')});
+
+  // The bonus dictionary: every listed word the filter accepts, every theme word and every answer word.
+  say(code + ": building the bonus dictionary");
+  std::vector<std::string> bonusWords;
+  WordFilter bonusFilter = filter;
+  bonusFilter.common.clear();
+  bonusFilter.maxLength = rules->bonusMaxLength;
+  {
+    std::unordered_set<std::string> seen;
+    for (const auto& source : rules->bonusLists) {
+      std::string sourceError;
+      const bool plainList = source.kind == WordSourceKind::List;
+      auto take = [&](const std::string& listed) {
+        if (!seen.insert(listed).second) return;
+        const std::string w = rules->capitalsMarkNames ? listed : ToUtf8(ToLower(FromUtf8(listed)));
+        if (!plainList && !rules->capitalsMarkNames && w != listed) return;  // a name
+        std::string upper;
+        if (bonusFilter.Accept(w, upper)) bonusWords.push_back(rules->bonusUpperCase ? upper : w);
+      };
+      // A missing larger list only makes the dictionary smaller.
+      if (!ForEachSourceWord(source, dirs, take, sourceError, static_cast<size_t>(rules->bonusMaxLength)))
+        result.warnings.push_back(code + ": " + sourceError);
+    }
+  }
+  std::set<std::string> answers;
+  for (const auto& l : levels)
+    for (const auto& w : l.words) answers.insert(w.word);
+  std::vector<std::string> kept;  // theme and answer words: never dropped by the cap
+  for (const auto& t : themes)
+    for (const auto& w : t.words) kept.push_back(w.word);
+  for (const auto& w : answers) kept.push_back(w);
+  for (auto& w : kept) w = rules->bonusUpperCase ? w : ToUtf8(ToLower(FromUtf8(w)));
+  std::sort(bonusWords.begin(), bonusWords.end());
+  bonusWords.erase(std::unique(bonusWords.begin(), bonusWords.end()), bonusWords.end());
+  if (rules->bonusCap > 0 && bonusWords.size() > rules->bonusCap) {
+    const size_t before = bonusWords.size();
+    const int longest = LongestWithin(bonusWords, rules->bonusCap);
+    bonusWords.erase(std::remove_if(bonusWords.begin(), bonusWords.end(),
+                                    [&](const std::string& w) { return LetterCount(w) > longest; }),
+                     bonusWords.end());
+    result.warnings.push_back(code + ": bonus dictionary cut from " + std::to_string(before) + " to " +
+                              std::to_string(bonusWords.size()) + " words of at most " +
+                              std::to_string(longest) + " letters");
+  }
+  bonusWords.insert(bonusWords.end(), kept.begin(), kept.end());
+  std::sort(bonusWords.begin(), bonusWords.end());
+  bonusWords.erase(std::unique(bonusWords.begin(), bonusWords.end()), bonusWords.end());
+  const auto& bonus = bonusWords;
+  std::string bonusText;
+  for (const auto& w : bonus) bonusText += w + "\n";
+  {
+    const std::string name = code + "_dict";
+    auto zip = WriteZip({{name + ".txt", bonusText}}, password, seed + 3);
+    WriteFile(out / "Data/Bonus" / (name + ".bytes"), zip.data(), zip.size());
+    result.files.push_back(
+        {"Data/Bonus/" + name + ".bytes", zip.size(), std::to_string(bonus.size()) + " words"});
+  }
+
+  // Meanings (WordNet languages): the answer words in their theme's sense first, then the bonus words.
+  if (rules->wordnetThemes) {
+    std::map<std::string, const ThemeWord*> themeSense;
+    for (const auto& t : themes)
+      for (const auto& w : t.words)
+        if (answers.count(w.word) && !themeSense.count(w.lemma)) themeSense[w.lemma] = &w;
+    for (const auto& [lemma, w] : themeSense)
+      if (meaningSeen.insert(lemma).second) meaningWords.push_back({lemma, w->pos, w->synset});
+    for (const auto& w : bonus) {
+      std::string lower = ToUtf8(ToLower(FromUtf8(w)));
+      if (meaningSeen.insert(lower).second) meaningWords.push_back({lower, 0, 0});
+    }
+  }
+
+  LanguageOutput own;
+  own.result = std::move(result);
+  own.catalogues = std::move(catalogues);
+  own.meaningWords = std::move(meaningWords);
+  own.familiesUsed = std::move(familiesUsed);
+  return own;
+}
+
+}  // namespace
+
 BuildResult Build(const BuildOptions& options) {
   BuildResult result;
   auto say = [&](const std::string& text) {
@@ -211,11 +551,7 @@ BuildResult Build(const BuildOptions& options) {
     families.push_back(
         {f[0], f[1], f[2], ParseHex(f[3]), ParseHex(f[4]), ParseHex(f[5]), std::atoi(f[6].c_str())});
   }
-  auto familyIndex = [&](const std::string& id) -> int {
-    for (size_t i = 0; i < families.size(); ++i)
-      if (families[i].id == id) return static_cast<int>(i);
-    return -1;
-  };
+  auto familyIndex = [&families](const std::string& id) { return FamilyIndex(families, id); };
 
   std::vector<const LanguageRules*> languages;
   if (options.languages.empty()) {
@@ -260,291 +596,41 @@ BuildResult Build(const BuildOptions& options) {
   std::unique_ptr<LayoutProbe> probe;
   if (options.layoutBudget > 0) probe = std::make_unique<LayoutProbe>(options.layoutBudget);
 
-  for (const LanguageRules* rules : languages) {
-    const std::string& code = rules->code;
-    const fs::path langDir = data / code;
-    auto settings = ReadSettings(langDir / "language.txt");
-    say(code + ": reading word lists");
-    WordFilter filter;
-    filter.rules = rules;
-    filter.blocked = ParseWordSet(ReadFileText(langDir / "blocklist.txt").value_or(""));
-    for (const auto& source : rules->answerLists) {
-      std::string error;
-      const bool plainList = source.kind == WordSourceKind::List;
-      auto take = [&](const std::string& w) {
-        if (rules->capitalsMarkNames) {
-          filter.common.insert(w);
-          return;
-        }
-        std::string lower = ToUtf8(ToLower(FromUtf8(w)));
-        // Word lists capitalise German nouns; the dictionaries capitalise only names.
-        if (plainList || lower == w) filter.common.insert(std::move(lower));
-      };
-      if (!ForEachSourceWord(source, dirs, take, error)) {
-        result.errors.push_back(code + ": " + error + " (run scripts/setup)");
-        return result;
-      }
-    }
-    std::shared_ptr<VoikkoSpeller> speller;
-    if (rules->voikko) {
-      speller = std::make_shared<VoikkoSpeller>();
-      std::string error;
-      if (!speller->Open(options.voikkoLibrary, options.voikkoDictionary, error)) {
-        result.errors.push_back(code + ": " + error);
-        return result;
-      }
-      filter.spell = [speller](const std::string& w) { return speller->Accepts(w); };
-    }
-    const std::string themeText = ReadFileText(langDir / "themes.txt").value_or("");
-    std::vector<std::string> themeErrors;
-    auto specs = ParseThemeSpecs(themeText, themeErrors);
-    say(code + ": building " + std::to_string(specs.size()) + " themes");
-    // The family-safety list keeps its words off the boards; unlike the block list they stay bonus words.
-    WordFilter answerFilter = filter;
-    for (const auto& w : ParseWordSet(ReadFileText(langDir / "blocked.txt").value_or("")))
-      answerFilter.blocked.insert(w);
-    // Where a capital marks a name (English), the hand-written lists are the source of theme members
-    // and the word lists only check that a word is one: any list of the language may hold it, in
-    // lower case for the levels, in any case for trivia (a country or a composer is good trivia).
-    WordFilter triviaFilter = answerFilter;
-    if (rules->capitalsMarkNames) {
-      for (const auto& source : rules->bonusLists) {
-        std::string sourceError;
-        auto take = [&](const std::string& listed) {
-          std::string lower = ToUtf8(ToLower(FromUtf8(listed)));
-          if (lower == listed) answerFilter.common.insert(lower);
-          triviaFilter.common.insert(std::move(lower));
-        };
-        if (!ForEachSourceWord(source, dirs, take, sourceError, static_cast<size_t>(answerFilter.maxLength)))
-          result.warnings.push_back(code + ": " + sourceError);
-      }
-    }
-    auto themes = BuildThemes(specs, rules->wordnetThemes ? &wordnet : nullptr, answerFilter, 8, themeErrors);
-    // Trivia themes of their own with a clue per word, where the language has them.
-    std::vector<Theme> triviaThemes;
-    if (const auto triviaText = ReadFileText(langDir / "trivia.txt")) {
-      auto triviaSpecs = ParseTriviaSpecs(*triviaText, themeErrors);
-      say(code + ": building " + std::to_string(triviaSpecs.size()) + " trivia themes");
-      triviaThemes = BuildThemes(triviaSpecs, nullptr, triviaFilter, 8, themeErrors);
-      if (triviaThemes.empty()) {
-        result.errors.push_back(code + ": no usable trivia theme in trivia.txt");
-        return result;
-      }
-    }
-    for (auto& e : themeErrors) result.warnings.push_back(code + ": " + e);
-    for (const auto* list : {&themes, &triviaThemes})
-      for (const auto& t : *list)
-        if (familyIndex(t.family) < 0) {
-          result.errors.push_back(code + ": theme '" + t.title + "' names unknown family '" + t.family + "'");
-          return result;
-        }
-    if (themes.empty()) {
-      result.errors.push_back(code + ": no usable theme");
-      return result;
-    }
-    if (rules->preferWithoutMarks) {
-      // Marked words sink below every plain word of their theme; they stay for the larger boards.
-      for (auto& t : themes) {
-        for (auto& w : t.words)
-          if (HasThaiMarks(FromUtf8(w.word))) w.score -= 100;
-        std::stable_sort(t.words.begin(), t.words.end(),
-                         [](const ThemeWord& a, const ThemeWord& b) { return a.score > b.score; });
-      }
-    }
-
-    const int seriesLevels =
-        settings.count("series_levels") ? std::atoi(settings["series_levels"].c_str()) : 20;
-    const int seriesPerChapter =
-        settings.count("series_per_chapter") ? std::atoi(settings["series_per_chapter"].c_str()) : 5;
-    const int count = options.levelCount > 0 ? options.levelCount : rules->maxLevel;
-    const int triviaCount = options.triviaCount > 0 ? options.triviaCount : rules->triviaLevels;
-
-    // Series families: a rotation over the families that have themes, starting with level 1's.
-    std::vector<std::string> rotation;
-    for (const Family& f : families)
-      if (std::any_of(themes.begin(), themes.end(), [&](const Theme& t) { return t.family == f.id; }))
-        rotation.push_back(f.id);
-    auto seriesFor = [&](int levels, const std::string& firstFamily) {
-      std::vector<SeriesPlan> plan;
-      size_t start = std::find(rotation.begin(), rotation.end(), firstFamily) - rotation.begin();
-      if (start >= rotation.size()) start = 0;
-      for (int first = 1, s = 0; first <= levels; first += seriesLevels, ++s)
-        plan.push_back({std::min(seriesLevels, levels - first + 1), rotation[(start + s) % rotation.size()]});
-      return plan;
+  // Languages are independent: each builds on a worker of its own (`jobs` at a time) into its own
+  // output, merged here in language order, so the archives come out as they do one language at a time.
+  std::mutex sayLock;
+  const LanguageInputs inputs{
+      options, data, out, password, seed, probe.get(), families, wordnet, dirs, [&](const std::string& text) {
+        std::lock_guard<std::mutex> lock(sayLock);
+        say(text);
+      }};
+  std::vector<LanguageOutput> built(languages.size());
+  {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t jobs =
+        std::min(languages.size(), static_cast<size_t>(options.jobs > 0 ? options.jobs : cores));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < languages.size(); i = next++)
+        built[i] = BuildLanguage(languages[i], inputs);
     };
-    auto familyOfTitle = [&](const std::string& title) -> std::string {
-      for (const auto& t : themes)
-        if (t.title == title) return t.family;
-      return themes.front().family;
-    };
-
-    PlanRequest request;
-    request.rules = rules;
-    request.count = count;
-    request.seed = seed ^ std::hash<std::string>{}(code);
-    request.levelOneTheme = settings["level_one_theme"];
-    if (const auto commonText = ReadFileText(langDir / "common.txt"))
-      for (const auto& w : ParseWordSet(*commonText)) request.common.insert(ToUtf8(ToUpper(FromUtf8(w))));
-    request.series = seriesFor(count, familyOfTitle(request.levelOneTheme));
-    int replanned = 0, overBudget = 0;
-    if (probe) {
-      request.layoutCost = [&](const PlannedLevel& level) { return probe->Attempts(level); };
-      request.layoutBudget = options.layoutBudget;
-      request.replanned = &replanned;
-      request.overBudget = &overBudget;
-    }
-    auto layoutNote = [&](const std::string& what) {
-      if (!probe) return;
-      result.warnings.push_back(code + " " + what + ": " + std::to_string(replanned) +
-                                " levels re-planned for a quicker layout, " + std::to_string(overBudget) +
-                                " still over " + std::to_string(options.layoutBudget) + " attempts");
-      replanned = overBudget = 0;
-    };
-    std::vector<PlannedLevel> levels;
-    std::string error;
-    say(code + ": planning " + std::to_string(count) + " levels");
-    if (!PlanLevels(request, themes, levels, error)) {
-      result.errors.push_back(code + ": " + error);
-      return result;
-    }
-    layoutNote("levels");
-    {
-      const std::string name = code + "_level";
-      auto zip = WriteZip({{name + ".txt", NormalLevelText(levels)}}, password, seed + 1);
-      WriteFile(out / "Data/Level" / (name + ".bytes"), zip.data(), zip.size());
-      result.files.push_back({"Data/Level/" + name + ".bytes", zip.size(), Describe(levels)});
-    }
-    if (triviaCount > 0) {
-      PlanRequest trivia = request;
-      trivia.trivia = true;
-      trivia.count = triviaCount;
-      trivia.levelOneTheme = settings.count("trivia_level_one_theme") ? settings["trivia_level_one_theme"]
-                                                                      : request.levelOneTheme;
-      trivia.series = seriesFor(triviaCount, familyOfTitle(trivia.levelOneTheme));
-      trivia.seed = request.seed + 7;
-      std::vector<PlannedLevel> triviaLevels;
-      say(code + ": planning " + std::to_string(triviaCount) + " trivia levels");
-      if (!PlanLevels(trivia, triviaThemes.empty() ? themes : triviaThemes, triviaLevels, error)) {
-        result.errors.push_back(code + " trivia: " + error);
-        return result;
-      }
-      layoutNote("trivia levels");
-      const std::string name = code + "_level_Trivia";
-      auto zip = WriteZip({{name + ".json", TriviaLevelJson(triviaLevels)}}, password, seed + 2);
-      WriteFile(out / "Data/Level" / (name + ".bytes"), zip.data(), zip.size());
-      result.files.push_back({"Data/Level/" + name + ".bytes", zip.size(), Describe(triviaLevels)});
-    }
-
-    // The catalogue: chapters of several series, covering exactly the level list.
-    auto chapterNames = Lines(ReadFileText(langDir / "chapters.txt").value_or(""));
-    const std::string seriesText = ReadFileText(langDir / "series.txt").value_or("");
-    std::map<std::string, std::vector<std::string>> seriesNames;
-    for (const auto& line : Lines(seriesText)) {
-      auto [family, name] = SplitBar(line);
-      seriesNames[family].push_back(name);
-    }
-    std::map<std::string, size_t> seriesUsed;
-    nlohmann::ordered_json catalogue = nlohmann::ordered_json::array();
-    const auto& plan = request.series;
-    static const char* kRoman[] = {"", " II", " III", " IV", " V", " VI", " VII", " VIII", " IX", " X"};
-    for (size_t s = 0, chapter = 0; s < plan.size(); ++chapter) {
-      nlohmann::ordered_json c;
-      c["package_name"] =
-          chapter < chapterNames.size() ? chapterNames[chapter] : "Chapter " + std::to_string(chapter + 1);
-      nlohmann::ordered_json list = nlohmann::ordered_json::array();
-      for (int k = 0; k < seriesPerChapter && s < plan.size(); ++k, ++s) {
-        const Family& f = families[familyIndex(plan[s].family)];
-        const auto& names = seriesNames[f.id];
-        size_t use = seriesUsed[f.id]++;
-        std::string name = names.empty() ? f.id : names[use % names.size()];
-        if (!names.empty() && use / names.size() > 0) name += kRoman[std::min<size_t>(9, use / names.size())];
-        nlohmann::ordered_json series;
-        series["digit_color"] = f.digit;
-        series["levels"] = plan[s].levels;
-        series["name"] = name;
-        series["bgimg"] = f.id + ".png";
-        series["fill_color"] = f.fill;
-        list.push_back(std::move(series));
-        familiesUsed.insert(f.id);
-      }
-      c["chapters"] = std::move(list);
-      catalogue.push_back(std::move(c));
-    }
-    catalogues.push_back({"chapters_" + code + ".json", catalogue.dump(1, '\t')});
-
-    // The bonus dictionary: every listed word the filter accepts, every theme word and every answer word.
-    say(code + ": building the bonus dictionary");
-    std::vector<std::string> bonusWords;
-    WordFilter bonusFilter = filter;
-    bonusFilter.common.clear();
-    bonusFilter.maxLength = rules->bonusMaxLength;
-    {
-      std::unordered_set<std::string> seen;
-      for (const auto& source : rules->bonusLists) {
-        std::string sourceError;
-        const bool plainList = source.kind == WordSourceKind::List;
-        auto take = [&](const std::string& listed) {
-          if (!seen.insert(listed).second) return;
-          const std::string w = rules->capitalsMarkNames ? listed : ToUtf8(ToLower(FromUtf8(listed)));
-          if (!plainList && !rules->capitalsMarkNames && w != listed) return;  // a name
-          std::string upper;
-          if (bonusFilter.Accept(w, upper)) bonusWords.push_back(rules->bonusUpperCase ? upper : w);
-        };
-        // A missing larger list only makes the dictionary smaller.
-        if (!ForEachSourceWord(source, dirs, take, sourceError, static_cast<size_t>(rules->bonusMaxLength)))
-          result.warnings.push_back(code + ": " + sourceError);
-      }
-    }
-    std::set<std::string> answers;
-    for (const auto& l : levels)
-      for (const auto& w : l.words) answers.insert(w.word);
-    std::vector<std::string> kept;  // theme and answer words: never dropped by the cap
-    for (const auto& t : themes)
-      for (const auto& w : t.words) kept.push_back(w.word);
-    for (const auto& w : answers) kept.push_back(w);
-    for (auto& w : kept) w = rules->bonusUpperCase ? w : ToUtf8(ToLower(FromUtf8(w)));
-    std::sort(bonusWords.begin(), bonusWords.end());
-    bonusWords.erase(std::unique(bonusWords.begin(), bonusWords.end()), bonusWords.end());
-    if (rules->bonusCap > 0 && bonusWords.size() > rules->bonusCap) {
-      const size_t before = bonusWords.size();
-      const int longest = LongestWithin(bonusWords, rules->bonusCap);
-      bonusWords.erase(std::remove_if(bonusWords.begin(), bonusWords.end(),
-                                      [&](const std::string& w) {
-                                        return static_cast<int>(FromUtf8(w).size()) > longest;
-                                      }),
-                       bonusWords.end());
-      result.warnings.push_back(code + ": bonus dictionary cut from " + std::to_string(before) + " to " +
-                                std::to_string(bonusWords.size()) + " words of at most " +
-                                std::to_string(longest) + " letters");
-    }
-    bonusWords.insert(bonusWords.end(), kept.begin(), kept.end());
-    std::sort(bonusWords.begin(), bonusWords.end());
-    bonusWords.erase(std::unique(bonusWords.begin(), bonusWords.end()), bonusWords.end());
-    const auto& bonus = bonusWords;
-    std::string bonusText;
-    for (const auto& w : bonus) bonusText += w + "\n";
-    {
-      const std::string name = code + "_dict";
-      auto zip = WriteZip({{name + ".txt", bonusText}}, password, seed + 3);
-      WriteFile(out / "Data/Bonus" / (name + ".bytes"), zip.data(), zip.size());
-      result.files.push_back(
-          {"Data/Bonus/" + name + ".bytes", zip.size(), std::to_string(bonus.size()) + " words"});
-    }
-
-    // Meanings (WordNet languages): the answer words in their theme's sense first, then the bonus words.
-    if (rules->wordnetThemes) {
-      std::map<std::string, const ThemeWord*> themeSense;
-      for (const auto& t : themes)
-        for (const auto& w : t.words)
-          if (answers.count(w.word) && !themeSense.count(w.lemma)) themeSense[w.lemma] = &w;
-      for (const auto& [lemma, w] : themeSense)
-        if (meaningSeen.insert(lemma).second) meaningWords.push_back({lemma, w->pos, w->synset});
-      for (const auto& w : bonus) {
-        std::string lower = ToUtf8(ToLower(FromUtf8(w)));
-        if (meaningSeen.insert(lower).second) meaningWords.push_back({lower, 0, 0});
-      }
-    }
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < jobs; ++k) workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers) t.join();
   }
+  bool failed = false;
+  for (LanguageOutput& own : built) {
+    result.errors.insert(result.errors.end(), own.result.errors.begin(), own.result.errors.end());
+    result.warnings.insert(result.warnings.end(), own.result.warnings.begin(), own.result.warnings.end());
+    result.files.insert(result.files.end(), own.result.files.begin(), own.result.files.end());
+    failed = failed || !own.result.errors.empty();
+    for (ZipEntry& entry : own.catalogues) catalogues.push_back(std::move(entry));
+    for (MeaningRequest& m : own.meaningWords)
+      if (meaningSeen.insert(m.lemma).second) meaningWords.push_back(std::move(m));
+    familiesUsed.insert(own.familiesUsed.begin(), own.familiesUsed.end());
+  }
+  if (failed) return result;
 
   {
     // Catalogues of the languages not built this time stay as they were.

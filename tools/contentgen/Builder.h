@@ -30,6 +30,7 @@ struct BuildOptions {
   // level over it is planned again. About 5 µs an attempt on the largest boards. 0: no layout check.
   int layoutBudget = 300;
   std::function<void(const std::string&)> progress;  // long steps report here; may be empty
+  int jobs = 0;                                      // languages built side by side; 0: one per core
 };
 
 struct BuildFile {

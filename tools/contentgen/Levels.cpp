@@ -22,7 +22,7 @@ uint32_t DetRandom::Below(uint32_t bound) { return bound == 0 ? 0 : static_cast<
 
 int PlannedLevel::letters() const {
   int n = 0;
-  for (const auto& w : words) n += static_cast<int>(FromUtf8(w.word).size());
+  for (const auto& w : words) n += LetterCount(w.word);
   return n;
 }
 
@@ -98,6 +98,8 @@ constexpr int kLayoutReplans = 12;
 constexpr int kRepeatReplans = 3;
 // Letters more per word a board may take when no theme fills it with spaced words.
 constexpr int kLongerTries = 2;
+// Other themes tried for a level whose every plan failed to lay out within the probe's attempts.
+constexpr size_t kThemeRetries = 6;
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -184,7 +186,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         if (p.clue.empty() || ClueGivesAway(p.clue, w.lemma)) continue;
       }
       pools[t].words.push_back(p);
-      pools[t].lengths.push_back(static_cast<int>(FromUtf8(w.word).size()));
+      pools[t].lengths.push_back(LetterCount(w.word));
       pools[t].scores.push_back(w.score);
       pools[t].variants.push_back(w.variant);
     }
@@ -228,6 +230,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
   };
 
   size_t lastTheme = SIZE_MAX;
+  // Themes whose words gave this level no board that lays out (a ten-word board of repeated letters).
+  std::set<size_t> hopelessThemes;
   for (int level = 1; level <= request.count; ++level) {
     LevelShape shape = ShapeOf(level, request.count, rules, request.trivia);
     const bool commonOnly = level <= kCommonLevels && !request.common.empty();
@@ -318,7 +322,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     auto collect = [&](bool strict) {
       auto from = [&](const std::vector<size_t>& list) {
         for (size_t t : list) {
-          if (t == lastTheme) continue;
+          if (t == lastTheme || hopelessThemes.count(t)) continue;
           if (strict && (themeUses[t] >= kMaxThemeUses || level - themeLast[t] < kThemeGap)) continue;
           if (fits(t, strict)) candidates.push_back(t);
         }
@@ -378,7 +382,8 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     // last those the theme spacing allows though their words would come back a little soon.
     std::vector<size_t> elsewhere;
     for (size_t o = 0; o < themes.size(); ++o)
-      if (o != lastTheme && themeUses[o] < kMaxThemeUses && level - themeLast[o] >= kThemeGap &&
+      if (o != lastTheme && !hopelessThemes.count(o) && themeUses[o] < kMaxThemeUses &&
+          level - themeLast[o] >= kThemeGap &&
           std::find(candidates.begin(), candidates.end(), o) == candidates.end() && fits(o, false))
         elsewhere.push_back(o);
     std::vector<char> spacedFit(themes.size(), 0);
@@ -544,7 +549,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
     std::vector<size_t> picked;
     bool slow = false, stillSlow = false;  // the layout of a plan: at first, and as kept
     std::vector<size_t> kept;
-    int keptFaults = 0;
+    int keptFaults = 0, planCost = 0, keptCost = 0;
     bool keptSlow = false, keptStillSlow = false;
     size_t keptTheme = t;
     for (int repeat = 0; repeat <= kRepeatReplans; ++repeat) {
@@ -593,6 +598,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
           }
         }
         stillSlow = bestCost > request.layoutBudget;
+        planCost = bestCost;
         picked = best;
         planned.words = wordsOf(picked);
       }
@@ -603,6 +609,7 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         keptFaults = n;
         keptSlow = slow;
         keptStillSlow = stillSlow;
+        keptCost = planCost;
       }
       const std::set<std::string>* earlier = repeated(picked);
       if (!earlier) break;
@@ -612,6 +619,15 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       shape.maxLength = std::min(shape.maxLength + 1, std::max(shape.maxLength, maxWordLength));
       shape.maxLetters = std::min(kMaxBoardLetters, shape.maxLetters + std::max(2, shape.words / 2));
     }
+    // Such a board lays out only after the game relaxes its checks: the level is planned again
+    // from another theme while one is left.
+    if (keptCost == INT32_MAX && hopelessThemes.size() < kThemeRetries &&
+        hopelessThemes.size() + 2 < themes.size()) {
+      hopelessThemes.insert(keptTheme);
+      --level;
+      continue;
+    }
+    hopelessThemes.clear();
     t = keptTheme;
     poolOf = &pools[t];
     planned.title = themes[t].title;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Letters.h"
 #include "platform/core/TextCase.h"
 
 namespace tavlo::contentgen {
@@ -73,16 +74,19 @@ std::vector<LanguageRules> MakeLanguages() {
        {6, 6, 4},
        {src("ru_RU", K::HunspellStems)},
        {src("ru_RU", K::HunspellForms)}},
-      {"th", U"", 1680, {3, 3, 3}, {src("th_TH", K::PlainDic)}, {src("th_TH", K::PlainDic)}},
+      // Three three-letter words cannot reach all four corners of the smallest (4 x 4) grid, so Thai
+      // level 1 has English's lengths.
+      {"th", U"", 1680, {4, 4, 3}, {src("th_TH", K::PlainDic)}, {src("th_TH", K::PlainDic)}},
   };
   for (const Other& o : others) {
     LanguageRules r;
     r.code = o.code;
     r.alphabet = std::string_view(o.code) == "ru" ? o.extra : kLatin + o.extra;
     if (r.code == "jp") {
-      // Hiragana, one precomposed kana a block, and the long-vowel mark of loan words.
+      // Hiragana, one precomposed kana a block; loanwords in katakana with their long-vowel mark.
       r.alphabet.clear();
       for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) r.alphabet += c;
+      for (char32_t c = U'ァ'; c <= U'ヶ'; ++c) r.alphabet += c;
       r.alphabet += U'ー';
     } else if (r.code == "th") {
       r.alphabet.clear();
@@ -91,7 +95,6 @@ std::vector<LanguageRules> MakeLanguages() {
       r.alphabet.erase(std::remove_if(r.alphabet.begin(), r.alphabet.end(),
                                       [](char32_t c) { return c >= 0x0E3B && c <= 0x0E3E; }),
                        r.alphabet.end());
-      r.preferWithoutMarks = true;
     }
     r.maxLevel = o.maxLevel;
     r.levelOneLengths = o.levelOne;
@@ -129,6 +132,8 @@ const LanguageRules* FindLanguage(std::string_view code) {
 }
 
 std::u32string FromUtf8(std::string_view s) { return tavlo::Utf8ToCodePoints(s); }
+
+int LetterCount(std::string_view word) { return static_cast<int>(tavlo::CountLetters(word)); }
 
 std::string ToUtf8(std::u32string_view text) { return tavlo::CodePointsToUtf8(text); }
 

@@ -42,9 +42,6 @@ struct LanguageRules {
   bool wordnetThemes = false;      // themes from WordNet categories (English) or hand-written lists
   // Finnish has no word list: libvoikko decides for every answer and bonus word.
   bool voikko = false;
-  // Thai: vowel and tone marks sit on their consonant's block, which players find hard to read, so
-  // words without them are chosen first.
-  bool preferWithoutMarks = false;
   int bonusMaxLength = 12;  // longer words are never in the bonus dictionary
   // At most this many bonus words (0: no cap). Over it, the longest lengths are dropped as a whole:
   // a long bonus word is rarely on a board, and the archive must stay small.
@@ -65,6 +62,9 @@ std::string ToUtf8(std::u32string_view text);
 std::string Latin1ToUtf8(std::string_view text);
 std::u32string ToUpper(std::u32string_view text);
 std::u32string ToLower(std::u32string_view text);
+// The letters of a word as its blocks show them (platform/core/Letters.h): a Thai consonant with its
+// marks is one letter.
+int LetterCount(std::string_view word);
 
 // True for Thai vowel and tone marks drawn above or below their consonant.
 bool IsThaiMark(char32_t c);

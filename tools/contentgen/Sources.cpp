@@ -113,6 +113,20 @@ std::u32string KatakanaToHiragana(std::u32string_view text) {
   return out;
 }
 
+std::u32string ToKatakana(std::u32string_view text) {
+  std::u32string out = KatakanaToHiragana(text);
+  for (char32_t& c : out)
+    if (c >= 0x3041 && c <= 0x3096) c += 0x60;
+  return out;
+}
+
+bool IsKatakanaWord(std::u32string_view text) {
+  if (text.empty()) return false;
+  return std::all_of(text.begin(), text.end(), [](char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30F6) || c == 0x30FC || c == 0x3099 || c == 0x309A;
+  });
+}
+
 std::string MecabReading(std::string_view line, bool commonOnly) {
   std::vector<std::string_view> f;
   size_t start = 0;
@@ -135,6 +149,10 @@ std::string MecabReading(std::string_view line, bool commonOnly) {
       keep = pos1 == "自立" && form == "基本形";
     if (!keep) return {};
   }
+  // Loanwords are written in katakana, and the board shows them so; a reading with the long-vowel
+  // mark is one too, even under kanji (珈琲, コーヒー), since hiragana spells long vowels out.
+  if (IsKatakanaWord(FromUtf8(f[0])) || reading.find("ー") != std::string_view::npos)
+    return ToUtf8(ToKatakana(FromUtf8(reading)));
   return ToUtf8(KatakanaToHiragana(FromUtf8(reading)));
 }
 

@@ -42,8 +42,14 @@ bool EucJpToUtf8(std::string_view text, std::string& out);
 // folded into the precomposed kana, since every block holds one kana. Katakana without a hiragana
 // form (ヷ-ヺ) and the middle dot stay as they are, so such a reading fails the alphabet check.
 std::u32string KatakanaToHiragana(std::u32string_view text);
-// The hiragana readings of one line of the mecab-ipadic sources (already UTF-8):
+// The same kana in katakana, with the combining marks folded as KatakanaToHiragana folds them.
+std::u32string ToKatakana(std::u32string_view text);
+// True when `text` is written in katakana only (with the long-vowel mark): how loanwords are spelled.
+bool IsKatakanaWord(std::u32string_view text);
+// The reading of one line of the mecab-ipadic sources (already UTF-8):
 // surface,left,right,cost,pos,pos1,pos2,pos3,conjugation type,conjugation form,base,reading,...
+// in hiragana, or in katakana for a loanword: the surface is written in katakana (コーヒー) or the
+// reading has the long-vowel mark (珈琲).
 // `commonOnly` keeps nouns (not names, numbers or suffixes), and verbs and adjectives in their base
 // form. "" when the line is not kept.
 std::string MecabReading(std::string_view csvLine, bool commonOnly);

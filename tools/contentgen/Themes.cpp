@@ -167,8 +167,8 @@ std::vector<ThemeSpec> ParseThemeSpecs(const std::string& text, std::vector<std:
 
 bool WordFilter::Accept(const std::string& lower, std::string& upper) const {
   std::u32string wide = FromUtf8(lower);
-  if (static_cast<int>(wide.size()) < rules->minWordLength || static_cast<int>(wide.size()) > maxLength)
-    return false;
+  const int letters = LetterCount(lower);
+  if (letters < rules->minWordLength || letters > maxLength) return false;
   if (ToLower(wide) != wide) return false;  // a capital marks a name
   std::u32string up = ToUpper(wide);
   if (!rules->IsAlphabetWord(up)) return false;

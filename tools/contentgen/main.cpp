@@ -13,10 +13,12 @@ int Usage() {
       "usage: tavlo-contentgen [--data DIR] [--out DIR] [--wordnet DIR] [--dict DIR] [--hunspell DIR]\n"
       "                        [--mecab DIR] [--freedict DIR] [--voikko LIBRARY] [--voikko-dict DIR]\n"
       "                        [--lang CODE]... [--levels N] [--trivia N] [--seed N] [--layout-budget N]\n"
+      "                        [--jobs N]\n"
       "Builds levels, trivia levels, catalogues, bonus dictionaries, meanings and backgrounds\n"
       "from Debian word sources and the hand-written data into the assets folder. The archive\n"
       "password is the \"archivePassword\" of <out>/settings.json. With --lang, the catalogues of\n"
-      "the other languages in Data/chapters stay as they are.\n");
+      "the other languages in Data/chapters stay as they are. The languages are built side by side\n"
+      "on N threads (default: one per core).\n");
   return 2;
 }
 
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
       options.layoutBudget = std::atoi(value().c_str());
     else if (a == "--seed")
       options.seed = std::strtoull(value().c_str(), nullptr, 10);
+    else if (a == "--jobs")
+      options.jobs = std::atoi(value().c_str());
     else
       return Usage();
   }

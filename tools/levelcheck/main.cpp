@@ -1,5 +1,6 @@
 // tavlo-levelcheck: lays out every packaged level and every level file given, and reports per language.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/LayoutCheck.h"
@@ -37,6 +39,7 @@ struct Summary {
   std::map<std::string, int> grids;
   int relaxedFullRatio = 0, relaxedOtherWord = 0, fallbacks = 0, broken = 0, emptyWords = 0;
   std::vector<Slow> slowest;
+  std::vector<int> relaxedLevels;  // the levels that needed a relaxation, so they can be planned again
   std::vector<std::string> problems;
   bool ok() const { return fallbacks == 0 && broken == 0 && problems.empty(); }
 };
@@ -67,6 +70,7 @@ void LayOut(RandomStream& random, const WordLevelList& levels, Summary& s) {
     s.grids[std::to_string(result.rows) + "x" + std::to_string(result.columns)]++;
     s.relaxedFullRatio += r.relaxedFullRatio ? 1 : 0;
     s.relaxedOtherWord += r.relaxedOtherWord ? 1 : 0;
+    if (r.relaxedFullRatio || r.relaxedOtherWord) s.relaxedLevels.push_back(level->order);
     if (r.usedFallback) {
       ++s.fallbacks;
       s.problems.push_back("level " + std::to_string(level->order) + " needed the fallback layout");
@@ -91,6 +95,11 @@ void Print(const Summary& s) {
   for (const auto& [size, count] : s.grids) std::printf(" %s=%d", size.c_str(), count);
   std::printf("\n  relaxed corner/isolation rules: %d, relaxed ambiguity rule: %d, fallback: %d\n",
               s.relaxedFullRatio, s.relaxedOtherWord, s.fallbacks);
+  if (!s.relaxedLevels.empty()) {
+    std::printf("  relaxed levels:");
+    for (int order : s.relaxedLevels) std::printf(" %d", order);
+    std::printf("\n");
+  }
   std::printf("  slowest:");
   for (const Slow& slow : s.slowest) std::printf(" level %d %.2f ms;", slow.order, slow.ms);
   std::printf("\n");
@@ -109,13 +118,33 @@ void PrintTable(const std::vector<Summary>& all) {
                 s.ok() ? "ok" : "FAIL");
 }
 
+// Lays out each entry's levels, `jobs` entries at a time; entry i draws from its own stream seeded
+// `seed` + i, so a seed gives the same boards whatever the number of jobs.
+void LayOutAll(std::vector<std::pair<Summary, WordLevelList>>& entries, uint64_t seed, int jobs) {
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < entries.size(); i = next++) {
+      RandomStream random(seed + i);
+      LayOut(random, entries[i].second, entries[i].first);
+    }
+  };
+  std::vector<std::thread> workers;
+  const size_t extra =
+      std::min(entries.size(), static_cast<size_t>(std::max(1, jobs))) - (entries.empty() ? 0 : 1);
+  for (size_t k = 0; k < extra; ++k) workers.emplace_back(work);
+  work();
+  for (std::thread& t : workers) t.join();
+}
+
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: tavlo-levelcheck [--no-packaged] [--require-all] [--assets DIR] [--seed N] [level files...]\n"
+      "usage: tavlo-levelcheck [--no-packaged] [--require-all] [--assets DIR] [--seed N] [--jobs N]\n"
+      "                        [level files...]\n"
       "Lays out every level of every packaged language (under DIR, default the game's assets)\n"
       "and of each given file (the normal level text, or trivia JSON when the name ends in\n"
-      ".json) with the game's layout code, then prints a table per language.\n"
+      ".json) with the game's layout code, then prints a table per language. The languages and\n"
+      "files are laid out side by side on N threads (default: one per core).\n"
       "Exits 1 when a level needs the fallback layout, a layout breaks a word, a catalogue\n"
       "does not cover its level list, a file cannot be read, or (--require-all) a language\n"
       "has no packaged levels.\n");
@@ -130,6 +159,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   uint64_t seed = 0;
   bool seeded = false;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--no-packaged") {
@@ -141,6 +171,9 @@ int main(int argc, char** argv) {
     } else if (a == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
       seeded = true;
+    } else if (a == "--jobs" && i + 1 < argc) {
+      jobs = std::atoi(argv[++i]);
+      if (jobs < 1) return Usage();
     } else if (a == "-h" || a == "--help" || (a.size() > 1 && a[0] == '-')) {
       return Usage();
     } else {
@@ -153,12 +186,16 @@ int main(int argc, char** argv) {
   // The packaged archives open with the password from the deployment settings, as in the game.
   Settings::LoadFile((Resources::Root() / "settings.json").string());
   if (!seeded) seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-  RandomStream random(seed);
   std::printf("random seed %llu\n", static_cast<unsigned long long>(seed));
 
   bool ok = true;
   int checked = 0;
   std::vector<Summary> report;
+  // Everything is read here, in order; only the layouts (pure, one stream each) run side by side.
+  std::vector<std::pair<Summary, WordLevelList>> entries;
+  // The language table lists packaged languages, with those missing in their place; files are not in it.
+  enum class Entry { Missing, Packaged, File };
+  std::vector<Entry> kinds;
 
   if (packaged) {
     for (int t = 0; t <= static_cast<int>(LanguageType::TH); ++t) {
@@ -171,7 +208,8 @@ int main(int argc, char** argv) {
           missing.name = name;
           missing.problems.push_back("no packaged levels");
           ok = false;
-          report.push_back(missing);
+          entries.emplace_back(std::move(missing), WordLevelList{});
+          kinds.push_back(Entry::Missing);
         }
         continue;
       }
@@ -197,11 +235,8 @@ int main(int argc, char** argv) {
         s.problems.push_back(std::string("catalogue: ") + e.what());
       }
       if (count == 0) s.problems.push_back("no levels");
-      LayOut(random, levels, s);
-      Print(s);
-      ok = ok && s.ok();
-      ++checked;
-      report.push_back(s);
+      entries.emplace_back(std::move(s), std::move(levels));
+      kinds.push_back(Entry::Packaged);
     }
   }
 
@@ -220,10 +255,19 @@ int main(int argc, char** argv) {
       if (!parsed) s.problems.push_back("the file does not parse completely");
       if (levels.empty()) s.problems.push_back("no levels");
     }
-    LayOut(random, levels, s);
-    Print(s);
-    ok = ok && s.ok();
-    ++checked;
+    entries.emplace_back(std::move(s), std::move(levels));
+    kinds.push_back(Entry::File);
+  }
+
+  LayOutAll(entries, seed, jobs);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Summary& s = entries[i].first;
+    if (kinds[i] != Entry::Missing) {
+      Print(s);
+      ok = ok && s.ok();
+      ++checked;
+    }
+    if (kinds[i] != Entry::File) report.push_back(s);
   }
 
   if (!report.empty()) PrintTable(report);

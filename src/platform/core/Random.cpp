@@ -23,8 +23,6 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 void EnsureSeeded() {
   if (!G().seeded) Random::Reseed();
 }
@@ -55,32 +53,21 @@ RandomStream& Random::Stream() {
   return G().stream;
 }
 
-uint64_t RandomStream::NextBits() {
-  uint64_t* s = s_;
-  uint64_t result = Rotl(s[1] * 5, 7) * 9;
-  uint64_t t = s[1] << 17;
-  s[2] ^= s[0];
-  s[3] ^= s[1];
-  s[1] ^= s[2];
-  s[0] ^= s[3];
-  s[2] ^= t;
-  s[3] = Rotl(s[3], 45);
-  return result;
+void RandomStream::Jump() {
+  static constexpr uint64_t kJump[] = {0x180ec6d33cfd0aba, 0xd5a61266f0c9392c, 0xa9582618e03fc9aa,
+                                       0x39abdc4529b1661c};
+  uint64_t t[4]{};
+  for (uint64_t word : kJump) {
+    for (int b = 0; b < 64; ++b) {
+      if (word & (uint64_t{1} << b))
+        for (int i = 0; i < 4; ++i) t[i] ^= s_[i];
+      NextBits();
+    }
+  }
+  for (int i = 0; i < 4; ++i) s_[i] = t[i];
 }
 
 int Random::Range(int minInclusive, int maxExclusive) { return Stream().Range(minInclusive, maxExclusive); }
-
-int RandomStream::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  // Rejection sampling keeps every value equally likely.
-  uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-  uint64_t bits;
-  do {
-    bits = NextBits();
-  } while (bits >= limit);
-  return static_cast<int>(minInclusive + static_cast<int64_t>(bits % span));
-}
 
 float Random::value() {
   // 24 random bits over 2^24 - 1 gives every float step in [0, 1], both ends included.

@@ -50,6 +50,8 @@ struct DrawImage {
   bool fillClockwise = true;
   float fillAmount = 1;  // already clamped to 0..1; only Filled images use it
   bool preserveAspect = false;
+  // The Image's mainTextureOffset: texture coordinates are shifted by it and wrap (not for Filled).
+  Vector2 textureOffset{0, 0};
   ClipRect clip;
   const SceneObject* source = nullptr;  // for tests and recording devices; never dereference after the frame
 };

@@ -147,6 +147,7 @@ class Walker {
     d.fillClockwise = image.fillClockwise;
     d.fillAmount = image.clampedFillAmount();
     d.preserveAspect = image.preserveAspect;
+    d.textureOffset = image.mainTextureOffset;
     d.clip = clip;
     d.source = o;
     Push(state.order, 0, std::move(d));

@@ -24,6 +24,21 @@ void Box(std::vector<MeshVertex>& out, const Quad& q, float u0, float v0, float 
   Triangle(out, q, {u0, v0}, {u1, v1}, {u0, v1});
 }
 
+// The part u0..u1 × v0..v1 of the face showing the texture from (tu, tv) on, one texture unit per face.
+void ShiftedBox(std::vector<MeshVertex>& out, const Quad& q, float u0, float v0, float u1, float v1, float tu,
+                float tv) {
+  if (u1 - u0 <= 1e-6f || v1 - v0 <= 1e-6f) return;
+  auto vertex = [&](float u, float v) { return MeshVertex{Map(q, {u, v}), {tu + (u - u0), tv + (v - v0)}}; };
+  out.push_back(vertex(u0, v0));
+  out.push_back(vertex(u1, v0));
+  out.push_back(vertex(u1, v1));
+  out.push_back(vertex(u0, v0));
+  out.push_back(vertex(u1, v1));
+  out.push_back(vertex(u0, v1));
+}
+
+float Fraction(float x) { return x - std::floor(x); }
+
 // Where a ray from `c` at `degrees` leaves the unit square.
 Vector2 RayToSquare(Vector2 c, float degrees) {
   float r = degrees * Mathf::Deg2Rad;
@@ -59,11 +74,26 @@ void Sector(std::vector<MeshVertex>& out, const Quad& q, Vector2 c, float from, 
 
 }  // namespace
 
+bool HasTextureOffset(const DrawImage& image) {
+  if (image.type == Image::Type::Filled) return false;
+  return Fraction(image.textureOffset.x) > 1e-6f || Fraction(image.textureOffset.y) > 1e-6f;
+}
+
 std::vector<MeshVertex> ImageTriangles(const DrawImage& image) {
   std::vector<MeshVertex> out;
   const Quad& q = image.corners;
   if (image.type != Image::Type::Filled) {
-    Box(out, q, 0, 0, 1, 1);
+    if (!HasTextureOffset(image)) {
+      Box(out, q, 0, 0, 1, 1);
+      return out;
+    }
+    // Face point p shows texture point p + offset, wrapped: the face splits where that crosses 1.
+    const float ou = Fraction(image.textureOffset.x), ov = Fraction(image.textureOffset.y);
+    const float cu = 1 - ou, cv = 1 - ov;
+    ShiftedBox(out, q, 0, 0, cu, cv, ou, ov);
+    ShiftedBox(out, q, cu, 0, 1, cv, 0, ov);
+    ShiftedBox(out, q, 0, cv, cu, 1, ou, 0);
+    ShiftedBox(out, q, cu, cv, 1, 1, 0, 0);
     return out;
   }
   float amount = Mathf::Clamp01(image.fillAmount);

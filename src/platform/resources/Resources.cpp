@@ -2,7 +2,9 @@
 #include "platform/resources/Resources.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -28,6 +30,15 @@ struct State {
   fs::path root = kDefaultRoot;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> placeholderSprites;
+  struct DecodedOnDemand {
+    int width = 0;
+    int height = 0;
+    SpriteDecoder decode;
+    std::weak_ptr<const Sprite> live;
+    std::shared_future<void> decoding;  // a decode started by PrefetchSprite
+  };
+  std::map<std::string, DecodedOnDemand, std::less<>> decodedOnDemand;
+  std::deque<std::shared_ptr<const Sprite>> recentlyDecoded;  // the newest first
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> placeholderClips;
   std::map<std::string, TemplateBuilder, std::less<>> templates;
@@ -238,10 +249,117 @@ void Resources::RegisterSprite(std::string name, Sprite sprite) {
   GetState().sprites.insert_or_assign(std::move(name), std::make_shared<const Sprite>(std::move(sprite)));
 }
 
+void Resources::RegisterSprite(std::string name, int width, int height, SpriteDecoder decode) {
+  if (name.empty() || !decode) {
+    Debug::LogError("Resources: refused a sprite without a name or a decoder");
+    return;
+  }
+  State::DecodedOnDemand entry;
+  entry.width = width;
+  entry.height = height;
+  entry.decode = std::move(decode);
+  // A decode of the entry replaced may still run and needs the lock to finish: it is let go outside.
+  std::shared_future<void> replacedDecode;
+  std::lock_guard<std::mutex> lock(GetState().mutex);
+  GetState().sprites.erase(name);
+  auto& slot = GetState().decodedOnDemand[std::move(name)];
+  replacedDecode = std::move(slot.decoding);
+  slot = std::move(entry);
+}
+
+namespace {
+
+// Makes `native` the decoded sprite `name` unless another decode got there first, and keeps it among the
+// recently decoded. Takes the lock; what drops out of the recent ones is freed outside it.
+std::shared_ptr<const Sprite> PublishDecoded(std::string_view name, std::shared_ptr<void> native) {
+  State& state = GetState();
+  std::vector<std::shared_ptr<const Sprite>> dropped;
+  std::lock_guard<std::mutex> lock(state.mutex);
+  const auto entry = state.decodedOnDemand.find(name);
+  if (entry == state.decodedOnDemand.end()) return nullptr;  // forgotten meanwhile (a reset)
+  std::shared_ptr<const Sprite> sprite = entry->second.live.lock();
+  if (!sprite) {
+    sprite = std::make_shared<const Sprite>(
+        Sprite{std::string(name), entry->second.width, entry->second.height, std::move(native)});
+    entry->second.live = sprite;
+  }
+  auto& recent = state.recentlyDecoded;
+  std::erase(recent, sprite);
+  recent.push_front(sprite);
+  while (recent.size() > Resources::kDecodedSpritesKept) {
+    dropped.push_back(std::move(recent.back()));
+    recent.pop_back();
+  }
+  return sprite;
+}
+
+}  // namespace
+
 std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view name) {
   State& state = GetState();
-  // "art:" sprites are drawn from the art kit at whatever size they appear, never loaded.
-  return LoadNamed(state.sprites, state.placeholderSprites, name, "sprite", name.starts_with("art:"));
+  std::unique_lock<std::mutex> lock(state.mutex);
+  auto onDemand = state.decodedOnDemand.find(name);
+  if (onDemand == state.decodedOnDemand.end()) {
+    // The placeholder rule counts sprites decoded on demand as registered.
+    const bool unknown = !state.decodedOnDemand.empty() && !name.starts_with("art:") &&
+                         state.sprites.find(name) == state.sprites.end();
+    lock.unlock();
+    if (unknown) {
+      Debug::LogWarning("Resources: no sprite named '" + Printable(name) + "'");
+      return nullptr;
+    }
+    // "art:" sprites are drawn from the art kit at whatever size they appear, never loaded.
+    return LoadNamed(state.sprites, state.placeholderSprites, name, "sprite", name.starts_with("art:"));
+  }
+  if (std::shared_future<void> decoding = onDemand->second.decoding; decoding.valid()) {
+    // Prefetched: its decode is on its way, so wait for it rather than decode twice.
+    lock.unlock();
+    decoding.wait();
+    lock.lock();
+    onDemand = state.decodedOnDemand.find(name);
+    if (onDemand == state.decodedOnDemand.end()) return nullptr;
+  }
+  if (std::shared_ptr<const Sprite> live = onDemand->second.live.lock()) {
+    lock.unlock();
+    return PublishDecoded(name, nullptr);  // keeps it among the recent ones
+  }
+  // Decoded outside the lock: a large image takes a while, and other threads may read resources.
+  const SpriteDecoder decode = onDemand->second.decode;
+  lock.unlock();
+  std::shared_ptr<void> native = decode();
+  if (!native) {
+    Debug::LogWarning("Resources: cannot decode the sprite '" + Printable(name) + "'");
+    return nullptr;
+  }
+  return PublishDecoded(name, std::move(native));
+}
+
+bool Resources::SpriteDecoded(std::string_view name) {
+  State& state = GetState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  const auto onDemand = state.decodedOnDemand.find(name);
+  return onDemand == state.decodedOnDemand.end() || !onDemand->second.live.expired();
+}
+
+void Resources::PrefetchSprite(std::string_view name) {
+  State& state = GetState();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  const auto onDemand = state.decodedOnDemand.find(name);
+  if (onDemand == state.decodedOnDemand.end() || !onDemand->second.live.expired()) return;
+  std::shared_future<void>& decoding = onDemand->second.decoding;
+  if (decoding.valid() && decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  try {
+    decoding = std::async(std::launch::async, [name = std::string(name), decode = onDemand->second.decode] {
+                 std::shared_ptr<void> native = decode();
+                 if (!native) {
+                   Debug::LogWarning("Resources: cannot decode the sprite '" + Printable(name) + "'");
+                   return;
+                 }
+                 PublishDecoded(name, std::move(native));
+               }).share();
+  } catch (const std::system_error&) {
+    decoding = {};  // no thread: the load decodes it when it is asked for
+  }
 }
 
 void Resources::RegisterAudioClip(std::string name, AudioClip clip) {
@@ -289,11 +407,21 @@ TemplateBuilder Resources::GetTemplate(std::string_view path) {
 }
 
 void Resources::Reset() {
+  // Decodes still on their way finish first: they publish into the registry being cleared.
+  std::vector<std::shared_future<void>> decoding;
+  {
+    std::lock_guard<std::mutex> lock(GetState().mutex);
+    for (auto& [name, entry] : GetState().decodedOnDemand)
+      if (entry.decoding.valid()) decoding.push_back(entry.decoding);
+  }
+  for (auto& d : decoding) d.wait();
   std::lock_guard<std::mutex> lock(GetState().mutex);
   State& state = GetState();
   state.root = kDefaultRoot;
   state.sprites.clear();
   state.placeholderSprites.clear();
+  state.decodedOnDemand.clear();
+  state.recentlyDecoded.clear();
   state.clips.clear();
   state.placeholderClips.clear();
   state.templates.clear();

@@ -29,6 +29,9 @@ struct AudioClip {
   std::shared_ptr<void> native;  // the front end's sample; opaque to the engine
 };
 
+// Decodes an image on demand: the front end's native data, or null when the file cannot be decoded.
+using SpriteDecoder = std::function<std::shared_ptr<void>()>;
+
 // Builds a template ("prefab") under `parent` and returns its root.
 using TemplateBuilder = std::function<SceneObject*(SceneObject* parent)>;
 
@@ -43,6 +46,10 @@ using TemplateBuilder = std::function<SceneObject*(SceneObject* parent)>;
 // registered, as in a headless run, LoadSprite (LoadAudioClip) hands out a placeholder with the
 // requested name, zero size and no native data, so the game runs without art or sound. Once any
 // is registered, an unknown name logs a warning and yields nullptr.
+//
+// A sprite registered with a decoder (large images: the series backgrounds) is decoded when it is first
+// loaded and stays decoded while anything holds it; the last kDecodedSpritesKept decoded ones are kept
+// besides, so going back to a recent screen decodes nothing, and older ones are freed.
 //
 // Thread-safe.
 class Resources {
@@ -67,6 +74,14 @@ class Resources {
   static std::vector<std::string> ListFolder(std::string_view path);
 
   static void RegisterSprite(std::string name, Sprite sprite);
+  // A sprite of this size whose native data `decode` makes when it is loaded.
+  static void RegisterSprite(std::string name, int width, int height, SpriteDecoder decode);
+  static constexpr size_t kDecodedSpritesKept = 3;
+  // False only for a sprite with a decoder that is not decoded now (loading it would decode it).
+  static bool SpriteDecoded(std::string_view name);
+  // Starts decoding such a sprite on a thread of its own; it joins the recently decoded ones when
+  // done. A load meanwhile waits for that decode. Nothing for other sprites or one decoded already.
+  static void PrefetchSprite(std::string_view name);
   static std::shared_ptr<const Sprite> LoadSprite(std::string_view name);
   static void RegisterAudioClip(std::string name, AudioClip clip);
   static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view name);

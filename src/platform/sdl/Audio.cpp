@@ -51,6 +51,8 @@ bool SdlAudio::Open() {
 }
 
 void SdlAudio::Close() {
+  stopLoading_ = true;
+  WaitForClips();
   if (!open_) return;
   AudioSource::output = nullptr;
   Mix_HaltChannel(-1);
@@ -92,26 +94,62 @@ std::optional<AudioClip> SdlAudio::LoadClip(const std::filesystem::path& file, c
   return clip;
 }
 
-int SdlAudio::RegisterClips(const std::filesystem::path& assetsRoot) {
-  if (!open_) return 0;
-  std::filesystem::path dir = assetsRoot / "AudioClip";
+std::vector<std::pair<std::filesystem::path, std::string>> SdlAudio::ClipFiles(
+    const std::filesystem::path& root) {
+  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  std::filesystem::path dir = root / "AudioClip";
   std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) return 0;
-  int count = 0;
+  if (!std::filesystem::is_directory(dir, ec)) return files;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        !ec && it != std::filesystem::end(it); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string ext = Lower(it->path().extension().string());
     if (ext != ".wav" && ext != ".ogg") continue;
     std::filesystem::path rel = std::filesystem::relative(it->path(), dir, ec);
-    std::string name = "AudioClip/" + rel.replace_extension().generic_string();
-    if (auto clip = LoadClip(it->path(), name)) {
-      registered_.emplace_back(name, clip->length);
-      Resources::RegisterAudioClip(name, std::move(*clip));
-      ++count;
-    }
+    files.emplace_back(it->path(), "AudioClip/" + rel.replace_extension().generic_string());
   }
+  return files;
+}
+
+bool SdlAudio::LoadAndRegister(const std::filesystem::path& file, const std::string& name) {
+  std::optional<AudioClip> clip = LoadClip(file, name);
+  if (!clip) return false;
+  {
+    std::lock_guard<std::mutex> lock(registeredMutex_);
+    registered_.emplace_back(name, clip->length);
+  }
+  Resources::RegisterAudioClip(name, std::move(*clip));
+  return true;
+}
+
+int SdlAudio::RegisterClips(const std::filesystem::path& assetsRoot) {
+  if (!open_) return 0;
+  int count = 0;
+  for (const auto& [file, name] : ClipFiles(assetsRoot))
+    if (LoadAndRegister(file, name)) ++count;
   return count;
+}
+
+void SdlAudio::RegisterClipsInBackground(const std::filesystem::path& assetsRoot) {
+  if (!open_) return;
+  WaitForClips();
+  stopLoading_ = false;
+  try {
+    loader_ = std::thread([this, files = ClipFiles(assetsRoot)] {
+      for (const auto& [file, name] : files) {
+        if (stopLoading_) return;
+        LoadAndRegister(file, name);
+      }
+    });
+  } catch (const std::system_error& e) {
+    Debug::LogWarning(std::string("[Audio] no thread to load the clips on (") + e.what() +
+                      "); loading them now");
+    RegisterClips(assetsRoot);
+  }
+}
+
+void SdlAudio::WaitForClips() {
+  if (loader_.joinable()) loader_.join();
 }
 
 void SdlAudio::StopVoices(const AudioSource* source, bool oneShotsToo) {

@@ -1,9 +1,12 @@
 // Sound through SDL_mixer: clips under "AudioClip/" loaded and registered, AudioSource commands played.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/resources/Resources.h"
@@ -30,6 +33,12 @@ class SdlAudio {
   // Loads every .wav and .ogg under <assetsRoot>/AudioClip/ (subfolders too) and registers each as
   // "AudioClip/<relative path without extension>". Returns how many were registered.
   int RegisterClips(const std::filesystem::path& assetsRoot);
+  // The same on a thread of its own, so the window shows its first frame without waiting for the
+  // music to decode: each clip joins Resources as soon as it is decoded, and a sound asked for before
+  // its clip has joined is silent. Close waits for it (and skips what is left).
+  void RegisterClipsInBackground(const std::filesystem::path& assetsRoot);
+  // Waits until the background registration has finished (tests, Close).
+  void WaitForClips();
 
   void Handle(const AudioCommand& command);
   // Once per frame after the engine's step: follows volume and mute of looping and still-running
@@ -56,10 +65,17 @@ class SdlAudio {
     float length;
   };
   void StopVoices(const AudioSource* source, bool oneShotsToo);
+  // The clip files under the assets root: file and name.
+  static std::vector<std::pair<std::filesystem::path, std::string>> ClipFiles(
+      const std::filesystem::path& root);
+  bool LoadAndRegister(const std::filesystem::path& file, const std::string& name);
   bool open_ = false;
   bool ownsSubsystem_ = false;
   std::vector<Voice> voices_;
   std::vector<std::pair<std::string, float>> registered_;  // clips this mixer loaded: name, length
+  std::mutex registeredMutex_;
+  std::thread loader_;
+  std::atomic<bool> stopLoading_{false};
 };
 
 }  // namespace tavlo

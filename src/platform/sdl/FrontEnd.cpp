@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -26,6 +28,29 @@ void FitScreen(int pixelWidth, int pixelHeight) {
   Screen::SetSize(w, h);
 }
 
+namespace {
+
+// The width and height from a PNG file's header, without decoding it.
+bool PngSize(const std::filesystem::path& path, int& width, int& height) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!file.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, head) || !std::equal(head + 12, head + 16, "IHDR"))
+    return false;
+  auto big = [&](int at) {
+    return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+           static_cast<uint32_t>(head[at + 2]) << 8 | head[at + 3];
+  };
+  const uint32_t w = big(16), h = big(20);
+  if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
 int RegisterSprites(const std::filesystem::path& root) {
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) return 0;
@@ -36,15 +61,21 @@ int RegisterSprites(const std::filesystem::path& root) {
     std::string ext = it->path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext != ".png") continue;
-    SDL_Surface* s = IMG_Load(it->path().string().c_str());
-    if (!s) {
-      Debug::LogWarning("[Sprites] cannot load " + it->path().string() + ": " + IMG_GetError());
+    int width = 0, height = 0;
+    if (!PngSize(it->path(), width, height)) {
+      Debug::LogWarning("[Sprites] cannot load " + it->path().string() + ": not a PNG image");
       continue;
     }
     std::string name = std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
-    Sprite sprite{name, s->w, s->h,
-                  std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); })};
-    Resources::RegisterSprite(name, std::move(sprite));
+    // Decoded when a screen first shows it: a series background is 8 MB of pixels.
+    Resources::RegisterSprite(name, width, height, [path = it->path().string()]() -> std::shared_ptr<void> {
+      SDL_Surface* s = IMG_Load(path.c_str());
+      if (!s) {
+        Debug::LogWarning("[Sprites] cannot load " + path + ": " + IMG_GetError());
+        return nullptr;
+      }
+      return std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
+    });
     ++count;
   }
   return count;
@@ -86,7 +117,7 @@ bool DesktopFrontEnd::Open(const WindowOptions& options) {
   IMG_Init(IMG_INIT_PNG);
   FontLibrary::Get().usable();
   RegisterSprites(Resources::Root());
-  if (audio_.Open()) audio_.RegisterClips(Resources::Root());
+  if (audio_.Open()) audio_.RegisterClipsInBackground(Resources::Root());
   ScreenCapture::output = [this](const std::filesystem::path& path) { CaptureNextFrame(path.string()); };
   return true;
 }

@@ -84,8 +84,9 @@ class DesktopFrontEnd {
 // A new size raises Screen::onSizeChanged (the window is resized, or opened at another size).
 void FitScreen(int pixelWidth, int pixelHeight);
 
-// Loads every .png under `root` as a sprite named by its path without extension ("bg/forest"); the
-// sprite's native data is an SDL surface the devices turn into textures. Returns the count.
+// Registers every .png under `root` as a sprite named by its path without extension ("bg/forest"),
+// sized from its header and decoded when first loaded; the sprite's native data is an SDL surface the
+// devices turn into textures. Returns the count.
 int RegisterSprites(const std::filesystem::path& root);
 
 // The file for a capture named `fileName` in the persistent data folder, the folder created. Names

@@ -53,6 +53,8 @@ void SdlPainter::Begin(Vector2 canvasSize, int pixelWidth, int pixelHeight) {
 }
 
 void SdlPainter::End() {
+  lastArtFaces_.swap(artFaces_);
+  artFaces_.clear();
   std::erase_if(textures_, [&](auto& kv) {
     if (frame_ - kv.second.lastFrame <= kKeepFrames) return false;
     SDL_DestroyTexture(kv.second.texture);
@@ -84,8 +86,38 @@ void SdlPainter::SetClip(const ClipRect& clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlPainter::CoversFrame(const tavlo::DrawImage& im) const {
+  if (!im.sprite.isPlain() || ToSdl(im.color).a != 255) return false;
+  if (im.type == Image::Type::Filled && im.fillAmount < 1) return false;
+  auto covers = [&](Vector2 topLeft, Vector2 bottomRight) {
+    return topLeft.x <= 0 && topLeft.y <= 0 && bottomRight.x >= static_cast<float>(pixelWidth_) &&
+           bottomRight.y >= static_cast<float>(pixelHeight_);
+  };
+  if (im.clip &&
+      !covers(ToPixel({im.clip->xMin(), im.clip->yMax()}), ToPixel({im.clip->xMax(), im.clip->yMin()})))
+    return false;
+  std::array<Vector2, 4> px;
+  for (int i = 0; i < 4; ++i) px[i] = ToPixel(im.corners[i]);
+  return AxisAligned(px) && covers(px[1], {px[2].x, px[0].y});
+}
+
 void SdlPainter::Draw(const DrawList& list) {
-  for (const DrawCommand& command : list.commands) {
+  // A screen that paints its whole background hides everything drawn before it: the frame is cleared
+  // with the background's colour, which costs a fraction of blending the rectangle over every pixel.
+  size_t first = 0;
+  for (size_t i = list.commands.size(); i-- > 0;) {
+    const auto* im = std::get_if<tavlo::DrawImage>(&list.commands[i]);
+    if (!im || !CoversFrame(*im)) continue;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color c = ToSdl(im->color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    first = i + 1;
+    hiddenCommands_ += static_cast<int>(i);
+    break;
+  }
+  for (size_t i = first; i < list.commands.size(); ++i) {
+    const DrawCommand& command = list.commands[i];
     std::visit(
         [&](const auto& c) {
           using T = std::decay_t<decltype(c)>;
@@ -119,9 +151,12 @@ SDL_Texture* SdlPainter::Upload(const Pixmap& pm) {
 }
 
 SDL_Texture* SdlPainter::TextureFor(const SpriteSource& source, Vector2 facePixels,
-                                    std::shared_ptr<const Pixmap>* art) {
+                                    std::shared_ptr<const Pixmap>* art, bool exact) {
   if (source.isArt()) {
-    auto pm = ArtKit::Get(source.artKey, ArtKit::BucketSize(facePixels.x), ArtKit::BucketSize(facePixels.y));
+    auto pm = exact ? ArtKit::Get(source.artKey, static_cast<int>(std::lround(facePixels.x)),
+                                  static_cast<int>(std::lround(facePixels.y)))
+                    : ArtKit::Get(source.artKey, ArtKit::BucketSize(facePixels.x),
+                                  ArtKit::BucketSize(facePixels.y));
     if (!pm) return nullptr;
     if (art) *art = pm;
     CachedTexture& e = textures_[pm.get()];
@@ -156,8 +191,18 @@ void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
   Quad q = im.corners;
   Vector2 facePx{Length(q[3] - q[0]) * sx_, Length(q[1] - q[0]) * sy_};
   if (facePx.x < 0.01f || facePx.y < 0.01f) return;
+  const bool filled = im.type == Image::Type::Filled && im.fillAmount < 1;
+  // Art whose face kept its whole-pixel size since the last frame is drawn at its texture's own size.
+  bool exact = false;
+  if (im.sprite.isArt() && im.source && !filled) {
+    const std::pair<int, int> face{static_cast<int>(std::lround(facePx.x)),
+                                   static_cast<int>(std::lround(facePx.y))};
+    artFaces_[im.source] = face;
+    auto last = lastArtFaces_.find(im.source);
+    exact = last != lastArtFaces_.end() && last->second == face && face.first > 0 && face.second > 0;
+  }
   std::shared_ptr<const Pixmap> art;
-  SDL_Texture* tex = TextureFor(im.sprite, facePx, &art);
+  SDL_Texture* tex = TextureFor(im.sprite, facePx, &art, exact);
   if (im.preserveAspect && im.sprite.sprite && im.sprite.sprite->width > 0 && im.sprite.sprite->height > 0) {
     float want = static_cast<float>(im.sprite.sprite->width) / static_cast<float>(im.sprite.sprite->height);
     float have = facePx.x / facePx.y;
@@ -176,7 +221,6 @@ void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
   // Texture coordinates of the face inside the texture (art may carry pads outside it).
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v measured from the texture's top
   Quad drawQuad = q;
-  bool filled = im.type == Image::Type::Filled && im.fillAmount < 1;
   if (art && (art->padLeft || art->padTop || art->padRight || art->padBottom)) {
     if (filled) {
       u0 = static_cast<float>(art->padLeft) / art->width;
@@ -192,10 +236,48 @@ void SdlPainter::DrawImage(const tavlo::DrawImage& im) {
 
   if (!filled && AxisAligned(px)) {
     SDL_FRect dst{px[1].x, px[1].y, px[2].x - px[1].x, px[0].y - px[1].y};
+    if (tex && HasTextureOffset(im)) {
+      // A shifted texture: each piece of the face copies its own part of the texture (the fast
+      // blit; geometry through the software renderer costs several times more per pixel).
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      tavlo::DrawImage shifted = im;
+      shifted.corners = drawQuad;
+      const std::vector<MeshVertex> pieces = ImageTriangles(shifted);
+      SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(tex, col.a);
+      for (size_t i = 0; i + 5 < pieces.size(); i += 6) {
+        // Each piece is two triangles: its first vertex is the lower-left corner, its third the upper-right.
+        const MeshVertex& lo = pieces[i];
+        const MeshVertex& hi = pieces[i + 2];
+        const Vector2 a = ToPixel(lo.position), b = ToPixel(hi.position);
+        const int x0 = static_cast<int>(std::lround(lo.uv.x * tw)),
+                  x1 = static_cast<int>(std::lround(hi.uv.x * tw));
+        const int y0 = static_cast<int>(std::lround((1 - hi.uv.y) * th));
+        const int y1 = static_cast<int>(std::lround((1 - lo.uv.y) * th));
+        if (x1 <= x0 || y1 <= y0) continue;
+        SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+        SDL_FRect part{a.x, b.y, b.x - a.x, a.y - b.y};
+        SDL_RenderCopyF(renderer_, tex, &src, &part);
+      }
+      return;
+    }
+    if (tex && exact && art && !im.preserveAspect) {
+      // Whole pixels at the texture's size: a straight copy, no scaling.
+      dst = {std::round(px[1].x), std::round(px[1].y), static_cast<float>(art->width),
+             static_cast<float>(art->height)};
+      ++artDrawnAtOwnSize_;
+    }
     if (tex) {
       SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(tex, col.a);
       SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    } else if (col.a == 255) {
+      // Opaque: the same pixels as blending, written without reading the frame.
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, 255);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRectF(renderer_, &dst);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     } else {
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRectF(renderer_, &dst);

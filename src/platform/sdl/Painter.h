@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/core/Math.h"
 #include "platform/render/ArtKit.h"
@@ -39,6 +41,10 @@ class SdlPainter {
   int textRasterizations() const { return textRasterizations_; }
   size_t textCacheSize() const { return texts_.size(); }
   size_t textureCacheSize() const { return textures_.size(); }
+  // Commands not drawn because a later full-frame background hid them, and art images copied at their
+  // texture's own size (no scaling), since the painter was made.
+  int hiddenCommands() const { return hiddenCommands_; }
+  int artDrawnAtOwnSize() const { return artDrawnAtOwnSize_; }
 
   static constexpr int kKeepFrames = 120;
 
@@ -59,13 +65,17 @@ class SdlPainter {
 
   Vector2 ToPixel(Vector2 canvas) const;
   void SetClip(const ClipRect& clip);
+  // An opaque plain rectangle over every pixel of the frame: nothing drawn before it shows.
+  bool CoversFrame(const tavlo::DrawImage& image) const;
   void DrawImage(const tavlo::DrawImage& image);
   void DrawText(const tavlo::DrawText& text);
   void DrawParticles(const tavlo::DrawParticles& particles);
   void DrawLine(const tavlo::DrawLine& line);
   // Texture for a source at a face of about `facePixels`; null for plain quads. `art` receives the
-  // pixmap when the source is procedural (its pads matter to the caller).
-  SDL_Texture* TextureFor(const SpriteSource& source, Vector2 facePixels, std::shared_ptr<const Pixmap>* art);
+  // pixmap when the source is procedural (its pads matter to the caller). `exact` asks for art made at
+  // the face's own size in whole pixels instead of the size bucket that serves a changing face.
+  SDL_Texture* TextureFor(const SpriteSource& source, Vector2 facePixels, std::shared_ptr<const Pixmap>* art,
+                          bool exact = false);
   SDL_Texture* Upload(const Pixmap& pixmap);
 
   SDL_Renderer* renderer_;
@@ -74,8 +84,14 @@ class SdlPainter {
   float sx_ = 1, sy_ = 1;
   int frame_ = 0;
   int textRasterizations_ = 0;
+  int hiddenCommands_ = 0;
+  int artDrawnAtOwnSize_ = 0;
   std::map<const void*, CachedTexture> textures_;
   std::map<std::string, CachedText> texts_;
+  // The whole-pixel face of each art image, this frame and the one before: art whose face kept its size
+  // is made at that size and copied pixel for pixel, while a face that changes size (a tween) draws
+  // from its size bucket and is scaled.
+  std::unordered_map<const void*, std::pair<int, int>> artFaces_, lastArtFaces_;
 };
 
 }  // namespace tavlo

@@ -40,6 +40,9 @@ class Image : public Cloneable<Image, Graphic> {
   // Written freely (tweens); readers use clampedFillAmount().
   float fillAmount = 1;
   bool preserveAspect = false;
+  // Shifts the picture inside the rectangle, in picture widths (x) and heights (y); what slides out on
+  // one side comes back in on the other, so a tiling picture scrolls without end. Filled images ignore it.
+  Vector2 mainTextureOffset{0, 0};
 
   float clampedFillAmount() const { return Mathf::Clamp01(fillAmount); }
   // Sets the name and loads the sprite through Resources (an empty name clears both).

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <vector>
+
+#include "support/TestSeed.h"
 
 namespace tavlo {
 namespace {
@@ -53,6 +56,55 @@ TEST(Random, TheSameSeedGivesTheSameDraws) {
   Random::InitState(100);
   EXPECT_NE(draw(), first);
   EXPECT_EQ(Random::seed(), 100u);
+}
+
+// Boards and goldens are built from these draws, so every span must give what the plain rejected
+// modulo of the stream's bits gives, however the draw is computed.
+TEST(Random, IntegerDrawsAreTheRejectedModuloOfTheStreamBits) {
+  struct Case {
+    int min, max;
+  };
+  const Case cases[] = {
+      {0, 1},  {0, 2},   {0, 3},    {0, 4},    {0, 5},          {0, 6},
+      {0, 7},  {0, 8},   {0, 9},    {0, 10},   {0, 11},         {0, 12},
+      {0, 13}, {0, 16},  {0, 17},   {0, 99},   {0, 100},        {0, 101},
+      {-3, 4}, {10, 14}, {-50, 50}, {0, 1000}, {0, 2147483647}, {-2147483647 - 1, 2147483647}};
+  const uint64_t seed = testing::TestSeed();
+  for (const Case& c : cases) {
+    RandomStream drawn(seed), reference(seed);
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(c.max) - c.min);
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    for (int i = 0; i < 200; ++i) {
+      uint64_t bits;
+      do {
+        bits = reference.NextBits();
+      } while (bits >= limit);
+      const int expected = static_cast<int>(c.min + static_cast<int64_t>(bits % span));
+      ASSERT_EQ(drawn.Range(c.min, c.max), expected) << "range " << c.min << ".." << c.max << " draw " << i;
+    }
+    EXPECT_EQ(drawn.NextBits(), reference.NextBits())
+        << "range " << c.min << ".." << c.max << " used as many bits as the reference";
+  }
+}
+
+// Work handed to another thread draws from a copy while the stream jumps on: the two must not draw the
+// same values, and a jump from the same state always lands in the same place.
+TEST(Random, AJumpedStreamGoesOnWithOtherDrawsThanItsCopy) {
+  const uint64_t seed = testing::TestSeed();
+  RandomStream stream(seed);
+  stream.Range(0, 10);
+  RandomStream copy = stream, again = stream;
+  stream.Jump();
+  again.Jump();
+  std::set<uint64_t> copied;
+  for (int i = 0; i < 1000; ++i) copied.insert(copy.NextBits());
+  int shared = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const uint64_t bits = stream.NextBits();
+    shared += copied.count(bits) ? 1 : 0;
+    ASSERT_EQ(again.NextBits(), bits) << "draw " << i;
+  }
+  EXPECT_EQ(shared, 0);
 }
 
 }  // namespace

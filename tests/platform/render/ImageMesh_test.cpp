@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tavlo {
 namespace {
 
@@ -82,6 +84,52 @@ TEST(ImageMesh, PositionsFollowTheTurnedQuad) {
     EXPECT_FLOAT_EQ(v.position.x, 600 - 100 * v.uv.y);
     EXPECT_FLOAT_EQ(v.position.y, 880 + 200 * v.uv.x);
   }
+}
+
+TEST(ImageMesh, AnOffsetTextureWrapsAndEveryPieceStaysInsideTheTexture) {
+  struct Case {
+    Vector2 offset;
+    size_t pieces;
+  } const cases[] = {{{0.25f, 0}, 2},     {{0, 0.5f}, 2}, {{0.3f, 0.6f}, 4},
+                     {{1.25f, -0.5f}, 4}, {{2, -3}, 1},   {{0, 0}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.y);
+    DrawImage d;
+    d.corners = {Vector2{0, 0}, Vector2{0, 50}, Vector2{200, 50}, Vector2{200, 0}};
+    d.textureOffset = c.offset;
+    const auto tris = ImageTriangles(d);
+    EXPECT_EQ(tris.size(), c.pieces * 6);
+    EXPECT_EQ(HasTextureOffset(d), c.pieces > 1);
+    float area = 0;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+      const Vector2 a = tris[i].position, b = tris[i + 1].position, e = tris[i + 2].position;
+      area += ((b.x - a.x) * (e.y - a.y) - (b.y - a.y) * (e.x - a.x)) / 2;
+    }
+    EXPECT_NEAR(area, 200 * 50, 1e-2f) << "the pieces cover the face once";
+    for (const MeshVertex& v : tris) {
+      ASSERT_GE(v.uv.x, -1e-5f);
+      ASSERT_LE(v.uv.x, 1 + 1e-5f);
+      ASSERT_GE(v.uv.y, -1e-5f);
+      ASSERT_LE(v.uv.y, 1 + 1e-5f);
+    }
+    // Each piece's centre shows the texture at the face point plus the offset, wrapped.
+    for (size_t i = 0; i + 5 < tris.size(); i += 6) {
+      const Vector2 centre = (tris[i].position + tris[i + 2].position) * 0.5f;
+      const Vector2 uv = (tris[i].uv + tris[i + 2].uv) * 0.5f;
+      const float fu = centre.x / 200 + c.offset.x, fv = centre.y / 50 + c.offset.y;
+      EXPECT_NEAR(uv.x, fu - std::floor(fu), 1e-4f);
+      EXPECT_NEAR(uv.y, fv - std::floor(fv), 1e-4f);
+    }
+  }
+}
+
+TEST(ImageMesh, AFilledImageIgnoresTheOffset) {
+  DrawImage d = Filled(Image::FillMethod::Horizontal, 0, 0.5f, true);
+  d.textureOffset = {0.25f, 0};
+  EXPECT_FALSE(HasTextureOffset(d));
+  Coverage cov = InUv(ImageTriangles(d));
+  EXPECT_NEAR(cov.area, 0.5f, 1e-4f);
+  EXPECT_NEAR(cov.centroid.x, 0.25f, 1e-4f);
 }
 
 }  // namespace

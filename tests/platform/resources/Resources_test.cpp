@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,80 @@ TEST_F(ResourcesTest, SpritesArePlaceholdersUntilTheFrontEndRegistersAny) {
   EXPECT_FALSE(log.Contains("art:coin"));
   // Clips have their own registry: registering a sprite does not end clip placeholders.
   EXPECT_NE(Resources::LoadAudioClip("Sounds/pop"), nullptr);
+}
+
+TEST_F(ResourcesTest, SpritesWithADecoderAreDecodedWhenLoadedAndFreedOnceNotHeldAndNotRecent) {
+  // Five large images; each decode makes new native data, watched through a weak pointer.
+  std::map<std::string, int> decodes;
+  std::map<std::string, std::weak_ptr<void>> natives;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "bg/" + std::to_string(i);
+    Resources::RegisterSprite(name, 1080, 1920, [&, name]() -> std::shared_ptr<void> {
+      ++decodes[name];
+      auto native = std::make_shared<int>(0);
+      natives[name] = native;
+      return native;
+    });
+  }
+  EXPECT_TRUE(decodes.empty());  // registering decodes nothing
+  auto decoded = [&](int i) { return !natives["bg/" + std::to_string(i)].expired(); };
+
+  std::shared_ptr<const Sprite> held = Resources::LoadSprite("bg/0");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->name, "bg/0");
+  EXPECT_EQ(held->width, 1080);
+  EXPECT_EQ(held->height, 1920);
+  EXPECT_NE(held->native, nullptr);
+  EXPECT_EQ(Resources::LoadSprite("bg/0"), held);  // the one decoded image while it is held
+  held.reset();
+  // Among the last few decoded: kept.
+  EXPECT_NE(Resources::LoadSprite("bg/0"), nullptr);
+  EXPECT_EQ(decodes["bg/0"], 1);
+  ASSERT_EQ(Resources::kDecodedSpritesKept, 3u);
+
+  // Held images outlast newer ones; images neither held nor recent are freed.
+  std::shared_ptr<const Sprite> shown = Resources::LoadSprite("bg/1");
+  for (int i : {2, 3, 4}) EXPECT_NE(Resources::LoadSprite("bg/" + std::to_string(i)), nullptr);
+  EXPECT_FALSE(decoded(0));
+  EXPECT_TRUE(decoded(1));
+  EXPECT_TRUE(decoded(2) && decoded(3) && decoded(4));
+  EXPECT_NE(Resources::LoadSprite("bg/0"), nullptr);
+  EXPECT_EQ(decodes["bg/0"], 2);
+  EXPECT_EQ(decodes["bg/1"], 1);
+  EXPECT_FALSE(decoded(2));  // pushed out by bg/0
+}
+
+TEST_F(ResourcesTest, APrefetchedSpriteIsDecodedOnceOffTheCallersThread) {
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::atomic<int> decodes{0};
+  Resources::RegisterSprite("bg/sea", 1080, 1920, [opened, &decodes]() -> std::shared_ptr<void> {
+    opened.wait();
+    ++decodes;
+    return std::make_shared<int>(0);
+  });
+  EXPECT_TRUE(Resources::SpriteDecoded("UI/other"));  // not decoded on demand: always ready
+  EXPECT_FALSE(Resources::SpriteDecoded("bg/sea"));
+  Resources::PrefetchSprite("bg/sea");  // returns while its decode is held
+  Resources::PrefetchSprite("bg/sea");
+  EXPECT_FALSE(Resources::SpriteDecoded("bg/sea"));
+  open.set_value();
+  const auto sea = Resources::LoadSprite("bg/sea");  // waits for the decode under way
+  ASSERT_NE(sea, nullptr);
+  EXPECT_NE(sea->native, nullptr);
+  EXPECT_TRUE(Resources::SpriteDecoded("bg/sea"));
+  EXPECT_EQ(decodes, 1);
+}
+
+TEST_F(ResourcesTest, ASpriteThatCannotBeDecodedIsMissingAndUnknownNamesStayUnknown) {
+  Resources::RegisterSprite("bg/broken", 10, 10, []() -> std::shared_ptr<void> { return nullptr; });
+  LogCapture log;
+  EXPECT_EQ(Resources::LoadSprite("bg/broken"), nullptr);
+  EXPECT_TRUE(log.Contains("cannot decode the sprite 'bg/broken'", LogLevel::Warning));
+  // With only decoded-on-demand sprites registered, an unknown name is no placeholder.
+  EXPECT_EQ(Resources::LoadSprite("UI/unknown"), nullptr);
+  EXPECT_TRUE(log.Contains("no sprite named 'UI/unknown'", LogLevel::Warning));
+  EXPECT_NE(Resources::LoadSprite("art:coin"), nullptr);
 }
 
 TEST_F(ResourcesTest, AudioClipsArePlaceholdersUntilTheFrontEndRegistersAny) {
