@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "Builder.h"
 #include "Levels.h"
+#include "Themes.h"
 #include "Writers.h"
+#include "support/TestSeed.h"
 
 namespace tavlo::contentgen {
 namespace {
@@ -73,8 +77,16 @@ TEST(ContentGenCurve, StartsSmallAndGrowsToTheLargestBoards) {
     }
     lastWords = s.words;
   }
-  EXPECT_GE(ShapeOf(2000, 2000, en, false).words, 10);
-  EXPECT_GE(ShapeOf(105, 2000, en, false).words, 10);  // a challenge board for the daily draw
+  // Challenge boards for the daily draw: brought in over levels 101-300, never two words over the
+  // largest board before.
+  EXPECT_EQ(ShapeOf(105, 2000, en, false).words, 6);
+  EXPECT_EQ(ShapeOf(170, 2000, en, false).words, 8);
+  EXPECT_EQ(ShapeOf(235, 2000, en, false).words, 10);
+  EXPECT_EQ(ShapeOf(2000, 2000, en, false).words, 10);
+  // The words the curve leans to grow from four letters to about six.
+  EXPECT_NEAR(ShapeOf(2, 2000, en, false).meanLength, 4.0, 0.1);
+  EXPECT_GE(ShapeOf(1999, 2000, en, false).meanLength, 6.0);
+  EXPECT_EQ(ShapeOf(1001, 2000, en, false).maxLength, 10);
 }
 
 TEST(ContentGenClue, RejectsCluesThatHoldTheAnswerOrAForm) {
@@ -97,7 +109,87 @@ TEST(ContentGenClue, RejectsCluesThatHoldTheAnswerOrAForm) {
   EXPECT_EQ(MakeClue("cat", "a cat; any domestic cat"), "");
 }
 
-// Two themes of made-up words, three to eight letters, many of each length.
+TEST(ContentGenThemes, ReadsTriviaCluesAndLeavesOutWhatABoardCannotShow) {
+  std::vector<std::string> errors;
+  const auto specs = ParseTriviaSpecs(
+      "# trivia themes\n"
+      "== food | Fruits\n"
+      "pear: Fruit with a narrow top\n"
+      "\n"
+      "plum: Small purple fruit that dries into a prune\n"
+      "fig: Soft fruit (often dried)\n"
+      "kiwi:\n"
+      "lime: " +
+          std::string(71, 'x') +
+          "\n"
+          "date: " +
+          std::string(70, 'y') +
+          "\n"
+          "pear: A second clue\n"
+          "doughnut/donut: Ring of fried dough\n"
+          "fruity: Tasting of fruit\n"
+          "== broken line\n"
+          "lemon: Sour yellow fruit\n"
+          "== animals | Farm\n"
+          "cow: Gives milk\n",
+      errors);
+  ASSERT_EQ(specs.size(), 2u);
+  EXPECT_EQ(specs[0].title, "Fruits");
+  EXPECT_EQ(specs[0].family, "food");
+  const std::map<std::string, std::string> clues = {{"pear", "Fruit with a narrow top"},
+                                                    {"plum", "Small purple fruit that dries into a prune"},
+                                                    {"date", std::string(70, 'y')},
+                                                    {"doughnut/donut", "Ring of fried dough"},
+                                                    {"fruity", "Tasting of fruit"}};
+  EXPECT_EQ(specs[0].clues, clues);
+  EXPECT_EQ(specs[1].title, "Farm");
+  EXPECT_EQ(specs[1].clues.at("cow"), "Gives milk");
+  // The bracketed, empty, too long and second clues and the bad theme line (its words go with it).
+  EXPECT_EQ(errors.size(), 5u);
+
+  WordFilter filter;
+  filter.rules = FindLanguage("en");
+  filter.common = {"pear", "plum", "date", "doughnut", "donut", "fruity", "cow", "milk"};
+  filter.blocked = {"date"};
+  errors.clear();
+  const auto themes = BuildThemes(specs, nullptr, filter, 1, errors);
+  ASSERT_EQ(themes.size(), 2u);
+  std::map<std::string, ThemeWord> words;
+  for (const auto& w : themes[0].words) words[w.word] = w;
+  // DATE is blocked and FRUITY a form of the title word; the two forms of one word share a mark.
+  EXPECT_EQ(words.size(), 4u);
+  EXPECT_FALSE(words.count("DATE"));
+  EXPECT_FALSE(words.count("FRUITY"));
+  EXPECT_EQ(words["PEAR"].clue, "Fruit with a narrow top");
+  EXPECT_EQ(words["PEAR"].variant, "");
+  EXPECT_EQ(words["DONUT"].clue, "Ring of fried dough");
+  EXPECT_EQ(words["DONUT"].variant, "DONUT/DOUGHNUT");
+  EXPECT_EQ(words["DOUGHNUT"].variant, "DONUT/DOUGHNUT");
+}
+
+TEST(ContentGenThemes, TitleWordsAndTheirFormsAreNotAnswers) {
+  struct Case {
+    const char* title;
+    const char* answer;
+    bool form;
+  } cases[] = {
+      {"Fruits", "FRUIT", true},
+      {"Fruits", "FRUITS", true},
+      {"Big Cats and More", "CAT", true},
+      {"Big Cats and More", "CATS", true},
+      {"Big Cats and More", "CATFISH", false},
+      {"At Sea", "SEA", true},
+      {"At Sea", "SEAL", false},
+      {"Baking Day", "BAKING", true},
+      {"Baking Day", "BAKE", false},
+      {"Farm Animals", "farm", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsTitleForm(c.title, c.answer), c.form) << c.title << " / " << c.answer;
+}
+
+// Two themes of made-up words, three to eight letters, so many of each length that 300 levels
+// need no word again soon.
 std::vector<Theme> MadeUpThemes() {
   std::vector<Theme> themes;
   for (char family : {'F', 'G'}) {
@@ -105,7 +197,7 @@ std::vector<Theme> MadeUpThemes() {
     t.family = family == 'F' ? "food" : "animals";
     t.title = std::string(1, family);
     for (int length = 3; length <= 8; ++length)
-      for (int i = 0; i < 30; ++i) {
+      for (int i = 0; i < 150; ++i) {
         ThemeWord w;
         w.word.assign(static_cast<size_t>(length), 'Q');
         w.word[0] = family;
@@ -135,25 +227,25 @@ TEST(ContentGenPlan, ReplansLevelsTheLayoutFindsSlow) {
     for (const auto& l : levels) most = std::max(most, l.letters());
     return most;
   };
-  ASSERT_GT(letters(plain), 48);  // without the check the largest boards are bigger
+  ASSERT_GT(letters(plain), 44);  // without the check the largest boards are bigger
 
-  // Boards over 48 letters are "slow"; every level must be re-planned under that.
+  // Boards over 44 letters are "slow"; every level must be re-planned under that.
   int replanned = 0, overBudget = 0, calls = 0;
   request.layoutCost = [&](const PlannedLevel& level) {
     ++calls;
     EXPECT_GT(level.order, 1);  // level 1 has fixed lengths and is never re-planned
-    return level.letters() > 48 ? 1000 : 10;
+    return level.letters() > 44 ? 1000 : 10;
   };
   request.layoutBudget = 500;
   request.replanned = &replanned;
   request.overBudget = &overBudget;
   ASSERT_TRUE(PlanLevels(request, themes, planned, error)) << error;
   ASSERT_EQ(planned.size(), 300u);
-  EXPECT_LE(letters(planned), 48);
+  EXPECT_LE(letters(planned), 44);
   EXPECT_GT(replanned, 0);
   EXPECT_EQ(overBudget, 0);
   EXPECT_GE(calls, 299);
-  // The letter cap is the first thing given up, not words: boards of 48 letters need no fewer.
+  // The letter cap is the first thing given up, not words: boards of 44 letters need no fewer.
   for (size_t i = 0; i < planned.size(); ++i) EXPECT_EQ(planned[i].words.size(), plain[i].words.size()) << i;
 
   // A budget no plan meets keeps the cheapest plan and counts the level.
@@ -225,6 +317,57 @@ TEST(ContentGenPlan, KeepsThemesOfOnlyShortWordsOffTheSmallestBoards) {
     shortThemeUsed = shortThemeUsed || level.title == "AA";
   }
   EXPECT_TRUE(shortThemeUsed);  // still used where four words fill the board
+}
+
+// Forms of one word never share a board, marked or not, nor does a word inside another; words of
+// one stem that are not forms of it still may.
+TEST(ContentGenPlan, KeepsFormsOfOneWordOffOneBoard) {
+  Theme theme;
+  theme.family = "people";
+  theme.title = "Manners";
+  const std::vector<std::pair<const char*, const char*>> words = {{"THANKS", ""},
+                                                                  {"THANKFUL", ""},
+                                                                  {"SINGER", ""},
+                                                                  {"SINGING", ""},
+                                                                  {"COLOR", "COLOR/COLOUR"},
+                                                                  {"COLOUR", "COLOR/COLOUR"},
+                                                                  {"BAKE", ""},
+                                                                  {"BAKERY", ""},
+                                                                  {"PLEASE", ""},
+                                                                  {"SORRY", ""},
+                                                                  {"HELLO", ""},
+                                                                  {"WAVE", ""},
+                                                                  {"BOW", ""},
+                                                                  {"NOD", ""}};
+  for (const auto& [word, variant] : words) {
+    ThemeWord w;
+    w.word = word;
+    w.lemma = word;
+    w.variant = variant;
+    w.score = 1;
+    theme.words.push_back(w);
+  }
+  const LanguageRules& en = *FindLanguage("en");
+  PlanRequest request;
+  request.rules = &en;
+  request.count = 40;
+  request.series = {{40, "people"}};
+  request.seed = tavlo::testing::TestSeed();
+  std::vector<PlannedLevel> planned;
+  std::string error;
+  Theme again = theme;  // a level never takes the theme of the level before
+  again.title = "Greetings";
+  ASSERT_TRUE(PlanLevels(request, {theme, again}, planned, error)) << "error: " << error;
+  const std::vector<std::pair<std::string, std::string>> apart = {
+      {"THANKS", "THANKFUL"}, {"SINGER", "SINGING"}, {"COLOR", "COLOUR"}, {"BAKE", "BAKERY"}};
+  for (const auto& level : planned) {
+    if (level.order == 1) continue;  // the tutorial's fixed lengths
+    std::set<std::string> board;
+    for (const auto& w : level.words) board.insert(w.word);
+    for (const auto& [one, other] : apart)
+      EXPECT_FALSE(board.count(one) && board.count(other))
+          << "level " << level.order << ": " << one << ", " << other;
+  }
 }
 
 // A small language built from hand-written themes and a small word list in a temporary folder.

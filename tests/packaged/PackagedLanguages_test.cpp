@@ -253,5 +253,25 @@ TEST_F(PackagedTexts, EveryLanguageHasEveryEnglishKey) {
   }
 }
 
+// English texts a player reads as they stand; a slip here shows on every screen that uses the key.
+TEST_F(PackagedTexts, EnglishTextsReadAsWritten) {
+  const auto folders = Folders();
+  ASSERT_TRUE(folders.count("EN"));
+  struct Case {
+    const char* file;
+    const char* key;
+    const char* text;
+  } cases[] = {
+      {"Menu.json", "Congratulation", "Congratulations!"},
+  };
+  for (const Case& c : cases) {
+    auto text = ReadFile(TextRoot() / folders.at("EN") / c.file);
+    ASSERT_TRUE(text) << c.file;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_TRUE(doc.is_object() && doc.contains(c.key) && doc[c.key].is_string()) << c.file << " " << c.key;
+    EXPECT_EQ(doc[c.key].get<std::string>(), c.text) << c.file << " " << c.key;
+  }
+}
+
 }  // namespace
 }  // namespace tavlo

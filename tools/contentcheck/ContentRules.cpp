@@ -301,47 +301,12 @@ RuleResult WordCountRamp(const Content& c) {
 
 // --- Words of one board ---
 
-bool IsTitleSeparator(char32_t ch) {
-  return ch < 0x80 ? !std::isalnum(static_cast<unsigned char>(ch))
-                   : ch == 0xA0 || ch == 0x3000 || ch == 0x30FB;
-}
-
-std::vector<std::u32string> TitleWords(const std::string& title) {
-  std::vector<std::u32string> words;
-  std::u32string current;
-  for (char32_t ch : Utf8ToCodePoints(ToUpperChars(title))) {
-    if (!IsTitleSeparator(ch)) {
-      current += ch;
-      continue;
-    }
-    if (static_cast<int>(current.size()) >= kMinTitleWord) words.push_back(current);
-    current.clear();
-  }
-  if (static_cast<int>(current.size()) >= kMinTitleWord) words.push_back(current);
-  return words;
-}
-
-bool IsFormOf(const std::u32string& answer, const std::u32string& titleWord) {
-  if (answer == titleWord) return true;
-  const int length = static_cast<int>(titleWord.size());
-  if (length < kMinStemWord) return false;
-  const size_t stem =
-      static_cast<size_t>(std::max(kMinStem, static_cast<int>(std::ceil(kStemShare * length))));
-  const int extra = std::abs(static_cast<int>(answer.size()) - length);
-  return answer.size() >= stem && extra <= kMaxFormExtraLetters &&
-         answer.compare(0, stem, titleWord, 0, stem) == 0;
-}
-
 RuleResult TitleAnswers(const Content& c) {
   RuleResult r = Result("title_answers");
   for (const Level& level : c.levels) {
-    const auto titleWords = TitleWords(level.title);
-    for (const auto& w : level.words) {
-      const std::u32string answer = Utf8ToCodePoints(ToUpperChars(w));
-      if (std::any_of(titleWords.begin(), titleWords.end(),
-                      [&](const auto& t) { return IsFormOf(answer, t); }))
+    for (const auto& w : level.words)
+      if (contentgen::IsTitleForm(level.title, w))
         r.findings.push_back({level.order, w + " under the title " + level.title});
-    }
   }
   return CountAtMost(r, r.findings.size(), 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Themes.h"
 #include "content/LevelData.h"
 
 namespace tavlo::contentcheck {
@@ -45,11 +46,12 @@ inline constexpr int kMaxRampStep = 2;
 // Title words: a title word's stem is its first three quarters (at least 3 letters); an answer is a form
 // of the title word when it equals it, or shares its stem and differs in length by at most 2 letters.
 // Title words shorter than kMinStemWord letters count only when an answer equals them.
-inline constexpr double kStemShare = 0.75;
-inline constexpr int kMinStem = 3;
-inline constexpr int kMinStemWord = 4;
-inline constexpr int kMaxFormExtraLetters = 2;
-inline constexpr int kMinTitleWord = 3;
+// The builder keeps the same rule when it reads its theme lists, so both share its one test.
+using contentgen::titleform::kMaxFormExtraLetters;
+using contentgen::titleform::kMinStem;
+using contentgen::titleform::kMinStemWord;
+using contentgen::titleform::kMinTitleWord;
+using contentgen::titleform::kStemShare;
 // Difficulty curve. Lengths are in letters (code points).
 inline constexpr int kStartLevels = 100;  // the mean word length of levels 1-100 ...
 inline constexpr double kStartLengthMin = 3.5, kStartLengthMax = 4.5;

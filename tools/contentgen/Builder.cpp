@@ -267,13 +267,45 @@ LanguageOutput BuildLanguage(const LanguageRules* rules, const LanguageInputs& i
   std::vector<std::string> themeErrors;
   auto specs = ParseThemeSpecs(themeText, themeErrors);
   say(code + ": building " + std::to_string(specs.size()) + " themes");
-  auto themes = BuildThemes(specs, rules->wordnetThemes ? &wordnet : nullptr, filter, 8, themeErrors);
-  for (auto& e : themeErrors) result.warnings.push_back(code + ": " + e);
-  for (const auto& t : themes)
-    if (familyIndex(t.family) < 0) {
-      result.errors.push_back(code + ": theme '" + t.title + "' names unknown family '" + t.family + "'");
+  // The family-safety list keeps its words off the boards; unlike the block list they stay bonus words.
+  WordFilter answerFilter = filter;
+  for (const auto& w : ParseWordSet(ReadFileText(langDir / "blocked.txt").value_or("")))
+    answerFilter.blocked.insert(w);
+  // Where a capital marks a name (English), the hand-written lists are the source of theme members
+  // and the word lists only check that a word is one: any list of the language may hold it, in
+  // lower case for the levels, in any case for trivia (a country or a composer is good trivia).
+  WordFilter triviaFilter = answerFilter;
+  if (rules->capitalsMarkNames) {
+    for (const auto& source : rules->bonusLists) {
+      std::string sourceError;
+      auto take = [&](const std::string& listed) {
+        std::string lower = ToUtf8(ToLower(FromUtf8(listed)));
+        if (lower == listed) answerFilter.common.insert(lower);
+        triviaFilter.common.insert(std::move(lower));
+      };
+      if (!ForEachSourceWord(source, dirs, take, sourceError, static_cast<size_t>(answerFilter.maxLength)))
+        result.warnings.push_back(code + ": " + sourceError);
+    }
+  }
+  auto themes = BuildThemes(specs, rules->wordnetThemes ? &wordnet : nullptr, answerFilter, 8, themeErrors);
+  // Trivia themes of their own with a clue per word, where the language has them.
+  std::vector<Theme> triviaThemes;
+  if (const auto triviaText = ReadFileText(langDir / "trivia.txt")) {
+    auto triviaSpecs = ParseTriviaSpecs(*triviaText, themeErrors);
+    say(code + ": building " + std::to_string(triviaSpecs.size()) + " trivia themes");
+    triviaThemes = BuildThemes(triviaSpecs, nullptr, triviaFilter, 8, themeErrors);
+    if (triviaThemes.empty()) {
+      result.errors.push_back(code + ": no usable trivia theme in trivia.txt");
       return result;
     }
+  }
+  for (auto& e : themeErrors) result.warnings.push_back(code + ": " + e);
+  for (const auto* list : {&themes, &triviaThemes})
+    for (const auto& t : *list)
+      if (familyIndex(t.family) < 0) {
+        result.errors.push_back(code + ": theme '" + t.title + "' names unknown family '" + t.family + "'");
+        return result;
+      }
   if (themes.empty()) {
     result.errors.push_back(code + ": no usable theme");
     return result;
@@ -310,6 +342,8 @@ LanguageOutput BuildLanguage(const LanguageRules* rules, const LanguageInputs& i
   request.count = count;
   request.seed = seed ^ std::hash<std::string>{}(code);
   request.levelOneTheme = settings["level_one_theme"];
+  if (const auto commonText = ReadFileText(langDir / "common.txt"))
+    for (const auto& w : ParseWordSet(*commonText)) request.common.insert(ToUtf8(ToUpper(FromUtf8(w))));
   request.series = seriesFor(count, familyOfTitle(request.levelOneTheme));
   int replanned = 0, overBudget = 0;
   if (probe) {
@@ -349,7 +383,7 @@ LanguageOutput BuildLanguage(const LanguageRules* rules, const LanguageInputs& i
     trivia.seed = request.seed + 7;
     std::vector<PlannedLevel> triviaLevels;
     say(code + ": planning " + std::to_string(triviaCount) + " trivia levels");
-    if (!PlanLevels(trivia, themes, triviaLevels, error)) {
+    if (!PlanLevels(trivia, triviaThemes.empty() ? themes : triviaThemes, triviaLevels, error)) {
       result.errors.push_back(code + " trivia: " + error);
       return result;
     }

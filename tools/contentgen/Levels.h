@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,33 @@ class DetRandom {
   uint64_t state_;
 };
 
+// How far apart the planner keeps what repeats. It keeps these wherever the themes hold enough words,
+// and falls back to its plain choice (least used theme, least used words) where they do not.
+namespace spacing {
+inline constexpr int kMaxThemeUses = 8;      // levels one theme may title
+inline constexpr int kThemeGap = 40;         // levels between two uses of one theme
+inline constexpr double kWordShare = 0.01;   // of all levels, the most that may hold one answer word
+inline constexpr int kWordGap = 20;          // levels between two uses of one word
+inline constexpr int kRepeatWindow = 50;     // a board shares under kRepeatShare of its words with these
+inline constexpr double kRepeatShare = 0.5;  // shared words / all words of two boards
+inline constexpr int kCommonLevels = 50;     // the first levels take only the very common words
+inline constexpr int kMedianWindow = 20;     // an ordinary board is at most a word under their median
+}  // namespace spacing
+
 // What a level should look like at its place in the game.
 struct LevelShape {
   int words = 3;
   int minLength = 3, maxLength = 4;
   int maxLetters = 12;
   int minLetters = 10;            // fewer letters leave a board too small to lay out with every check
+  double meanLength = 4;          // the word length the board leans to: the curve's difficulty
   std::vector<int> exactLengths;  // level 1: fixed lengths, in order
 };
 
 // The curve: level 1 has the fixed lengths, early levels three or four short words, and the word
-// count and letters grow to about sixty letters at `count`; a few levels after level 100 are
-// challenge boards of ten or more short words. `trivia` keeps boards smaller (each word has a card).
+// count, word length and letters grow to about fifty letters of six-letter words at `count`; every
+// fifth level after level 100 is a challenge board of many short words, six of them up to level 166,
+// eight up to 233 and ten after that. `trivia` keeps boards smaller (each word has a card).
 LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia);
 
 struct PlannedWord {
@@ -62,7 +78,9 @@ struct PlanRequest {
   int count = 0;
   bool trivia = false;
   uint64_t seed = 1;
-  std::string levelOneTheme;       // title of the theme level 1 should use, "" for the best fit
+  std::string levelOneTheme;  // title of the theme level 1 should use, "" for the best fit
+  // The only words the first spacing::kCommonLevels levels may use, as stored; empty: any word.
+  std::set<std::string> common;
   std::vector<SeriesPlan> series;  // must cover `count`; families that have no theme fall back to any
   // The layout cost of a candidate level (grid attempts, see LayoutProbe); empty: every level is kept.
   // A level costing more than `layoutBudget` is planned again with other words and fewer letters.
@@ -73,7 +91,8 @@ struct PlanRequest {
 };
 
 // Plans every level. Fails (false, with the reason) when a level cannot be filled. For trivia, words
-// without a usable clue are skipped.
+// without a usable clue are skipped (a hand-written clue first, else one made from the definition).
+// On a board no two words are forms of one word, one inside the other, or (trivia) share a clue.
 bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, std::vector<PlannedLevel>& out,
                 std::string& error);
 

@@ -385,6 +385,25 @@ const std::vector<uint32_t>& WordNet::Senses(char pos, const std::string& lemma)
   return it == m.end() ? none : it->second;
 }
 
+std::string WordNet::MeaningLemma(const std::string& word) const {
+  auto known = [&](const std::string& lemma) {
+    return std::any_of(std::begin(kPos), std::end(kPos),
+                       [&](char pos) { return !Senses(pos, lemma).empty(); });
+  };
+  if (known(word)) return word;
+  // Plural endings only: those change a noun's form but not its meaning.
+  static const std::pair<const char*, const char*> kPlurals[] = {
+      {"ies", "y"}, {"ves", "f"}, {"ves", "fe"}, {"es", ""}, {"s", ""}};
+  for (const auto& [ending, replacement] : kPlurals) {
+    const std::string end = ending;
+    if (word.size() <= end.size() + 2 || word.compare(word.size() - end.size(), end.size(), end) != 0)
+      continue;
+    const std::string singular = word.substr(0, word.size() - end.size()) + replacement;
+    if (!Senses('n', singular).empty()) return singular;
+  }
+  return {};
+}
+
 int WordNet::SenseRank(const std::string& lemma, char pos, uint32_t offset) const {
   const auto& senses = Senses(pos, lemma);
   auto it = std::find(senses.begin(), senses.end(), offset);

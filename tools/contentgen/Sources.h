@@ -87,6 +87,9 @@ class WordNet {
   int SenseRank(const std::string& lemma, char pos, uint32_t offset) const;
   // Sum of the tag counts of every sense of the lemma (all parts of speech).
   int TotalTagCount(const std::string& lemma) const;
+  // The headword whose senses give `word` its meaning: the word itself when WordNet has it, else the
+  // singular a plural ending leaves ("oats" -> "oat", "berries" -> "berry"); "" when neither is known.
+  std::string MeaningLemma(const std::string& word) const;
 
   static constexpr char kPos[4] = {'n', 'v', 'a', 'r'};
 

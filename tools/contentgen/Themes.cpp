@@ -38,9 +38,97 @@ std::set<std::string> ParseWordSet(const std::string& text) {
   std::string line;
   while (std::getline(in, line)) {
     line = Trim(line.substr(0, line.find('#')));
-    if (!line.empty()) out.insert(ToUtf8(ToLower(FromUtf8(line))));
+    if (line.empty() || line.front() == '[') continue;
+    out.insert(ToUtf8(ToLower(FromUtf8(line))));
   }
   return out;
+}
+
+std::vector<ThemeSpec> ParseTriviaSpecs(const std::string& text, std::vector<std::string>& errors) {
+  std::vector<ThemeSpec> specs;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  auto where = [&] { return "trivia line " + std::to_string(number) + ": "; };
+  while (std::getline(in, line)) {
+    ++number;
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') continue;
+    if (line.rfind("==", 0) == 0) {
+      auto fields = SplitFields(line.substr(2), '|');
+      if (fields.size() != 2 || fields[0].empty() || fields[1].empty()) {
+        errors.push_back(where() + "want '== family | Title'");
+        specs.push_back({});  // its words are dropped with it, not added to the theme before
+        continue;
+      }
+      ThemeSpec spec;
+      spec.family = fields[0];
+      spec.title = fields[1];
+      spec.line = number;
+      spec.sources.emplace_back();
+      specs.push_back(std::move(spec));
+      continue;
+    }
+    const size_t colon = line.find(':');
+    if (specs.empty() || colon == std::string::npos) {
+      errors.push_back(where() + "want 'word: clue' under a '== family | Title' line");
+      continue;
+    }
+    ThemeSpec& spec = specs.back();
+    if (spec.title.empty()) continue;
+    const std::string word = ToUtf8(ToLower(FromUtf8(Trim(line.substr(0, colon)))));
+    const std::string clue = Trim(line.substr(colon + 1));
+    // The card has room for one short line, and a note in brackets reads as a dictionary's, not ours.
+    if (word.empty() || clue.empty() || FromUtf8(clue).size() > kMaxClueLetters ||
+        clue.find_first_of("()[]") != std::string::npos || word.find(',') != std::string::npos) {
+      errors.push_back(where() + "'" + word + "' needs one clue of at most " +
+                       std::to_string(kMaxClueLetters) + " letters without brackets; left out");
+      continue;
+    }
+    if (!spec.clues.emplace(word, clue).second) {
+      errors.push_back(where() + "'" + word + "' is listed twice in '" + spec.title +
+                       "'; the first clue stays");
+      continue;
+    }
+    spec.sources[0] += (spec.sources[0].empty() ? "" : ",") + word;
+  }
+  std::erase_if(specs, [](const ThemeSpec& s) { return s.title.empty() || s.sources[0].empty(); });
+  return specs;
+}
+
+namespace {
+
+bool IsTitleSeparator(char32_t ch) {
+  return ch < 0x80 ? !std::isalnum(static_cast<unsigned char>(ch))
+                   : ch == 0xA0 || ch == 0x3000 || ch == 0x30FB;
+}
+
+bool IsFormOf(const std::u32string& answer, const std::u32string& titleWord) {
+  using namespace titleform;
+  if (answer == titleWord) return true;
+  const int length = static_cast<int>(titleWord.size());
+  if (length < kMinStemWord) return false;
+  const size_t stem =
+      static_cast<size_t>(std::max(kMinStem, static_cast<int>(std::ceil(kStemShare * length))));
+  const int extra = std::abs(static_cast<int>(answer.size()) - length);
+  return answer.size() >= stem && extra <= kMaxFormExtraLetters &&
+         answer.compare(0, stem, titleWord, 0, stem) == 0;
+}
+
+}  // namespace
+
+bool IsTitleForm(const std::string& title, const std::string& answer) {
+  const std::u32string word = ToUpper(FromUtf8(answer));
+  std::u32string current;
+  for (char32_t ch : ToUpper(FromUtf8(title)) + U" ") {
+    if (!IsTitleSeparator(ch)) {
+      current += ch;
+      continue;
+    }
+    if (static_cast<int>(current.size()) >= titleform::kMinTitleWord && IsFormOf(word, current)) return true;
+    current.clear();
+  }
+  return false;
 }
 
 std::vector<ThemeSpec> ParseThemeSpecs(const std::string& text, std::vector<std::string>& errors) {
@@ -136,7 +224,7 @@ std::vector<Theme> BuildThemes(const std::vector<ThemeSpec>& specs, const WordNe
               std::string lower = LowerAscii(lemma);
               if (lower != lemma) continue;  // names keep their capitals in WordNet
               std::string upper;
-              if (!filter.Accept(lower, upper)) continue;
+              if (!filter.Accept(lower, upper) || IsTitleForm(spec.title, upper)) continue;
               int rank = wordnet->SenseRank(lower, pos, offset);
               int tags = wordnet->TagCount(lower, pos, offset);
               // Only in the sense the category means, and only when that sense is a common one: the
@@ -161,39 +249,64 @@ std::vector<Theme> BuildThemes(const std::vector<ThemeSpec>& specs, const WordNe
               if (seen.insert(child).second) queue.push_back({child, level + 1});
         }
       } else {
-        // A hand-written word list: "apple,pear,plum" or single words.
-        for (const auto& raw : SplitFields(source, ',')) {
-          if (raw.empty()) continue;
-          std::string lower = ToUtf8(ToLower(FromUtf8(raw)));
-          std::string upper;
-          if (!filter.Accept(lower, upper)) {
-            errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw +
-                             "' is not a common word");
-            continue;
-          }
-          ThemeWord w;
-          w.word = upper;
-          w.lemma = lower;
-          w.score = 10.0 - 0.01 * static_cast<double>(byWord.size());
-          // Named beside a category: the category's sense stays, the word only counts as common.
-          if (auto it = byWord.find(upper); it != byWord.end()) {
-            it->second.score = std::max(it->second.score, w.score);
-            continue;
-          }
-          // A word the category does not hold has no sense we can be sure of, so no clue either;
-          // a pure word list takes the word's first sense.
-          const bool hasCategory =
-              std::any_of(spec.sources.begin(), spec.sources.end(), [](const std::string& src) {
-                return src.rfind("noun:", 0) == 0 || src.rfind("verb:", 0) == 0;
-              });
-          if (wordnet && !hasCategory) {
-            const auto& senses = wordnet->Senses('n', lower);
-            if (!senses.empty()) {
-              w.synset = senses[0];
-              if (const Synset* s = wordnet->Get('n', senses[0])) w.gloss = s->gloss;
+        // A hand-written word list: "apple,pear,plum" or single words; "colour/color" are two forms
+        // of one word.
+        for (const auto& entry : SplitFields(source, ',')) {
+          if (entry.empty()) continue;
+          const std::vector<std::string> forms = SplitFields(entry, '/');
+          const std::string clue = spec.clues.count(entry) ? spec.clues.at(entry) : "";
+          for (const auto& raw : forms) {
+            if (raw.empty()) continue;
+            std::string lower = ToUtf8(ToLower(FromUtf8(raw)));
+            std::string upper;
+            if (!filter.Accept(lower, upper)) {
+              errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw +
+                               "' is not a common word");
+              continue;
             }
+            // Where the game shows meanings from WordNet, a word it has none for would show nothing.
+            if (wordnet && wordnet->MeaningLemma(lower).empty()) {
+              errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw +
+                               "' has no meaning to show; left out");
+              continue;
+            }
+            if (IsTitleForm(spec.title, upper)) {
+              errors.push_back("themes line " + std::to_string(spec.line) + ": '" + raw +
+                               "' is a form of a word of '" + spec.title + "'; left out");
+              continue;
+            }
+            ThemeWord w;
+            w.word = upper;
+            w.lemma = lower;
+            w.clue = clue;
+            if (forms.size() > 1) {
+              // One key for the group however a list orders its forms.
+              std::vector<std::string> sorted = forms;
+              std::sort(sorted.begin(), sorted.end());
+              for (const auto& form : sorted) w.variant += (w.variant.empty() ? "" : "/") + form;
+              w.variant = ToUtf8(ToUpper(FromUtf8(w.variant)));
+            }
+            w.score = 10.0 - 0.01 * static_cast<double>(byWord.size());
+            // Named beside a category: the category's sense stays, the word only counts as common.
+            if (auto it = byWord.find(upper); it != byWord.end()) {
+              it->second.score = std::max(it->second.score, w.score);
+              continue;
+            }
+            // A word the category does not hold has no sense we can be sure of, so no clue either;
+            // a pure word list takes the word's first sense.
+            const bool hasCategory =
+                std::any_of(spec.sources.begin(), spec.sources.end(), [](const std::string& src) {
+                  return src.rfind("noun:", 0) == 0 || src.rfind("verb:", 0) == 0;
+                });
+            if (wordnet && !hasCategory) {
+              const auto& senses = wordnet->Senses('n', lower);
+              if (!senses.empty()) {
+                w.synset = senses[0];
+                if (const Synset* s = wordnet->Get('n', senses[0])) w.gloss = s->gloss;
+              }
+            }
+            offer(std::move(w));
           }
-          offer(std::move(w));
         }
       }
     }

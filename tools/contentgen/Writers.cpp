@@ -153,11 +153,11 @@ std::string MeaningsJson(const WordNet& wordnet, const std::vector<MeaningReques
       uint32_t offset;
     };
     std::vector<Sense> senses;
+    const std::string lemma = wordnet.MeaningLemma(request.lemma);
     for (char pos : WordNet::kPos) {
-      const auto& offsets = wordnet.Senses(pos, request.lemma);
+      const auto& offsets = wordnet.Senses(pos, lemma);
       for (size_t r = 0; r < offsets.size(); ++r)
-        senses.push_back(
-            {pos, static_cast<int>(r), wordnet.TagCount(request.lemma, pos, offsets[r]), offsets[r]});
+        senses.push_back({pos, static_cast<int>(r), wordnet.TagCount(lemma, pos, offsets[r]), offsets[r]});
     }
     if (senses.empty()) continue;
     // Most common first: corpus counts, then the index's own order within a part of speech.
