@@ -615,9 +615,9 @@ Pixmap WordBridgeShadow(const ArtKey& key, int fw, int fh) {
   return out;
 }
 
-// "wordGloss": the highlight over a bridge or an upper corner piece. The bridges are cut from the
-// glossed face at the same place as the face they meet, so the faces' gloss already runs on through
-// them and the highlight adds no light of its own: any light here shows as a blob on the join.
+// "wordGloss": the highlight over a bridge or an upper corner piece. The coloured faces carry no gloss
+// (under the word's tint it never showed), and the pieces repeat the faces' surface, so the highlight
+// adds no light of its own: any light here shows as a blob on the join.
 Pixmap WordGloss(const ArtKey&, int fw, int fh) { return Blank(fw, fh); }
 
 // A soft, flat-bottomed cloud of four puffs, white unless given a colour (its alpha keeps it faint).
