@@ -136,6 +136,11 @@ void SdlAudio::RegisterClipsInBackground(const std::filesystem::path& assetsRoot
   stopLoading_ = false;
   try {
     loader_ = std::thread([this, files = ClipFiles(assetsRoot)] {
+      // SDL keeps per-thread data (its last error text) for a thread it did not start and frees it
+      // only when told to, before the thread ends.
+      struct ThreadDataFreed {
+        ~ThreadDataFreed() { SDL_TLSCleanup(); }
+      } freed;
       for (const auto& [file, name] : files) {
         if (stopLoading_) return;
         LoadAndRegister(file, name);
