@@ -421,6 +421,40 @@ Pixmap Padded(int w, int h, int padX, int padY) {
   return out;
 }
 
+// How far into a face of `side` pixels (`unit` pixels a unit) a joining piece reaches.
+int ReachPx(int side, float unit) {
+  return std::min(side / 2 - 1, static_cast<int>(std::lround(kReach * unit)));
+}
+
+// The surface across a gap between a face above it and one below, in the faces' column `x`: `t` 0 is
+// the upper face's row `reach` above its lower edge, 1 the lower face's row `reach` below its upper
+// edge, and between them the one runs into the other.
+void SurfaceAcrossGap(const Pixmap& face, int x, int reach, float t, float out[4]) {
+  const uint8_t* upper = face.At(x, face.height - 1 - reach);
+  const uint8_t* lower = face.At(x, reach);
+  for (int k = 0; k < 4; ++k) out[k] = upper[k] + (lower[k] - upper[k]) * t;
+}
+
+void StorePixel(uint8_t* px, const float value[4]) {
+  for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(std::clamp(value[k], 0.f, 255.f)));
+}
+
+// Where a turn's piece or its shade lies (type 1 upper left .. 4 lower right): the directions towards
+// the cell the word turns round, in x and in y (rows run down), and the gap's middle in the image of a
+// fw × fh rectangle with its pads, `a` pixels a unit. The rectangle starts at the owner face's corner;
+// the gap's middle is the face inset further on.
+struct TurnFrame {
+  float du, dv, cx, cy;
+};
+TurnFrame TurnFrameOf(int type, int fw, int fh, int padLeft, int padTop, float a) {
+  TurnFrame f;
+  f.du = (type == 2 || type == 4) ? 1.f : -1.f;
+  f.dv = (type == 3 || type == 4) ? 1.f : -1.f;
+  f.cx = padLeft + (f.du > 0 ? 0.f : static_cast<float>(fw)) + f.du * kGapHalf * a;
+  f.cy = padTop + (f.dv > 0 ? 0.f : static_cast<float>(fh)) + f.dv * kGapHalf * a;
+  return f;
+}
+
 // "wordBridge?open=start|end|both": what joins two faces across their gap, reaching over both faces
 // up to where their edges run straight again, so the joined faces read as one tile.
 // A tall strip (left-right neighbours) repeats the face's column at that reach: straight top and
@@ -439,7 +473,7 @@ Pixmap WordBridge(const ArtKey& key, int fw, int fh) {
   const std::string open = key.params.count("open") ? key.params.at("open") : "";
   const bool openStart = open == "start" || open == "both";
   const bool openEnd = open == "end" || open == "both";
-  const int reach = std::min(side / 2 - 1, static_cast<int>(std::lround(kReach * unit)));
+  const int reach = ReachPx(side, unit);
   const int gap = static_cast<int>(std::lround(kGapHalf * unit));
   const int across = tall ? fw : fh;
   const int half = gap + reach + 1;
@@ -463,13 +497,9 @@ Pixmap WordBridge(const ArtKey& key, int fw, int fh) {
       if (tall) {
         std::copy_n(face.At(reach, from), 4, px);
       } else {
-        // From the upper face's row `reach` above its lower edge to the lower face's row `reach`
-        // below its upper edge.
-        const uint8_t* upper = face.At(from, side - 1 - reach);
-        const uint8_t* lower = face.At(from, reach);
-        const float t = wide > 1 ? static_cast<float>(c) / (wide - 1) : 0.5f;
-        for (int k = 0; k < 4; ++k)
-          px[k] = static_cast<uint8_t>(std::lround(upper[k] + (lower[k] - upper[k]) * t));
+        float surface[4];
+        SurfaceAcrossGap(face, from, reach, wide > 1 ? static_cast<float>(c) / (wide - 1) : 0.5f, surface);
+        StorePixel(px, surface);
       }
       // At an open end the pads leave the faces beside the turn their own corners.
       if (overFace && ((nearStart && openStart) || (nearEnd && openEnd))) std::fill_n(px, 4, 0);
@@ -484,18 +514,14 @@ Pixmap WordFiller(const ArtKey&, int fw, int fh) {
   const float unit = std::max(fw, fh) / 47.1f;
   const int side = std::max(8, static_cast<int>(std::lround(kFaceUnits * unit)));
   const Pixmap face = FaceOfSide(side);
-  const int reach = std::min(side / 2 - 1, static_cast<int>(std::lround(kReach * unit)));
+  const int reach = ReachPx(side, unit);
   const int half = static_cast<int>(std::ceil((kGapHalf + kReach) * unit)) + 1;
   Pixmap out = Padded(fw, fh, std::max(0, half - fw / 2), std::max(0, half - fh / 2));
-  const uint8_t* upper = face.At(reach, side - 1 - reach);
-  const uint8_t* lower = face.At(reach, reach);
   for (int y = 0; y < out.height; ++y) {
-    const float t = out.height > 1 ? static_cast<float>(y) / (out.height - 1) : 0.5f;
-    for (int x = 0; x < out.width; ++x) {
-      uint8_t* px = PixelOf(out, x, y);
-      for (int k = 0; k < 4; ++k)
-        px[k] = static_cast<uint8_t>(std::lround(upper[k] + (lower[k] - upper[k]) * t));
-    }
+    float surface[4];
+    SurfaceAcrossGap(face, reach, reach, out.height > 1 ? static_cast<float>(y) / (out.height - 1) : 0.5f,
+                     surface);
+    for (int x = 0; x < out.width; ++x) StorePixel(PixelOf(out, x, y), surface);
   }
   return out;
 }
@@ -516,11 +542,8 @@ Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
   const float R = g + reach + 1 + fade;
   const int pad = static_cast<int>(std::ceil((R + g) * a)) + 1;
   Pixmap out = Padded(fw, fh, pad, pad);
-  // Towards the other cell in x and in y (rows run down), and the gap's middle in the image.
-  const float du = (type == 2 || type == 4) ? 1.f : -1.f, dv = (type == 3 || type == 4) ? 1.f : -1.f;
-  const float cx = pad + (du > 0 ? 0.f : static_cast<float>(fw)) + du * g * a;
-  const float cy = pad + (dv > 0 ? 0.f : static_cast<float>(fh)) + dv * g * a;
-  const int reachPx = std::min(side / 2 - 1, static_cast<int>(std::lround(reach * a)));
+  const auto [du, dv, cx, cy] = TurnFrameOf(type, fw, fh, pad, pad, a);
+  const int reachPx = ReachPx(side, a);
   const int mid = side / 2;
   auto facePx = [&](int x, int y) { return face.At(std::clamp(x, 0, side - 1), std::clamp(y, 0, side - 1)); };
   for (int y = 0; y < out.height; ++y)
@@ -538,10 +561,8 @@ Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
       const float cover = std::clamp(depth * a + 0.5f, 0.f, 1.f) * edgeFade;
       // The surface between the faces above and below the gap, as the bridge there runs it.
       const float t = std::clamp((Y / a + R - fade) / (2 * (R - fade)), 0.f, 1.f);
-      const uint8_t* upper = facePx(mid, side - 1 - reachPx);
-      const uint8_t* lower = facePx(mid, reachPx);
       float px[4];
-      for (int k = 0; k < 4; ++k) px[k] = upper[k] + (lower[k] - upper[k]) * t;
+      SurfaceAcrossGap(face, mid, reachPx, t, px);
       if (depth < reach) {
         // The edge of the neighbour beside the gap in x (it faces the other cell across y) and of the
         // one beside it in y, met along the diagonal through the rounded corner.
@@ -561,9 +582,8 @@ Pixmap WordCorner(const ArtKey& key, int fw, int fh) {
           px[k] = edge + (px[k] - edge) * keep;
         }
       }
-      uint8_t* o = PixelOf(out, x, y);
-      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::lround(std::clamp(px[k], 0.f, 255.f)));
-      o[3] = static_cast<uint8_t>(std::lround(std::clamp(px[3] * cover, 0.f, 255.f)));
+      px[3] *= cover;
+      StorePixel(PixelOf(out, x, y), px);
     }
   return out;
 }
@@ -577,9 +597,7 @@ Pixmap WordCornerShadow(const ArtKey& key, int fw, int fh) {
   std::replace(shade.begin(), shade.end(), ';', '&');
   Pixmap out = ArtKit::Render(shade, fw, fh);
   const float a = std::max(1, std::max(fw, fh)) / 30.82f;
-  const float du = (type == 2 || type == 4) ? 1.f : -1.f, dv = (type == 3 || type == 4) ? 1.f : -1.f;
-  const float cx = out.padLeft + (du > 0 ? 0.f : static_cast<float>(fw)) + du * kGapHalf * a;
-  const float cy = out.padTop + (dv > 0 ? 0.f : static_cast<float>(fh)) + dv * kGapHalf * a;
+  const auto [du, dv, cx, cy] = TurnFrameOf(type, fw, fh, out.padLeft, out.padTop, a);
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       // Position from the other cell's face corner, into that face.
@@ -641,7 +659,7 @@ Pixmap Cloud(const ArtKey& key, int fw, int fh) {
 
 // Writes one pixel of `colour`'s shade at alpha `a` (straight alpha, 0..1).
 void PutPixel(Pixmap& pm, int x, int y, Color colour, float a) {
-  uint8_t* p = &pm.rgba[(static_cast<size_t>(y) * pm.width + x) * 4];
+  uint8_t* p = PixelOf(pm, x, y);
   p[0] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.r) * 255));
   p[1] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.g) * 255));
   p[2] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(colour.b) * 255));
