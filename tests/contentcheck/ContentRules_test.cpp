@@ -188,6 +188,18 @@ TEST(ContentRules, EveryRuleHasABreachCase) {
   for (const Rule& rule : AllRules()) EXPECT_TRUE(covered.count(rule.id)) << rule.id << " has no case";
 }
 
+// Lengths count the letters a player reads: a Thai consonant with its vowel sign is one block, so a
+// word of ten such pairs (twenty code points) is a ten-letter word and keeps the longest-word rule.
+TEST(ContentRules, ThaiLengthsCountWholeClusters) {
+  CleanContent changed = Clean();
+  const std::string tenClusters = "กิขิคิงิจิฉิชิซิญิดิ";
+  changed.At(1100).words[1] = tenClusters;
+  const auto results = CheckContent(ContentOf(Clean(), changed.levels));
+  const RuleResult& longest = ResultOf(results, "longest_late");
+  EXPECT_EQ(longest.status, Status::Pass) << longest.figure;
+  EXPECT_EQ(longest.value, 10.0);
+}
+
 TEST(ContentRules, FindingsNameTheLevelsAndWords) {
   CleanContent changed = Clean();
   changed.At(700).words = changed.At(400).words;

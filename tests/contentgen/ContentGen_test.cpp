@@ -212,6 +212,70 @@ std::vector<Theme> MadeUpThemes() {
   return themes;
 }
 
+TEST(ContentGenPlan, LayoutLoadCountsRepeatedLetters) {
+  struct Case {
+    std::vector<std::string> words;
+    double load;
+  } cases[] = {
+      {{}, 0.0},           {{"ABC"}, 1.0}, {{"AAA"}, 3.0}, {{"AB", "AB"}, 2.0}, {{"ABBA", "CC"}, 2.0},
+      {{"กิน", "กิน"}, 2.0},  // two clusters a word (กิ, น), each twice
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(LayoutLoad(c.words), c.load) << ::testing::PrintToString(c.words);
+}
+
+// Boards of many repeated letters take the game's layout thousands of grids. Each theme here holds
+// words of one letter repeated, scored above the others so that a plain choice takes them first,
+// and many more words of varied letters: every board stays under the load cap all the same.
+TEST(ContentGenPlan, KeepsBoardsOfRepeatedLettersUnderTheLoadCap) {
+  std::vector<Theme> themes;
+  for (char heavy : {'A', 'E'}) {
+    Theme t;
+    t.family = heavy == 'A' ? "food" : "animals";
+    t.title = heavy == 'A' ? "F" : "G";
+    for (int length = 3; length <= 8; ++length)
+      for (int i = 0; i < 150; ++i) {
+        ThemeWord w;
+        if (i < 26) {
+          w.word.assign(static_cast<size_t>(length) - 2, heavy);
+          w.word += static_cast<char>('B' + i % 24);
+          w.word += static_cast<char>(heavy == 'A' ? 'Y' : 'Z');
+          w.score = 3.0;
+          w.lemma = w.word;
+          t.words.push_back(w);
+          w = {};
+        }
+        for (int k = 0; k < length - 2; ++k)
+          w.word += static_cast<char>('A' + (i * 7 + k * 5 + length * 3) % 26);
+        w.word += static_cast<char>('A' + i % 26);
+        w.word += static_cast<char>(heavy + 1 + i / 26);  // the two themes' words differ
+        w.score = 1.0;
+        w.lemma = w.word;
+        t.words.push_back(w);
+      }
+    themes.push_back(t);
+  }
+  PlanRequest request;
+  request.rules = FindLanguage("en");
+  request.count = 300;
+  request.series = {{300, "food"}};
+  std::vector<PlannedLevel> planned;
+  std::string error;
+  ASSERT_TRUE(PlanLevels(request, themes, planned, error)) << error;
+  ASSERT_EQ(planned.size(), 300u);
+  int repeatedWords = 0;
+  for (const auto& level : planned) {
+    std::vector<std::string> words;
+    for (const auto& w : level.words) {
+      words.push_back(w.word);
+      repeatedWords += w.word.find("AAA") != std::string::npos || w.word.find("EEE") != std::string::npos;
+    }
+    EXPECT_LE(LayoutLoad(words), kMaxLayoutLoad)
+        << "level " << level.order << " " << ::testing::PrintToString(words);
+  }
+  EXPECT_GT(repeatedWords, 0);  // the heavy words are still used where a board has room for them
+}
+
 TEST(ContentGenPlan, ReplansLevelsTheLayoutFindsSlow) {
   const LanguageRules& en = *FindLanguage("en");
   const auto themes = MadeUpThemes();

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "platform/sdl/Devices.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/FrontEnd.h"
+#include "platform/sdl/Painter.h"
 #include "platform/ui/Graphic.h"
 #include "uikit/GameArt.h"
 #include "uikit/TestCard.h"
@@ -282,6 +287,88 @@ TEST(Drawing, AShiftedTextureWrapsAroundInsideItsImage) {
           EXPECT_NEAR(p[k], colours[want][k], 40) << "pixel " << xs[column] << ", " << py << " channel " << k;
       }
   }
+}
+
+// A frame that first shows much new art may leave itself undrawn while the art is painted on other
+// threads, so no frame stalls; the art's painter is held by a gate the test opens (a guard deadline
+// keeps a fault from hanging the run). Never the first frame, never for a few pieces, and never for
+// more than kMaxArtWaitFrames frames in a row.
+TEST(Drawing, NewArtIsPaintedInTheBackgroundWhileFramesWait) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int calls = 0;
+  };
+  auto gate = std::make_shared<Gate>();
+  ArtKit::RegisterShape("test/held", [gate](const art::ArtKey&, int w, int h) {
+    std::unique_lock lock(gate->mutex);
+    ++gate->calls;
+    gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->open; });
+    Pixmap pm;
+    pm.width = w;
+    pm.height = h;
+    pm.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    for (size_t i = 0; i < pm.rgba.size(); i += 4) pm.rgba[i + 1] = pm.rgba[i + 2] = 0;  // red
+    return pm;
+  });
+  auto setOpen = [&](bool open) {
+    std::lock_guard lock(gate->mutex);
+    gate->open = open;
+    gate->changed.notify_all();
+  };
+  // `pieces` squares of held art side by side, each its own piece (the key differs).
+  auto artList = [](const std::string& batch, int pieces) {
+    DrawList list;
+    list.canvasSize = {100, 100};
+    for (int i = 0; i < pieces; ++i) {
+      DrawImage im = Plain(static_cast<float>(i) * 10, 0, 10, 10, Color::white());
+      im.sprite.name = "art:test/held?" + batch + "=" + std::to_string(i);
+      im.sprite.artKey = "test/held?" + batch + "=" + std::to_string(i);
+      list.commands.push_back(im);
+    }
+    return list;
+  };
+  SoftwareRenderDevice device(100, 100);
+  ASSERT_TRUE(device.ok());
+  SdlPainter& painter = device.painter();
+  painter.paintArtInBackground = true;
+  auto frame = [&](const DrawList& list) {
+    painter.Begin(list.canvasSize, 100, 100);
+    const bool drawn = painter.Draw(list);
+    if (drawn) painter.End();
+    return drawn;
+  };
+  const int many = static_cast<int>(SdlPainter::kBackgroundArtPieces);
+
+  // The first frame draws whatever it needs, the gate open.
+  setOpen(true);
+  EXPECT_TRUE(frame(artList("first", many)));
+  const Pixmap first = device.Capture();
+  EXPECT_EQ(PixelAt(first, 5, 95), (std::vector<int>{255, 0, 0, 255}));
+
+  // A whole screen of new art: the frames wait while it is painted, then show it.
+  setOpen(false);
+  const DrawList screen = artList("screen", many);
+  EXPECT_FALSE(frame(screen));
+  EXPECT_FALSE(frame(screen));
+  setOpen(true);
+  painter.FinishArt();
+  EXPECT_TRUE(frame(screen));
+  {
+    std::lock_guard lock(gate->mutex);
+    EXPECT_EQ(gate->calls, 2 * many);  // each piece painted once, the drawn frame found them all
+  }
+
+  // A few new pieces are painted where the frame draws them.
+  EXPECT_TRUE(frame(artList("few", many - 1)));
+
+  // Held for longer than the waiting frames allow: the frame after them draws.
+  setOpen(false);
+  const DrawList slow = artList("slow", many);
+  for (int i = 0; i < SdlPainter::kMaxArtWaitFrames; ++i) EXPECT_FALSE(frame(slow)) << "frame " << i;
+  setOpen(true);
+  EXPECT_TRUE(frame(slow));
 }
 
 }  // namespace

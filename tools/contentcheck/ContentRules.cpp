@@ -8,6 +8,7 @@
 
 #include "Themes.h"
 #include "platform/core/Files.h"
+#include "platform/core/Letters.h"
 #include "platform/core/TextCase.h"
 
 namespace tavlo::contentcheck {
@@ -30,7 +31,8 @@ std::string Trim(const std::string& s) {
   return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-size_t Letters(const std::string& word) { return Utf8ToCodePoints(word).size(); }
+// A length in the letters a player reads (a Thai cluster is one block), as the game splits words.
+size_t Letters(const std::string& word) { return CountLetters(word); }
 
 std::set<std::string> WordSet(const Level& level) { return {level.words.begin(), level.words.end()}; }
 

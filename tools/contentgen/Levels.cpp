@@ -9,6 +9,8 @@
 #include <set>
 #include <tuple>
 
+#include "platform/core/Letters.h"
+
 namespace tavlo::contentgen {
 
 uint64_t DetRandom::Next() {
@@ -32,6 +34,17 @@ constexpr int kMaxBoardLetters = 52;
 // Ten words of three to five letters; more letters than this and their layout gets slow.
 constexpr int kChallengeLetters = 35;
 }  // namespace
+
+double LayoutLoad(const std::vector<std::string>& words) {
+  std::map<std::string, int> counts;
+  int letters = 0;
+  for (const auto& w : words)
+    for (auto& letter : SplitLetters(w)) ++counts[std::move(letter)], ++letters;
+  if (letters == 0) return 0;
+  double squares = 0;
+  for (const auto& [letter, n] : counts) squares += static_cast<double>(n) * n;
+  return squares / letters;
+}
 
 LevelShape ShapeOf(int level, int count, const LanguageRules& rules, bool trivia) {
   LevelShape s;
@@ -438,15 +451,29 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       auto fitsWith = [&](const std::vector<size_t>& picked, size_t i) {
         return std::none_of(picked.begin(), picked.end(), [&](size_t p) { return clash(p, i); });
       };
+      // A board's load only grows with its words, so a word that takes the part picked so far over
+      // the cap would take the whole board over it. A theme that cannot keep under the cap fills its
+      // board without it (the pick then counts as a fault).
       std::vector<size_t> picked;
       int letters = 0;
-      for (size_t i : order) {
+      for (bool underLoad : {true, false}) {
+        picked.clear();
+        letters = 0;
+        std::vector<std::string> pickedWords;
+        for (size_t i : order) {
+          if (static_cast<int>(picked.size()) == wanted.words) break;
+          int remaining = wanted.words - static_cast<int>(picked.size()) - 1;
+          if (letters + poolOf->lengths[i] + remaining * wanted.minLength > wanted.maxLetters) continue;
+          if (!fitsWith(picked, i)) continue;
+          pickedWords.push_back(poolOf->words[i].word);
+          if (underLoad && LayoutLoad(pickedWords) > kMaxLayoutLoad) {
+            pickedWords.pop_back();
+            continue;
+          }
+          picked.push_back(i);
+          letters += poolOf->lengths[i];
+        }
         if (static_cast<int>(picked.size()) == wanted.words) break;
-        int remaining = wanted.words - static_cast<int>(picked.size()) - 1;
-        if (letters + poolOf->lengths[i] + remaining * wanted.minLength > wanted.maxLetters) continue;
-        if (!fitsWith(picked, i)) continue;
-        picked.push_back(i);
-        letters += poolOf->lengths[i];
       }
       if (static_cast<int>(picked.size()) < wanted.words) {
         // Not enough short words under the letter cap: take the shortest ones instead.
@@ -506,10 +533,17 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
         if (Jaccard(board, boards[j]) >= kRepeatShare) return &boards[j];
       return nullptr;
     };
+    auto loadOf = [&](const std::vector<size_t>& picked) {
+      std::vector<std::string> words;
+      for (size_t i : picked) words.push_back(poolOf->words[i].word);
+      return LayoutLoad(words);
+    };
     // What a pick breaks: each word used too soon or too often, half a recent board, a whole earlier
-    // one, two words that may not share a board.
+    // one, two words that may not share a board, a board the game would be slow to lay out.
     auto faults = [&](const std::vector<size_t>& picked) {
-      int n = 0;
+      // A board a little over the load cap lays out a little slowly; far over it, hardly at all.
+      const double load = loadOf(picked);
+      int n = load > kMaxLayoutLoad ? static_cast<int>(std::ceil((load - kMaxLayoutLoad) * 4)) : 0;
       for (size_t i : picked) n += spaced(poolOf->words[i].word) ? 0 : 1;
       for (size_t a = 0; a < picked.size(); ++a)
         for (size_t b = a + 1; b < picked.size(); ++b) n += clash(picked[a], picked[b]) ? 10 : 0;

@@ -48,6 +48,17 @@ struct LevelShape {
   std::vector<int> exactLengths;  // level 1: fixed lengths, in order
 };
 
+// How hard a board is for the game's layout: the sum over its letters of the squared count of each
+// letter, over the number of letters (the letter count times the chance that two letters are the
+// same). The game rejects a grid where a word's next letter also stands next to it in another word,
+// so its attempts grow about exponentially with this: a board of many repeated vowels lays out far
+// slower than one of as many letters of varied ones.
+double LayoutLoad(const std::vector<std::string>& words);
+// The most load the planner gives a board whose theme has the words for less. The English boards stay
+// under it; boards of vowel-rich languages over it take the game thousands of grids (tens of
+// milliseconds) to lay out.
+inline constexpr double kMaxLayoutLoad = 4.4;
+
 // The curve: level 1 has the fixed lengths, early levels three or four short words, and the word
 // count, word length and letters grow to about fifty letters of six-letter words at `count`; every
 // fifth level after level 100 is a challenge board of many short words, six of them up to level 166,

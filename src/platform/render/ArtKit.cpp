@@ -314,19 +314,21 @@ std::shared_ptr<const Pixmap> ArtKit::Get(std::string_view key, int fw, int fh) 
   return art;
 }
 
-void ArtKit::PaintMissing(const std::vector<Request>& requests, int workers) {
-  // What is left to paint, each piece once.
-  std::vector<const Request*> todo;
-  {
-    Cache& cache = TheCache();
-    std::set<std::tuple<std::string_view, int, int>> seen;
-    std::lock_guard lock(cache.mutex);
-    for (const Request& r : requests) {
-      int fw = Mathf::Clamp(r.faceWidth, 1, 4096), fh = Mathf::Clamp(r.faceHeight, 1, 4096);
-      if (cache.entries.find(std::make_tuple(r.key, fw, fh)) != cache.entries.end()) continue;
-      if (seen.emplace(r.key, fw, fh).second) todo.push_back(&r);
-    }
+std::vector<ArtKit::Request> ArtKit::Missing(const std::vector<Request>& requests) {
+  std::vector<Request> todo;
+  Cache& cache = TheCache();
+  std::set<std::tuple<std::string_view, int, int>> seen;
+  std::lock_guard lock(cache.mutex);
+  for (const Request& r : requests) {
+    int fw = Mathf::Clamp(r.faceWidth, 1, 4096), fh = Mathf::Clamp(r.faceHeight, 1, 4096);
+    if (cache.entries.find(std::make_tuple(r.key, fw, fh)) != cache.entries.end()) continue;
+    if (seen.emplace(r.key, fw, fh).second) todo.push_back(r);
   }
+  return todo;
+}
+
+void ArtKit::PaintMissing(const std::vector<Request>& requests, int workers) {
+  const std::vector<Request> todo = Missing(requests);
   if (todo.empty()) return;
   if (workers <= 0)
     workers = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
@@ -334,7 +336,7 @@ void ArtKit::PaintMissing(const std::vector<Request>& requests, int workers) {
   std::atomic<size_t> next{0};
   auto paint = [&] {
     for (size_t i; (i = next.fetch_add(1)) < todo.size();)
-      Get(todo[i]->key, todo[i]->faceWidth, todo[i]->faceHeight);
+      Get(todo[i].key, todo[i].faceWidth, todo[i].faceHeight);
   };
   std::vector<std::jthread> threads;
   threads.reserve(static_cast<size_t>(std::max(0, workers)));

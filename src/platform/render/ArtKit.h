@@ -82,6 +82,8 @@ class ArtKit {
   // find them drawn. A frame that first shows a whole screen asks for dozens of pieces; painted one
   // after another they would stall it. Returns once every request is cached.
   static void PaintMissing(const std::vector<Request>& requests, int workers = 0);
+  // The requests the cache does not hold yet, each piece once, in their order.
+  static std::vector<Request> Missing(const std::vector<Request>& requests);
   // Draws without the cache (tools and tests).
   static Pixmap Render(std::string_view key, int faceWidth, int faceHeight);
 

@@ -76,11 +76,15 @@ void WindowRenderDevice::BeginFrame(Vector2 canvasSize) {
 }
 
 void WindowRenderDevice::Draw(const DrawList& list) {
-  if (painter_) painter_->Draw(list);
+  if (!painter_) return;
+  // A frame to be written to a file is drawn whole; any other may wait for new art, keeping the
+  // window's last picture meanwhile.
+  painter_->paintArtInBackground = pendingCapture_.empty();
+  drawn_ = painter_->Draw(list);
 }
 
 void WindowRenderDevice::EndFrame() {
-  if (!painter_) return;
+  if (!painter_ || !drawn_) return;
   if (!pendingCapture_.empty()) {
     lastCaptureOk_ = SavePng(painter_->ReadPixels(), pendingCapture_);
     pendingCapture_.clear();

@@ -42,7 +42,8 @@ class SoftwareRenderDevice : public RenderDevice {
 };
 
 // Draws into a window's renderer and presents. A capture asked for during a frame is read back just
-// before the frame is presented.
+// before the frame is presented. A frame that waits for its new art to be painted in the background
+// is not presented: the window keeps showing the frame before it.
 class WindowRenderDevice : public RenderDevice {
  public:
   // Uses SDL's preferred renderer (a software one when no GPU driver works).
@@ -67,6 +68,7 @@ class WindowRenderDevice : public RenderDevice {
   std::unique_ptr<SdlPainter> painter_;
   std::string pendingCapture_;
   bool lastCaptureOk_ = false;
+  bool drawn_ = true;  // this frame was drawn (not left to wait for its art)
 };
 
 // PNG files through SDL_image (compressed, unlike ArtKit's stored writer).

@@ -74,6 +74,14 @@ int RegisterSprites(const std::filesystem::path& root) {
         Debug::LogWarning("[Sprites] cannot load " + path + ": " + IMG_GetError());
         return nullptr;
       }
+      // In the renderers' own pixel format, converted here (off the frame when prefetched), a texture
+      // is made from it by a plain copy instead of a conversion of every pixel on the frame.
+      if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+          SDL_FreeSurface(s);
+          s = converted;
+        }
+      }
       return std::shared_ptr<void>(s, [](void* p) { SDL_FreeSurface(static_cast<SDL_Surface*>(p)); });
     });
     ++count;

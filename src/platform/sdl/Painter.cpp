@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -32,6 +34,7 @@ bool AxisAligned(const std::array<Vector2, 4>& px) {
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlPainter::~SdlPainter() {
+  FinishArt();
   for (auto& [k, t] : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : texts_)
@@ -101,7 +104,7 @@ bool SdlPainter::CoversFrame(const tavlo::DrawImage& im) const {
   return AxisAligned(px) && covers(px[1], {px[2].x, px[0].y});
 }
 
-void SdlPainter::Draw(const DrawList& list) {
+bool SdlPainter::Draw(const DrawList& list) {
   // A screen that paints its whole background hides everything drawn before it: the frame is cleared
   // with the background's colour, which costs a fraction of blending the rectangle over every pixel.
   size_t first = 0;
@@ -118,7 +121,7 @@ void SdlPainter::Draw(const DrawList& list) {
   }
   // Art shown for the first time is painted all at once on several threads before drawing starts;
   // anything still missing is painted where it is drawn.
-  PaintArtAhead(list, first);
+  if (!PaintArtAhead(list, first)) return false;
   for (size_t i = first; i < list.commands.size(); ++i) {
     const DrawCommand& command = list.commands[i];
     std::visit(
@@ -137,6 +140,8 @@ void SdlPainter::Draw(const DrawList& list) {
         command);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  ++framesDrawn_;
+  return true;
 }
 
 SDL_Texture* SdlPainter::Upload(const Pixmap& pm) {
@@ -215,7 +220,7 @@ float SdlPainter::LargestParticle(const tavlo::DrawParticles& ps) {
   return maxSize;
 }
 
-void SdlPainter::PaintArtAhead(const DrawList& list, size_t first) {
+std::vector<ArtKit::Request> SdlPainter::ArtWanted(const DrawList& list, size_t first) const {
   std::vector<ArtKit::Request> wanted;
   auto want = [&](const SpriteSource& sprite, Vector2 facePixels, bool exact) {
     auto [w, h] = ArtSize(facePixels, exact);
@@ -231,7 +236,37 @@ void SdlPainter::PaintArtAhead(const DrawList& list, size_t first) {
       want(ps->sprite, {size * sx_, size * sy_}, false);
     }
   }
-  ArtKit::PaintMissing(wanted);
+  return wanted;
+}
+
+bool SdlPainter::PaintArtAhead(const DrawList& list, size_t first) {
+  if (painting_.valid()) {
+    if (painting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+        artWaitFrames_ < kMaxArtWaitFrames) {
+      ++artWaitFrames_;
+      return false;
+    }
+    FinishArt();
+  }
+  std::vector<ArtKit::Request> missing = ArtKit::Missing(ArtWanted(list, first));
+  if (paintArtInBackground && framesDrawn_ > 0 && artWaitFrames_ == 0 &&
+      missing.size() >= kBackgroundArtPieces) {
+    try {
+      painting_ = std::async(std::launch::async, [todo = missing] { ArtKit::PaintMissing(todo); });
+      artWaitFrames_ = 1;
+      return false;
+    } catch (const std::system_error&) {
+      // No thread to paint on: this frame paints its art itself.
+    }
+  }
+  // A frame that has waited its share draws now, painting whatever the batch did not cover.
+  artWaitFrames_ = 0;
+  ArtKit::PaintMissing(missing);
+  return true;
+}
+
+void SdlPainter::FinishArt() {
+  if (painting_.valid()) painting_.get();
 }
 
 void SdlPainter::DrawImage(const tavlo::DrawImage& im) {

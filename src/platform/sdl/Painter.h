@@ -1,11 +1,13 @@
 // Draws a draw list with an SDL renderer: images, fills, texts, particles and lines, with texture caches.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/ArtKit.h"
@@ -28,7 +30,12 @@ class SdlPainter {
 
   // Starts a frame of `pixelWidth` × `pixelHeight` showing a canvas of `canvasSize` units.
   void Begin(Vector2 canvasSize, int pixelWidth, int pixelHeight);
-  void Draw(const DrawList& list);
+  // Draws the list. False when the frame was left undrawn to wait for art painted in the background
+  // (see paintArtInBackground): the caller then neither presents nor ends it, so the window keeps
+  // its last picture and the next frame asks for the same art.
+  bool Draw(const DrawList& list);
+  // Waits for the art being painted in the background, if any.
+  void FinishArt();
   // Drops textures not drawn for a while.
   void End();
 
@@ -36,6 +43,15 @@ class SdlPainter {
   Pixmap ReadPixels() const;
 
   Color clearColor = Color::black();
+  // A frame that first shows a whole screen asks for much new art at once, more than one frame's time
+  // to paint even on several threads. With this on, such a frame (from kBackgroundArtPieces new
+  // pieces, never the first frame) starts painting them on other threads and is not drawn; the frames
+  // after it wait the same way until the art is there, at most kMaxArtWaitFrames of them, after which
+  // a frame waits for it. Off, every frame paints what it lacks before it draws (the PNG device,
+  // whose every frame must be complete).
+  bool paintArtInBackground = false;
+  static constexpr size_t kBackgroundArtPieces = 6;
+  static constexpr int kMaxArtWaitFrames = 12;
 
   // Counters for tests and benchmarks.
   int textRasterizations() const { return textRasterizations_; }
@@ -74,8 +90,10 @@ class SdlPainter {
   ImageFace FaceOf(const tavlo::DrawImage& image) const;
   static std::pair<int, int> ArtSize(Vector2 facePixels, bool exact);
   static float LargestParticle(const tavlo::DrawParticles& particles);
-  // Paints, in one batch, the art the commands from `first` on will ask for.
-  void PaintArtAhead(const DrawList& list, size_t first);
+  // The art the commands from `first` on will ask for.
+  std::vector<ArtKit::Request> ArtWanted(const DrawList& list, size_t first) const;
+  // Paints the art the frame lacks, in one batch; false when the frame should wait for it instead.
+  bool PaintArtAhead(const DrawList& list, size_t first);
   Vector2 ToPixel(Vector2 canvas) const;
   void SetClip(const ClipRect& clip);
   // An opaque plain rectangle over every pixel of the frame: nothing drawn before it shows.
@@ -96,6 +114,9 @@ class SdlPainter {
   int pixelWidth_ = 0, pixelHeight_ = 0;
   float sx_ = 1, sy_ = 1;
   int frame_ = 0;
+  int framesDrawn_ = 0;
+  std::future<void> painting_;  // art being painted in the background
+  int artWaitFrames_ = 0;       // frames left undrawn for it so far
   int textRasterizations_ = 0;
   int hiddenCommands_ = 0;
   int artDrawnAtOwnSize_ = 0;
