@@ -109,12 +109,6 @@ TEST_F(ContentCheckTool, EnglishLevelsAndTriviaKeepEveryRule) {
     EXPECT_GE(row["distinct_words"].get<int>(), 4000) << c.name;
     EXPECT_GE(row["rules"]["titles"]["value"].get<double>(), c.minTitles) << c.name;
     for (const auto& [id, rule] : row["rules"].items()) {
-      // One word of the levels comes back two levels after its last use (OAK, level 1620): the one
-      // breach left, which a later rebuild is to remove.
-      if (id == "word_gap" && i == 0) {
-        EXPECT_LE(rule["value"].get<double>(), 1) << c.name << " " << id;
-        continue;
-      }
       EXPECT_TRUE(rule["status"] == "pass" || rule["status"] == "n/a")
           << c.name << " " << id << ": " << rule["figure"];
     }
