@@ -451,9 +451,9 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       auto fitsWith = [&](const std::vector<size_t>& picked, size_t i) {
         return std::none_of(picked.begin(), picked.end(), [&](size_t p) { return clash(p, i); });
       };
-      // A board's load only grows with its words, so a word that takes the part picked so far over
-      // the cap would take the whole board over it. A theme that cannot keep under the cap fills its
-      // board without it (the pick then counts as a fault).
+      // A word is passed over when it takes the part picked so far over the load cap (a board of
+      // repeated letters rarely loses load as it grows). A theme that cannot keep under the cap fills
+      // its board without it, and the pick counts as a fault.
       std::vector<size_t> picked;
       int letters = 0;
       for (bool underLoad : {true, false}) {
