@@ -363,6 +363,15 @@ TEST(Drawing, NewArtIsPaintedInTheBackgroundWhileFramesWait) {
   // A few new pieces are painted where the frame draws them.
   EXPECT_TRUE(frame(artList("few", many - 1)));
 
+  // A frame that must be drawn (a capture) waits for a batch still being painted.
+  setOpen(false);
+  const DrawList captured = artList("captured", many);
+  EXPECT_FALSE(frame(captured));
+  painter.paintArtInBackground = false;
+  setOpen(true);
+  EXPECT_TRUE(frame(captured));
+  painter.paintArtInBackground = true;
+
   // Held for longer than the waiting frames allow: the frame after them draws.
   setOpen(false);
   const DrawList slow = artList("slow", many);

@@ -241,7 +241,8 @@ std::vector<ArtKit::Request> SdlPainter::ArtWanted(const DrawList& list, size_t 
 
 bool SdlPainter::PaintArtAhead(const DrawList& list, size_t first) {
   if (painting_.valid()) {
-    if (painting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+    // A frame that must be drawn (a capture) waits for the batch instead of leaving itself undrawn.
+    if (paintArtInBackground && painting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
         artWaitFrames_ < kMaxArtWaitFrames) {
       ++artWaitFrames_;
       return false;
