@@ -417,6 +417,11 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       return request.trivia && poolOf->words[a].clue == poolOf->words[b].clue;
     };
     std::set<std::string> banned;  // words a repeat of a recent board gave away
+    auto loadOf = [&](const std::vector<size_t>& picked) {
+      std::vector<std::string> words;
+      for (size_t i : picked) words.push_back(poolOf->words[i].word);
+      return LayoutLoad(words);
+    };
     // The words: spaced words first, then least used, recently unseen, near the curve's length and
     // common before rare (early levels lean harder on common words), with a little noise so that
     // levels of one theme differ.
@@ -459,18 +464,16 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       for (bool underLoad : {true, false}) {
         picked.clear();
         letters = 0;
-        std::vector<std::string> pickedWords;
         for (size_t i : order) {
           if (static_cast<int>(picked.size()) == wanted.words) break;
           int remaining = wanted.words - static_cast<int>(picked.size()) - 1;
           if (letters + poolOf->lengths[i] + remaining * wanted.minLength > wanted.maxLetters) continue;
           if (!fitsWith(picked, i)) continue;
-          pickedWords.push_back(poolOf->words[i].word);
-          if (underLoad && LayoutLoad(pickedWords) > kMaxLayoutLoad) {
-            pickedWords.pop_back();
+          picked.push_back(i);
+          if (underLoad && loadOf(picked) > kMaxLayoutLoad) {
+            picked.pop_back();
             continue;
           }
-          picked.push_back(i);
           letters += poolOf->lengths[i];
         }
         if (static_cast<int>(picked.size()) == wanted.words) break;
@@ -532,11 +535,6 @@ bool PlanLevels(const PlanRequest& request, const std::vector<Theme>& themes, st
       for (size_t j = boards.size(); j-- > 0 && boards.size() - j <= static_cast<size_t>(kRepeatWindow);)
         if (Jaccard(board, boards[j]) >= kRepeatShare) return &boards[j];
       return nullptr;
-    };
-    auto loadOf = [&](const std::vector<size_t>& picked) {
-      std::vector<std::string> words;
-      for (size_t i : picked) words.push_back(poolOf->words[i].word);
-      return LayoutLoad(words);
     };
     // What a pick breaks: each word used too soon or too often, half a recent board, a whole earlier
     // one, two words that may not share a board, a board the game would be slow to lay out.
